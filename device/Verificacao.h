@@ -1,0 +1,18 @@
+// Start-up check of the device library. Windows refuses to start a program
+// whose DLL lacks an imported function; Wine fills the gap with a stub and
+// starts it. The program checks for itself, before any window exists, that
+// LUMQSB32.DLL is loaded and has all eleven functions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace device {
+
+// The names of the eleven functions the program imports, in declaration order.
+const std::vector<std::string>& FuncoesDaBiblioteca();
+
+// The functions that the loaded LUMQSB32.DLL lacks (all of them when it is not loaded).
+std::vector<std::string> FuncoesAusentes();
+
+}  // namespace device

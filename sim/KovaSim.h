@@ -1,0 +1,96 @@
+// Control interface of the virtual terminal (our LUMQSB32.DLL).
+//
+// Besides the eleven functions of the device library, the virtual terminal
+// exports these KovaSim_ functions so that tests and its own panel can script
+// what the terminals send and read back everything the program did. The
+// program never calls them; tests find them with GetProcAddress in the loaded
+// LUMQSB32.DLL (see SimControl in tests/support).
+//
+// All of them run on the calling thread with no locking: the program, its
+// tests and the panel all live on the one user-interface thread.
+#pragma once
+
+#define KOVASIM_API __stdcall
+
+extern "C" {
+
+// The library functions, in the order the program declares them.
+enum KovaSimFuncao {
+  KovaSim_IniciaComunicacao = 1,
+  KovaSim_FechaComunicacao,
+  KovaSim_SelecionaProtocolo,
+  KovaSim_LimpaDisplay,
+  KovaSim_EscreveDisplay,
+  KovaSim_PosicionaCursor,
+  KovaSim_LerBuffer,
+  KovaSim_EnviaSerial,
+  KovaSim_VersaoFirmware,
+  KovaSim_ComandoGenerico,
+  KovaSim_LeituraCodigoBarras,
+};
+
+// One recorded call of a library function.
+struct KovaSimChamada {
+  int funcao;              // KovaSimFuncao
+  int numeroArgumentos;    // integer arguments in argumentos, in call order
+  int argumentos[3];       // terminal first where the function names one;
+                           // EnviaSerial: terminal, byte (0..255), port letter
+  int temTexto;            // 1 for EscreveDisplay
+  int tamanhoTexto;        // length of the text passed (up to its zero byte)
+  char texto[256];         // the text, zero-terminated, cut to 255 bytes
+  int resultado;           // what the function returned
+  unsigned milissegundos;  // since the library was loaded
+};
+
+// Back to the state at load: communication closed, protocol 0, terminals 0 to
+// 3 present, queues and displays empty, readers disarmed, ports empty, no
+// refusal scheduled, trace empty.
+void KOVASIM_API KovaSim_Reinicia();
+
+// Trace of library calls.
+int KOVASIM_API KovaSim_NumeroChamadas();
+int KOVASIM_API KovaSim_LerChamada(int indice, KovaSimChamada* chamada);  // 1 when indice is valid
+void KOVASIM_API KovaSim_LimpaChamadas();
+
+// Communication state as the program left it.
+int KOVASIM_API KovaSim_ComunicacaoAberta();  // 1 open, 0 closed
+int KOVASIM_API KovaSim_Protocolo();          // last value passed to SelecionaProtocolo
+
+// Terminals that answer: 0 to 3 by default.
+void KOVASIM_API KovaSim_DefinePresente(int terminal, int presente);
+
+// Receive queue of a terminal (what LerBuffer hands back, one byte a call).
+// Bytes queue up even while communication is closed; LerBuffer hands them
+// out only while it is open and the terminal is present.
+void KOVASIM_API KovaSim_EnfileiraBytes(int terminal, const unsigned char* bytes, int quantidade);
+// Queues `leituras` reads that find nothing pending (LerBuffer gives 0), as a
+// pause of the terminal in the middle of what it sends.
+void KOVASIM_API KovaSim_EnfileiraPausa(int terminal, int leituras);
+int KOVASIM_API KovaSim_Pendentes(int terminal);  // entries still queued, pauses included
+// When set, LerBuffer hands back this value (its low 8 bits non-zero) forever,
+// as a line that never goes quiet. 0 turns it off.
+void KOVASIM_API KovaSim_DefineRuido(int terminal, int valor);
+
+// Barcode/CMC-7 reader, armed by LeituraCodigoBarras.
+int KOVASIM_API KovaSim_LeitorArmado(int terminal);
+// A scan: when armed, queues STX, the code, ETX and disarms; returns 1. Not armed: returns 0.
+int KOVASIM_API KovaSim_Leitura(int terminal, const char* codigo);
+// The ESC key while the reader is armed: queues ESC and CR, disarms; 1, or 0 when not armed.
+int KOVASIM_API KovaSim_TeclaEsc(int terminal);
+// The reader's own time-out while armed: queues the byte 1 and CR, disarms; 1, or 0.
+int KOVASIM_API KovaSim_TimeoutLeitor(int terminal);
+
+// Display: 2 lines of 40 characters. Lines are numbered 1 and 2, columns 0 to 39.
+enum { KovaSim_LinhasDisplay = 2, KovaSim_ColunasDisplay = 40 };
+// Copies line `linha` (1 or 2), 40 characters, zero-terminated; 1 on success.
+int KOVASIM_API KovaSim_LerDisplay(int terminal, int linha, char* destino, int tamanho);
+// Cursor position and style (14 normal, 15 blinking); 1 on success.
+int KOVASIM_API KovaSim_LerCursor(int terminal, int* linha, int* coluna, int* estilo);
+
+// Serial ports' output: porta 'S' (serial 1) or 'R' (serial 2). Copies up to
+// `tamanho` bytes and returns how many the port holds in all.
+int KOVASIM_API KovaSim_LerSerial(int terminal, char porta, unsigned char* destino, int tamanho);
+// The nth EnviaSerial call from now (1 = the next one) is refused with 0; 0 cancels.
+void KOVASIM_API KovaSim_RecusaSerial(int enesima);
+
+}  // extern "C"

@@ -1,0 +1,86 @@
+#include "SimControl.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+
+namespace sim {
+namespace {
+
+HMODULE Biblioteca() {
+  HMODULE modulo = GetModuleHandleW(L"LUMQSB32.DLL");
+  if (modulo == nullptr) throw std::runtime_error("LUMQSB32.DLL is not loaded");
+  return modulo;
+}
+
+// The control function `nome` of the loaded virtual terminal, as type F.
+template <typename F>
+F Funcao(const char* nome) {
+  auto endereco = GetProcAddress(Biblioteca(), nome);
+  if (endereco == nullptr) throw std::runtime_error(std::string("LUMQSB32.DLL lacks ") + nome);
+  return reinterpret_cast<F>(reinterpret_cast<void*>(endereco));
+}
+
+#define KOVASIM_FN(nome) Funcao<decltype(&::nome)>(#nome)
+
+}  // namespace
+
+std::vector<KovaSimChamada> Chamadas() {
+  int total = KOVASIM_FN(KovaSim_NumeroChamadas)();
+  auto ler = KOVASIM_FN(KovaSim_LerChamada);
+  std::vector<KovaSimChamada> chamadas(total);
+  for (int i = 0; i < total; ++i) ler(i, &chamadas[i]);
+  return chamadas;
+}
+
+std::vector<KovaSimChamada> Chamadas(KovaSimFuncao funcao) {
+  std::vector<KovaSimChamada> escolhidas;
+  for (const auto& c : Chamadas())
+    if (c.funcao == funcao) escolhidas.push_back(c);
+  return escolhidas;
+}
+
+int NumeroChamadas(KovaSimFuncao funcao) { return static_cast<int>(Chamadas(funcao).size()); }
+
+void Reinicia() { KOVASIM_FN(KovaSim_Reinicia)(); }
+void LimpaChamadas() { KOVASIM_FN(KovaSim_LimpaChamadas)(); }
+bool ComunicacaoAberta() { return KOVASIM_FN(KovaSim_ComunicacaoAberta)() != 0; }
+int Protocolo() { return KOVASIM_FN(KovaSim_Protocolo)(); }
+void DefinePresente(int terminal, bool presente) { KOVASIM_FN(KovaSim_DefinePresente)(terminal, presente ? 1 : 0); }
+
+void EnfileiraBytes(int terminal, const std::string& bytes) {
+  KOVASIM_FN(KovaSim_EnfileiraBytes)(terminal, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                      static_cast<int>(bytes.size()));
+}
+
+void EnfileiraPausa(int terminal, int leituras) { KOVASIM_FN(KovaSim_EnfileiraPausa)(terminal, leituras); }
+int Pendentes(int terminal) { return KOVASIM_FN(KovaSim_Pendentes)(terminal); }
+void DefineRuido(int terminal, int valor) { KOVASIM_FN(KovaSim_DefineRuido)(terminal, valor); }
+bool LeitorArmado(int terminal) { return KOVASIM_FN(KovaSim_LeitorArmado)(terminal) != 0; }
+bool Leitura(int terminal, const std::string& codigo) { return KOVASIM_FN(KovaSim_Leitura)(terminal, codigo.c_str()) != 0; }
+bool TeclaEsc(int terminal) { return KOVASIM_FN(KovaSim_TeclaEsc)(terminal) != 0; }
+bool TimeoutLeitor(int terminal) { return KOVASIM_FN(KovaSim_TimeoutLeitor)(terminal) != 0; }
+
+std::string LinhaDisplay(int terminal, int linha) {
+  char texto[KovaSim_ColunasDisplay + 1] = {};
+  if (!KOVASIM_FN(KovaSim_LerDisplay)(terminal, linha, texto, sizeof texto)) return {};
+  return texto;
+}
+
+Cursor LerCursor(int terminal) {
+  Cursor cursor{};
+  KOVASIM_FN(KovaSim_LerCursor)(terminal, &cursor.linha, &cursor.coluna, &cursor.estilo);
+  return cursor;
+}
+
+std::string Serial(int terminal, char porta) {
+  auto ler = KOVASIM_FN(KovaSim_LerSerial);
+  int total = ler(terminal, porta, nullptr, 0);
+  std::string bytes(total, '\0');
+  ler(terminal, porta, reinterpret_cast<unsigned char*>(bytes.data()), total);
+  return bytes;
+}
+
+void RecusaSerial(int enesima) { KOVASIM_FN(KovaSim_RecusaSerial)(enesima); }
+
+}  // namespace sim

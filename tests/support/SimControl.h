@@ -1,0 +1,41 @@
+// The virtual terminal's control functions (KovaSim_*), looked up in the
+// LUMQSB32.DLL that the test executable has loaded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "KovaSim.h"
+
+namespace sim {
+
+// Every call the program made, in order.
+std::vector<KovaSimChamada> Chamadas();
+// The calls of one function, in order.
+std::vector<KovaSimChamada> Chamadas(KovaSimFuncao funcao);
+int NumeroChamadas(KovaSimFuncao funcao);
+
+void Reinicia();
+void LimpaChamadas();
+bool ComunicacaoAberta();
+int Protocolo();
+void DefinePresente(int terminal, bool presente);
+void EnfileiraBytes(int terminal, const std::string& bytes);
+void EnfileiraPausa(int terminal, int leituras);
+int Pendentes(int terminal);
+void DefineRuido(int terminal, int valor);
+bool LeitorArmado(int terminal);
+bool Leitura(int terminal, const std::string& codigo);
+bool TeclaEsc(int terminal);
+bool TimeoutLeitor(int terminal);
+std::string LinhaDisplay(int terminal, int linha);
+struct Cursor {
+  int linha;
+  int coluna;
+  int estilo;
+};
+Cursor LerCursor(int terminal);
+std::string Serial(int terminal, char porta);
+void RecusaSerial(int enesima);
+
+}  // namespace sim

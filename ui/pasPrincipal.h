@@ -1,0 +1,95 @@
+// Unit pasPrincipal: the main window TfrmPrincipal and the poll state that
+// outlives its handlers.
+//
+// Each handler lives in the file named for what it does:
+//   Comunicacao.cpp       opening and closing communication, FormClose
+//   Mensagens.cpp         the message log's "Limpar" and "Sair"
+//   ComandosDisplay.cpp   display text, clearing, cursor
+//   EnvioSerial.cpp       text out of the terminal's serial ports
+//   ConsultaTerminal.cpp  the terminal data query and its tick routine
+//   LeituraTeclado.cpp    the keyboard/CCD reading and its tick routine
+//   LeituraLeitor.cpp     the barcode/CMC-7 reading and its tick routine
+#pragma once
+
+#include <cstdint>
+
+#include "Application.h"
+#include "Clock.h"
+#include "Form.h"
+#include "StdCtrls.h"
+#include "Texto.h"
+#include "Timer.h"
+
+class TfrmPrincipal : public vcl::TForm {
+ public:
+  TfrmPrincipal();
+
+  // Components, in their declaration order.
+  vcl::TGroupBox* GroupBox1;
+  vcl::TButton* btnIniciaComunicacao;
+  vcl::TButton* btnEncerraComunicacao;
+  vcl::TGroupBox* GroupBox2;
+  vcl::TRadioButton* rdbVT100ESC;
+  vcl::TRadioButton* rdbVT100STX;
+  vcl::TGroupBox* GroupBox3;
+  vcl::TMemo* mmoMensagem;
+  vcl::TButton* btnStatus;
+  vcl::TTimer* Timer1;
+  vcl::TLabel* Label3;
+  vcl::TEdit* txtMensagem;
+  vcl::TButton* btnEscreveDisplay;
+  vcl::TButton* btnLimpaDisplay;
+  vcl::TButton* btnLerTeclado;
+  vcl::TButton* btnLimpar;
+  vcl::TGroupBox* GroupBox4;
+  vcl::TEdit* txtTexto;
+  vcl::TLabel* Label4;
+  vcl::TRadioButton* rdbSerial1;
+  vcl::TRadioButton* rdbSerial2;
+  vcl::TButton* btnEnviar;
+  vcl::TLabel* Label5;
+  vcl::TEdit* txtIdTerminal;
+  vcl::TButton* btnLerLeitor;
+  vcl::TGroupBox* GroupBox5;
+  vcl::TLabel* Label1;
+  vcl::TEdit* txtLinha;
+  vcl::TLabel* Label2;
+  vcl::TEdit* txtColuna;
+  vcl::TButton* btnPosicionaCursor;
+  vcl::TRadioButton* rdbNormal;
+  vcl::TRadioButton* rdbPiscante;
+  vcl::TButton* btnSair;
+
+  // Event handlers, in their declaration order.
+  void btnIniciaComunicacaoClick(vcl::TObject* Sender);
+  void btnEncerraComunicacaoClick(vcl::TObject* Sender);
+  void btnStatusClick(vcl::TObject* Sender);
+  void Timer1Timer(vcl::TObject* Sender);
+  void btnEscreveDisplayClick(vcl::TObject* Sender);
+  void btnLimpaDisplayClick(vcl::TObject* Sender);
+  void btnLerTecladoClick(vcl::TObject* Sender);
+  void btnLimparClick(vcl::TObject* Sender);
+  void btnEnviarClick(vcl::TObject* Sender);
+  void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+  void btnLerLeitorClick(vcl::TObject* Sender);
+  void btnPosicionaCursorClick(vcl::TObject* Sender);
+  void btnSairClick(vcl::TObject* Sender);
+
+  // Tick routines that the readers install in Timer1.
+  void LerRespostaStatus(vcl::TObject* Sender);
+  void LerRespostaLeitor(vcl::TObject* Sender);
+
+ private:
+  // The terminal number: the text of txtIdTerminal, converted at each use.
+  std::int32_t NumeroTerminal() const;
+};
+
+extern TfrmPrincipal* frmPrincipal;
+
+// Poll state shared by the readers: one of each for the whole run.
+extern vcl::AnsiString BufferResposta;  // the reply being assembled; keeps zero and control bytes
+extern vcl::TDateTime InicioLeitura;    // when the current timed reading began
+extern bool ModoTeclado;                // set by the two reading toggles
+
+// Puts the poll state back as at program start (tests start each case so).
+void ReiniciaEstadoDaUnidade();

@@ -1,0 +1,139 @@
+#include "Application.h"
+
+#include "Exceptions.h"
+#include "Form.h"
+#include "Texto.h"
+
+namespace vcl {
+namespace {
+
+TApplication instancia;
+
+constexpr wchar_t kClasseAplicacao[] = L"KovaTApplication";
+
+std::wstring CaminhoDoPrograma() {
+  std::wstring caminho(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD tamanho = GetModuleFileNameW(nullptr, caminho.data(), static_cast<DWORD>(caminho.size()));
+    if (tamanho < caminho.size()) {
+      caminho.resize(tamanho);
+      return caminho;
+    }
+    caminho.resize(caminho.size() * 2);
+  }
+}
+
+// The window of the taskbar entry: it is the owner of the main window, so the
+// entry carries the application title rather than the window's caption.
+LRESULT CALLBACK ProcAplicacao(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
+  if (mensagem == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE) {
+    LRESULT resultado = DefWindowProcW(janela, mensagem, wParam, lParam);
+    if (TForm* principal = Application->MainForm()) principal->Restaura();
+    return resultado;
+  }
+  if (mensagem == WM_CLOSE) {
+    if (TForm* principal = Application->MainForm()) principal->Close();
+    return 0;
+  }
+  return DefWindowProcW(janela, mensagem, wParam, lParam);
+}
+
+}  // namespace
+
+TApplication* Application = &instancia;
+
+std::wstring TituloDoPrograma(std::wstring_view caminho) {
+  if (auto barra = caminho.rfind(L'\\'); barra != std::wstring_view::npos) caminho.remove_prefix(barra + 1);
+  if (auto ponto = caminho.find(L'.'); ponto != std::wstring_view::npos) caminho = caminho.substr(0, ponto);
+  std::wstring titulo(caminho);
+  if (titulo.size() > 1) CharLowerBuffW(titulo.data() + 1, static_cast<DWORD>(titulo.size() - 1));
+  return titulo;
+}
+
+std::wstring TextoDoErro(const std::exception& erro) {
+  std::wstring texto;
+  if (auto* propria = dynamic_cast<const Exception*>(&erro))
+    texto = ParaJanela(propria->Message());
+  else
+    texto = ParaJanela(erro.what());
+  if (!texto.empty() && texto.back() > L'.') texto += L'.';
+  return texto;
+}
+
+TApplication::TApplication() : title_(TituloDoPrograma(CaminhoDoPrograma())) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+  if (handle_ != nullptr) return;
+  WNDCLASSEXW classe{};
+  classe.cbSize = sizeof classe;
+  classe.lpfnWndProc = ProcAplicacao;
+  classe.hInstance = GetModuleHandleW(nullptr);
+  classe.hIcon = LoadIconW(classe.hInstance, L"MAINICON");
+  classe.hIconSm = classe.hIcon;
+  classe.lpszClassName = kClasseAplicacao;
+  RegisterClassExW(&classe);
+  // A visible 0x0 window: it shows only as the taskbar entry.
+  handle_ = CreateWindowExW(0, kClasseAplicacao, title_.c_str(),
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 0, 0, 0, 0,
+                            nullptr, nullptr, classe.hInstance, nullptr);
+}
+
+void TApplication::Adota(std::unique_ptr<TForm> form) {
+  if (mainForm_ == nullptr) mainForm_ = form.get();
+  forms_.push_back(std::move(form));
+}
+
+void TApplication::Run() {
+  if (mainForm_ == nullptr) return;
+  mainForm_->Show();
+  MSG mensagem;
+  while (GetMessageW(&mensagem, nullptr, 0, 0) > 0) {
+    // Dialog navigation: Tab, Shift+Tab, arrows in radio pairs, Enter on the
+    // focused button.
+    if (mainForm_ != nullptr && IsDialogMessageW(mainForm_->Handle(), &mensagem)) continue;
+    TranslateMessage(&mensagem);
+    DispatchMessageW(&mensagem);
+  }
+  DestroyForms();
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) forms_.pop_back();
+  mainForm_ = nullptr;
+}
+
+int TApplication::MessageBox(const std::wstring& texto, const std::wstring& titulo, UINT flags) {
+  if (messageBoxHook_) return messageBoxHook_(TCaixaMensagem{texto, titulo, flags});
+  HWND dono = mainForm_ != nullptr ? mainForm_->Handle() : handle_;
+  return ::MessageBoxW(dono, texto.c_str(), titulo.c_str(), flags);
+}
+
+void TApplication::ShowMessage(const std::wstring& texto) {
+  if (messageBoxHook_) {
+    messageBoxHook_(TCaixaMensagem{texto, title_, MB_OK});
+    return;
+  }
+  // No owner: the box is centred on the screen; task-modal keeps the
+  // program's windows from taking input while it is open.
+  ::MessageBoxW(nullptr, texto.c_str(), title_.c_str(), MB_OK | MB_TASKMODAL);
+}
+
+void TApplication::ShowException(const std::exception& erro) {
+  MessageBox(TextoDoErro(erro), title_, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::Protege(const std::function<void()>& acao) {
+  try {
+    acao();
+  } catch (const std::exception& erro) {
+    ShowException(erro);
+  } catch (...) {
+    ShowException(Exception("Erro desconhecido"));
+  }
+}
+
+}  // namespace vcl

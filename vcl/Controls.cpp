@@ -1,0 +1,97 @@
+#include "Controls.h"
+
+namespace vcl {
+namespace {
+
+constexpr COLORREF kCorCampo = RGB(247, 255, 183);
+constexpr COLORREF kCorNavy = RGB(0, 0, 128);
+
+// Control identifiers start above IDOK and IDCANCEL: the dialog navigation
+// sends those for Enter and Esc, which have no meaning in this window.
+int ProximoIdentificador() {
+  static int proximo = 100;
+  return proximo++;
+}
+
+// The window property that carries a component's object.
+constexpr wchar_t kPropriedadeObjeto[] = L"KovaComponente";
+
+}  // namespace
+
+TControl::TControl(const TLinhaDesign& linha, TWinControl* pai)
+    : TComponent(linha.nome), linha_(linha), pai_(pai) {}
+
+void TControl::CriaJanela(const wchar_t* classe, DWORD estilo, DWORD estiloEstendido) {
+  HWND janela = CreateWindowExW(estiloEstendido, classe, linha_.texto, estilo | WS_CHILD | WS_VISIBLE,
+                                pai_->Escala(linha_.left), pai_->Escala(linha_.top), pai_->Escala(linha_.width),
+                                pai_->Escala(linha_.height), pai_->HandleParaFilhos(),
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(ProximoIdentificador())),
+                                GetModuleHandleW(nullptr), nullptr);
+  AdotaJanela(janela);
+  SendMessageW(janela, WM_SETFONT, reinterpret_cast<WPARAM>(pai_->Fonte(linha_.fonte)), FALSE);
+}
+
+void TControl::AdotaJanela(HWND janela) {
+  handle_ = janela;
+  SetPropW(janela, kPropriedadeObjeto, this);
+}
+
+TControl* TControl::ObjetoDaJanela(HWND janela) {
+  if (janela == nullptr) return nullptr;
+  DWORD processo = 0;
+  GetWindowThreadProcessId(janela, &processo);
+  if (processo != GetCurrentProcessId()) return nullptr;
+  return static_cast<TControl*>(GetPropW(janela, kPropriedadeObjeto));
+}
+
+std::wstring TControl::Caption() const {
+  std::wstring texto(GetWindowTextLengthW(handle_) + 1, L'\0');
+  texto.resize(GetWindowTextW(handle_, texto.data(), static_cast<int>(texto.size())));
+  return texto;
+}
+
+void TControl::SetCaption(const std::wstring& caption) { SetWindowTextW(handle_, caption.c_str()); }
+
+HBRUSH TControl::CorDeFundo(HDC dc) const {
+  if (linha_.cores == TCores::Campo) {
+    SetTextColor(dc, kCorNavy);
+    SetBkColor(dc, kCorCampo);
+    return pai_->PincelCampo();
+  }
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+bool TWinControl::MensagemDeContainer(UINT mensagem, WPARAM wParam, LPARAM lParam, LRESULT& resultado) {
+  switch (mensagem) {
+    case WM_COMMAND:
+      if (TControl* filho = ObjetoDaJanela(reinterpret_cast<HWND>(lParam))) {
+        filho->Notificacao(HIWORD(wParam));
+        resultado = 0;
+        return true;
+      }
+      return false;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (TControl* filho = ObjetoDaJanela(reinterpret_cast<HWND>(lParam))) {
+        resultado = reinterpret_cast<LRESULT>(filho->CorDeFundo(reinterpret_cast<HDC>(wParam)));
+        return true;
+      }
+      return false;
+    case WM_SETCURSOR: {
+      TControl* alvo = ObjetoDaJanela(reinterpret_cast<HWND>(wParam));
+      if (alvo != nullptr && alvo != this && alvo->CursorMao() && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        resultado = TRUE;
+        return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,32 @@
+// Design values of a form, as data: one row per component, in the order the
+// components are created, the way a form designer's file holds them.
+// Positions and sizes are in pixels at 96 pixels per inch, relative to the
+// parent's client area (the form) or to the group box's outer corner.
+#pragma once
+
+namespace vcl {
+
+enum class TTipo { Form, GroupBox, Label, Button, Edit, Memo, RadioButton };
+enum class TEstiloFonte { Regular, Negrito };
+enum class TCores { FaceDeBotao, Campo };  // Campo: navy text on 247, 255, 183
+enum class TCursor { Padrao, Mao };        // Mao: the pointing hand
+
+constexpr int kSemOrdem = -1;  // labels take no place in the tab order
+
+struct TLinhaDesign {
+  const wchar_t* nome;
+  TTipo tipo;
+  const wchar_t* pai;  // nullptr: the form
+  int left;
+  int top;
+  int width;
+  int height;
+  int ordemTab;        // place in the parent's tab order, or kSemOrdem
+  const wchar_t* texto;
+  TEstiloFonte fonte;
+  TCores cores;
+  TCursor cursor;
+  bool marcado;        // radio buttons: checked at start
+};
+
+}  // namespace vcl

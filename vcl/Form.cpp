@@ -1,0 +1,219 @@
+#include "Form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Application.h"
+#include "StdCtrls.h"
+
+namespace vcl {
+namespace {
+
+constexpr wchar_t kFonte[] = L"MS Sans Serif";
+constexpr int kAlturaFonte = -11;  // at 96 pixels per inch
+
+int DpiDaTela() {
+  HDC tela = GetDC(nullptr);
+  int dpi = GetDeviceCaps(tela, LOGPIXELSY);
+  ReleaseDC(nullptr, tela);
+  return dpi > 0 ? dpi : 96;
+}
+
+UniqueFont CriaFonte(int altura, int peso) {
+  return UniqueFont(CreateFontW(altura, 0, 0, 0, peso, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kFonte));
+}
+
+void RegistraClasse(const wchar_t* classe, WNDPROC procedimento) {
+  WNDCLASSEXW existente{};
+  existente.cbSize = sizeof existente;
+  HINSTANCE instancia = GetModuleHandleW(nullptr);
+  if (GetClassInfoExW(instancia, classe, &existente)) return;
+  WNDCLASSEXW nova{};
+  nova.cbSize = sizeof nova;
+  nova.lpfnWndProc = procedimento;
+  nova.hInstance = instancia;
+  nova.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  nova.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  nova.lpszClassName = classe;
+  RegisterClassExW(&nova);
+}
+
+std::unique_ptr<TControl> CriaControle(const TLinhaDesign& linha, TWinControl* pai) {
+  switch (linha.tipo) {
+    case TTipo::GroupBox: return std::make_unique<TGroupBox>(linha, pai);
+    case TTipo::Label: return std::make_unique<TLabel>(linha, pai);
+    case TTipo::Button: return std::make_unique<TButton>(linha, pai);
+    case TTipo::Edit: return std::make_unique<TEdit>(linha, pai);
+    case TTipo::Memo: return std::make_unique<TMemo>(linha, pai);
+    case TTipo::RadioButton: return std::make_unique<TRadioButton>(linha, pai);
+    case TTipo::Form: break;
+  }
+  throw std::logic_error("a form cannot be a component");
+}
+
+bool EhRadio(HWND janela) { return dynamic_cast<TRadioButton*>(TControl::ObjetoDaJanela(janela)) != nullptr; }
+
+}  // namespace
+
+POINT PosicaoCentrada(int larguraTela, int alturaTela, int largura, int altura) {
+  return POINT{std::max(0, (larguraTela - largura) / 2), std::max(0, (alturaTela - altura) / 2)};
+}
+
+TForm::TForm(const wchar_t* classe, const TLinhaDesign& linha) : TWinControl(linha, nullptr), dpi_(DpiDaTela()) {
+  fonteRegular_ = CriaFonte(MulDiv(kAlturaFonte, dpi_, 96), FW_NORMAL);
+  fonteNegrito_ = CriaFonte(MulDiv(kAlturaFonte, dpi_, 96), FW_BOLD);
+  pincelCampo_ = UniqueBrush(CreateSolidBrush(RGB(247, 255, 183)));
+  RegistraClasse(classe, &TForm::Procedimento);
+  CreateWindowExW(WS_EX_CONTROLPARENT, classe, linha.texto,
+                  WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+                  linha.left, linha.top, Escala(linha.width), Escala(linha.height), Application->Handle(), nullptr,
+                  GetModuleHandleW(nullptr), this);
+}
+
+TForm::~TForm() {
+  if (Handle() != nullptr) DestroyWindow(Handle());
+}
+
+HFONT TForm::Fonte(TEstiloFonte estilo) const {
+  return estilo == TEstiloFonte::Negrito ? fonteNegrito_.get() : fonteRegular_.get();
+}
+
+int TForm::Escala(int valor) const { return MulDiv(valor, dpi_, 96); }
+
+void TForm::CriaComponentes(std::span<const TLinhaDesign> linhas) {
+  for (const auto& linha : linhas) {
+    TWinControl* pai = linha.pai == nullptr ? this : Componente<TWinControl>(linha.pai);
+    componentes_.push_back(CriaControle(linha, pai));
+  }
+  OrdenaTab(linhas);
+}
+
+// Windows visits the children of a window in their z-order: put each
+// parent's children in their design tab order. A radio button that follows
+// another one forms a group with it; every other control starts a group.
+void TForm::OrdenaTab(std::span<const TLinhaDesign> linhas) {
+  std::vector<const TLinhaDesign*> ordenadas;
+  for (const auto& linha : linhas)
+    if (linha.ordemTab != kSemOrdem) ordenadas.push_back(&linha);
+  std::stable_sort(ordenadas.begin(), ordenadas.end(),
+                   [](const TLinhaDesign* a, const TLinhaDesign* b) { return a->ordemTab < b->ordemTab; });
+
+  std::vector<std::pair<const wchar_t*, HWND>> ultimoPorPai;
+  for (const TLinhaDesign* linha : ordenadas) {
+    HWND janela = Componente<TControl>(linha->nome)->Handle();
+    std::wstring_view pai = linha->pai == nullptr ? std::wstring_view() : linha->pai;
+    auto ultimo = std::find_if(ultimoPorPai.begin(), ultimoPorPai.end(),
+                               [&](const auto& par) { return std::wstring_view(par.first) == pai; });
+    HWND depoisDe = ultimo == ultimoPorPai.end() ? HWND_TOP : ultimo->second;
+    SetWindowPos(janela, depoisDe, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (ultimo == ultimoPorPai.end())
+      ultimoPorPai.emplace_back(linha->pai == nullptr ? L"" : linha->pai, janela);
+    else
+      ultimo->second = janela;
+
+    if (EhRadio(janela)) {
+      HWND anterior = depoisDe == HWND_TOP ? nullptr : depoisDe;
+      LONG_PTR estilo = GetWindowLongPtrW(janela, GWL_STYLE);
+      if (anterior == nullptr || !EhRadio(anterior)) SetWindowLongPtrW(janela, GWL_STYLE, estilo | WS_GROUP);
+    }
+  }
+}
+
+void TForm::Show() {
+  if (!jaMostrado_) {
+    RECT contorno;
+    GetWindowRect(Handle(), &contorno);
+    POINT canto = PosicaoCentrada(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                  contorno.right - contorno.left, contorno.bottom - contorno.top);
+    SetWindowPos(Handle(), nullptr, canto.x, canto.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    jaMostrado_ = true;
+  }
+  ShowWindow(Handle(), SW_SHOW);
+  UpdateWindow(Handle());
+}
+
+void TForm::Close() {
+  TCloseAction acao = TCloseAction::caHide;
+  if (OnClose) OnClose(this, acao);
+  if (acao == TCloseAction::caNone) return;
+  if (Application->MainForm() == this)
+    Application->Terminate();
+  else
+    ShowWindow(Handle(), SW_HIDE);
+}
+
+void TForm::Restaura() {
+  ShowWindow(Handle(), SW_RESTORE);
+  SetForegroundWindow(Handle());
+}
+
+void TForm::FocaPrimeiraParada() {
+  if (HWND primeira = GetNextDlgTabItem(Handle(), nullptr, FALSE)) SetFocus(primeira);
+}
+
+LRESULT CALLBACK TForm::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
+  if (mensagem == WM_NCCREATE) {
+    auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    form->AdotaJanela(janela);
+  }
+  if (auto* form = dynamic_cast<TForm*>(ObjetoDaJanela(janela))) return form->Mensagem(mensagem, wParam, lParam);
+  return DefWindowProcW(janela, mensagem, wParam, lParam);
+}
+
+LRESULT TForm::Mensagem(UINT mensagem, WPARAM wParam, LPARAM lParam) {
+  LRESULT resultado = 0;
+  if (MensagemDeContainer(mensagem, wParam, lParam, resultado)) return resultado;
+  switch (mensagem) {
+    case WM_COMMAND:
+      // The dialog navigation names the button it presses only by its
+      // identifier when it cannot find the window itself.
+      if (lParam == 0 && HIWORD(wParam) == BN_CLICKED) {
+        for (const auto& componente : componentes_) {
+          auto* botao = dynamic_cast<TButton*>(componente.get());
+          if (botao != nullptr && GetDlgCtrlID(botao->Handle()) == LOWORD(wParam)) botao->Click();
+        }
+      }
+      return 0;
+
+    case WM_CLOSE:
+      Application->Protege([this] { Close(); });
+      return 0;
+
+    case WM_ACTIVATE:
+      // Like a dialog: the focus leaves with the window and comes back to the
+      // control that had it, or to the first tab stop the first time.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND foco = GetFocus();
+        if (foco != nullptr && IsChild(Handle(), foco)) focoSalvo_ = foco;
+      } else if (focoSalvo_ != nullptr && IsWindow(focoSalvo_)) {
+        SetFocus(focoSalvo_);
+      } else {
+        FocaPrimeiraParada();
+      }
+      return 0;
+
+    case WM_NEXTDLGCTL: {
+      // Sent by the dialog navigation for Tab, Shift+Tab and the arrow keys.
+      HWND alvo = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                 : GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0);
+      if (alvo != nullptr) {
+        SetFocus(alvo);
+        if (SendMessageW(alvo, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(alvo, EM_SETSEL, 0, -1);
+      }
+      return 0;
+    }
+
+    case DM_GETDEFID: {
+      // Enter presses the focused button; elsewhere it has no meaning.
+      if (auto* botao = dynamic_cast<TButton*>(ObjetoDaJanela(GetFocus())))
+        return MAKELRESULT(GetDlgCtrlID(botao->Handle()), DC_HASDEFID);
+      return 0;
+    }
+
+    default:
+      return DefWindowProcW(Handle(), mensagem, wParam, lParam);
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,77 @@
+// The form: a top-level window built from its design rows, owning its
+// components. Its window procedure is the one place where the form's own
+// messages are handled: close, activation and focus, dialog navigation.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "Controls.h"
+#include "Design.h"
+#include "Events.h"
+#include "Handles.h"
+
+namespace vcl {
+
+class TForm : public TWinControl {
+ public:
+  // `linha` is the form's own row (kind TTipo::Form): caption and outer size.
+  TForm(const wchar_t* classe, const TLinhaDesign& linha);
+  ~TForm() override;
+
+  // Makes the window visible; the first time, centred on the primary screen.
+  void Show();
+  // The close sequence: OnClose runs (its action decides), and closing the
+  // main window terminates the application. Errors go to the caller.
+  void Close();
+  // Brings the window back after it was minimised to the taskbar entry.
+  void Restaura();
+
+  TCloseEvent OnClose;
+
+  HFONT Fonte(TEstiloFonte estilo) const override;
+  HBRUSH PincelCampo() const override { return pincelCampo_.get(); }
+  int Escala(int valor) const override;
+
+  // The component called `nome`, of kind T; throws if there is none.
+  template <typename T>
+  T* Componente(std::wstring_view nome) const {
+    for (const auto& componente : componentes_)
+      if (componente->Name() == nome)
+        if (auto* tipado = dynamic_cast<T*>(componente.get())) return tipado;
+    throw std::logic_error("no component of that name and kind");
+  }
+
+ protected:
+  // Creates the components of the rows, in their order; parents come first.
+  void CriaComponentes(std::span<const TLinhaDesign> linhas);
+  // Adds a component without a window (the timer).
+  template <typename T>
+  T* Adiciona(std::unique_ptr<T> componente) {
+    T* bruto = componente.get();
+    componentes_.push_back(std::move(componente));
+    return bruto;
+  }
+
+ private:
+  static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
+  LRESULT Mensagem(UINT mensagem, WPARAM wParam, LPARAM lParam);
+  void OrdenaTab(std::span<const TLinhaDesign> linhas);
+  void FocaPrimeiraParada();
+
+  std::vector<std::unique_ptr<TComponent>> componentes_;
+  int dpi_ = 96;
+  UniqueFont fonteRegular_;
+  UniqueFont fonteNegrito_;
+  UniqueBrush pincelCampo_;
+  HWND focoSalvo_ = nullptr;
+  bool jaMostrado_ = false;
+};
+
+// Where a window of the given outer size is first placed on a screen of the
+// given size: centred, each half rounded toward zero, never negative.
+POINT PosicaoCentrada(int larguraTela, int alturaTela, int largura, int altura);
+
+}  // namespace vcl

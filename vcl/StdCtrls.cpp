@@ -1,0 +1,118 @@
+#include "StdCtrls.h"
+
+#include "Application.h"
+
+namespace vcl {
+namespace {
+
+std::wstring TextoDaJanela(HWND janela) {
+  std::wstring texto(GetWindowTextLengthW(janela) + 1, L'\0');
+  texto.resize(GetWindowTextW(janela, texto.data(), static_cast<int>(texto.size())));
+  return texto;
+}
+
+// A window's text ends at its first zero byte.
+AnsiString AteOPrimeiroZero(const AnsiString& texto) { return texto.substr(0, texto.find('\0')); }
+
+void InsereNoFim(HWND janela, const AnsiString& texto) {
+  int fim = GetWindowTextLengthW(janela);
+  SendMessageW(janela, EM_SETSEL, fim, fim);
+  SendMessageW(janela, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(ParaJanela(AteOPrimeiroZero(texto)).c_str()));
+  SendMessageW(janela, EM_SCROLLCARET, 0, 0);
+}
+
+}  // namespace
+
+TButton::TButton(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai) {
+  CriaJanela(L"Button", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0);
+}
+
+void TButton::Click() { Application->Dispatch(OnClick, static_cast<TObject*>(this)); }
+
+void TButton::Notificacao(WORD codigo) {
+  if (codigo == BN_CLICKED) Click();
+}
+
+TRadioButton::TRadioButton(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai) {
+  // WS_GROUP is set once the tab order is known (TForm::OrdenaTab).
+  CriaJanela(L"Button", BS_AUTORADIOBUTTON, 0);
+  SendMessageW(Handle(), BM_SETCHECK, linha.marcado ? BST_CHECKED : BST_UNCHECKED, 0);
+  AtualizaParadaTab();
+}
+
+bool TRadioButton::Checked() const { return SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TRadioButton::Notificacao(WORD codigo) {
+  if (codigo != BN_CLICKED) return;
+  // The partner was unchecked by the system; both change their tab stop.
+  for (HWND irmao = GetWindow(Parent()->HandleParaFilhos(), GW_CHILD); irmao != nullptr;
+       irmao = GetWindow(irmao, GW_HWNDNEXT)) {
+    if (auto* radio = dynamic_cast<TRadioButton*>(ObjetoDaJanela(irmao))) radio->AtualizaParadaTab();
+  }
+}
+
+void TRadioButton::AtualizaParadaTab() const {
+  LONG_PTR estilo = GetWindowLongPtrW(Handle(), GWL_STYLE);
+  estilo = Checked() ? (estilo | WS_TABSTOP) : (estilo & ~static_cast<LONG_PTR>(WS_TABSTOP));
+  SetWindowLongPtrW(Handle(), GWL_STYLE, estilo);
+}
+
+TEdit::TEdit(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai) {
+  CriaJanela(L"Edit", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE);
+}
+
+AnsiString TEdit::Text() const { return DaJanela(TextoDaJanela(Handle())); }
+
+void TEdit::SetText(const AnsiString& texto) { SetWindowTextW(Handle(), ParaJanela(AteOPrimeiroZero(texto)).c_str()); }
+
+TMemo::TMemo(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai) {
+  // No ES_AUTOHSCROLL and no horizontal bar: long lines wrap.
+  CriaJanela(L"Edit", ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
+             WS_EX_CLIENTEDGE);
+  SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);  // no limit on the log's length
+}
+
+AnsiString TMemo::Text() const { return DaJanela(TextoDaJanela(Handle())); }
+
+void TMemo::SetText(const AnsiString& texto) {
+  if (texto == Text()) return;
+  SetWindowTextW(Handle(), ParaJanela(AteOPrimeiroZero(texto)).c_str());
+}
+
+void TMemo::Clear() { SetWindowTextW(Handle(), L""); }
+
+void TMemo::AppendLine(const AnsiString& linha) {
+  AnsiString atual = Text();
+  bool emLinhaNova = atual.empty() || atual.ends_with("\r\n");
+  InsereNoFim(Handle(), emLinhaNova ? linha + "\r\n" : "\r\n" + linha);
+}
+
+void TMemo::AppendText(const AnsiString& texto) { InsereNoFim(Handle(), texto); }
+
+TLabel::TLabel(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai) {
+  CriaJanela(L"Static", SS_LEFT | SS_NOPREFIX, 0);
+}
+
+TGroupBox::TGroupBox(const TLinhaDesign& linha, TWinControl* pai) : TWinControl(linha, pai) {
+  CriaJanela(L"Button", BS_GROUPBOX | WS_GROUP, WS_EX_CONTROLPARENT);
+  // Every Button window shares one class procedure, so one saved pointer serves all.
+  procedimentoOriginal_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TGroupBox::Procedimento)));
+}
+
+LRESULT CALLBACK TGroupBox::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
+  auto* grupo = static_cast<TGroupBox*>(ObjetoDaJanela(janela));
+  LRESULT resultado = 0;
+  if (mensagem == WM_ERASEBKGND) {
+    // A group box paints only its frame and caption; the area around its
+    // children is ours to fill.
+    RECT area;
+    GetClientRect(janela, &area);
+    FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+    return TRUE;
+  }
+  if (grupo != nullptr && grupo->MensagemDeContainer(mensagem, wParam, lParam, resultado)) return resultado;
+  return CallWindowProcW(procedimentoOriginal_, janela, mensagem, wParam, lParam);
+}
+
+}  // namespace vcl

@@ -1,0 +1,70 @@
+// The standard controls of the main window.
+#pragma once
+
+#include "Controls.h"
+
+namespace vcl {
+
+class TButton : public TControl {
+ public:
+  TButton(const TLinhaDesign& linha, TWinControl* pai);
+  TNotifyEvent OnClick;
+  // Presses the button as a click of the operator would.
+  void Click();
+  void Notificacao(WORD codigo) override;
+};
+
+class TRadioButton : public TControl {
+ public:
+  TRadioButton(const TLinhaDesign& linha, TWinControl* pai);
+  bool Checked() const;
+  void Notificacao(WORD codigo) override;
+  // Of a radio pair, only the checked button is a tab stop.
+  void AtualizaParadaTab() const;
+};
+
+// Single-line edit box; its text is the operator's.
+class TEdit : public TControl {
+ public:
+  TEdit(const TLinhaDesign& linha, TWinControl* pai);
+  AnsiString Text() const;
+  void SetText(const AnsiString& texto);
+};
+
+// The multi-line message log.
+class TMemo : public TControl {
+ public:
+  TMemo(const TLinhaDesign& linha, TWinControl* pai);
+
+  // The whole text, lines separated by CR LF.
+  AnsiString Text() const;
+  // Replaces the whole text when it differs from the current one (byte by
+  // byte, length included): the text up to its first zero byte; caret and
+  // view go to the start. Equal texts change nothing.
+  void SetText(const AnsiString& texto);
+  void Clear();
+  // Appends a line: after a text that is empty or ends with CR LF, the line
+  // and CR LF; otherwise CR LF and the line. The inserted text ends at its
+  // first zero byte. The caret ends after it, kept in view.
+  void AppendLine(const AnsiString& linha);
+  // Inserts text at the end, up to its first zero byte; caret after it, in view.
+  void AppendText(const AnsiString& texto);
+};
+
+class TLabel : public TControl {
+ public:
+  TLabel(const TLinhaDesign& linha, TWinControl* pai);
+};
+
+// A real container window: its children lie in it, Tab descends into it and
+// each radio pair is exclusive because it is alone in its group box.
+class TGroupBox : public TWinControl {
+ public:
+  TGroupBox(const TLinhaDesign& linha, TWinControl* pai);
+
+ private:
+  static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
+  static inline WNDPROC procedimentoOriginal_ = nullptr;
+};
+
+}  // namespace vcl

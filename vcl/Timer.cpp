@@ -1,0 +1,96 @@
+#include "Timer.h"
+
+#include "Application.h"
+#include "Exceptions.h"
+
+namespace vcl {
+namespace {
+
+constexpr wchar_t kClasse[] = L"KovaTTimer";
+constexpr UINT_PTR kIdentificador = 1;
+
+TTimer::Sistema& SistemaAtual() {
+  static TTimer::Sistema sistema;
+  return sistema;
+}
+
+bool IniciaNoSistema(HWND janela, UINT intervalo) {
+  if (SistemaAtual().inicia) return SistemaAtual().inicia(janela, kIdentificador, intervalo);
+  return SetTimer(janela, kIdentificador, intervalo, nullptr) != 0;
+}
+
+void ParaNoSistema(HWND janela) {
+  if (SistemaAtual().para)
+    SistemaAtual().para(janela, kIdentificador);
+  else
+    KillTimer(janela, kIdentificador);
+}
+
+}  // namespace
+
+void TTimer::DefineSistema(Sistema sistema) { SistemaAtual() = std::move(sistema); }
+
+TTimer::TTimer(std::wstring nome) : TComponent(std::move(nome)) {
+  HINSTANCE instancia = GetModuleHandleW(nullptr);
+  WNDCLASSEXW classe{};
+  classe.cbSize = sizeof classe;
+  if (!GetClassInfoExW(instancia, kClasse, &classe)) {
+    classe = WNDCLASSEXW{};
+    classe.cbSize = sizeof classe;
+    classe.lpfnWndProc = &TTimer::Procedimento;
+    classe.hInstance = instancia;
+    classe.lpszClassName = kClasse;
+    RegisterClassExW(&classe);
+  }
+  // A message-only window: it receives WM_TIMER and nothing else shows it.
+  janela_ = CreateWindowExW(0, kClasse, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instancia, nullptr);
+  SetWindowLongPtrW(janela_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+TTimer::~TTimer() {
+  Para();
+  DestroyWindow(janela_);
+}
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Reinicia();
+}
+
+void TTimer::SetInterval(unsigned interval) {
+  if (interval == interval_) return;
+  interval_ = interval;
+  Reinicia();
+}
+
+void TTimer::SetOnTimer(const TNotifyEvent& onTimer) {
+  onTimer_ = onTimer;
+  Reinicia();
+}
+
+void TTimer::Para() {
+  if (!ativo_) return;
+  ParaNoSistema(janela_);
+  ativo_ = false;
+}
+
+void TTimer::Reinicia() {
+  Para();
+  if (!enabled_ || interval_ == 0 || !onTimer_) return;
+  if (!IniciaNoSistema(janela_, interval_)) throw EOutOfResources("Not enough timers available");
+  ativo_ = true;
+}
+
+void TTimer::Tick() { Application->Dispatch(onTimer_, static_cast<TObject*>(this)); }
+
+LRESULT CALLBACK TTimer::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
+  if (mensagem == WM_TIMER && wParam == kIdentificador) {
+    if (auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(janela, GWLP_USERDATA)); timer && timer->ativo_)
+      timer->Tick();
+    return 0;
+  }
+  return DefWindowProcW(janela, mensagem, wParam, lParam);
+}
+
+}  // namespace vcl

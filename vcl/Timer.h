@@ -1,0 +1,64 @@
+// TTimer: the one periodic timer of the form, over SetTimer/KillTimer on a
+// window of its own. Ticks arrive as WM_TIMER on the user-interface thread
+// through whichever message loop runs, modal boxes' loops included, and do
+// not pile up.
+//
+// It runs only while Enabled, Interval != 0 and OnTimer is set. Setting
+// Enabled or Interval to the value it holds does nothing; a new value, or any
+// setting of OnTimer, stops the timer and starts it again, so the period
+// starts afresh. A timer the system cannot start raises EOutOfResources
+// "Not enough timers available" from the setting that tried.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "Controls.h"
+#include "Events.h"
+
+namespace vcl {
+
+class TTimer : public TComponent {
+ public:
+  explicit TTimer(std::wstring nome);
+  ~TTimer() override;
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  unsigned Interval() const { return interval_; }
+  void SetInterval(unsigned interval);
+  const TNotifyEvent& OnTimer() const { return onTimer_; }
+  void SetOnTimer(const TNotifyEvent& onTimer);
+
+  // Whether the system timer is running now.
+  bool Ativo() const { return ativo_; }
+
+  // Runs one tick now, exactly as WM_TIMER does (tests deliver ticks so).
+  void Tick();
+
+  int Tag = 0;
+
+  // How the system timer is started and stopped; tests replace it to make
+  // SetTimer fail. Empty functions put SetTimer/KillTimer back.
+  struct Sistema {
+    std::function<bool(HWND, UINT_PTR, UINT)> inicia;
+    std::function<void(HWND, UINT_PTR)> para;
+  };
+  static void DefineSistema(Sistema sistema);
+
+ private:
+  static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
+  void Para();
+  void Reinicia();
+
+  HWND janela_ = nullptr;
+  bool enabled_ = false;
+  unsigned interval_ = 1000;
+  TNotifyEvent onTimer_;
+  bool ativo_ = false;
+};
+
+}  // namespace vcl
