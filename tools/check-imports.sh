@@ -36,8 +36,8 @@ done <<<"$dlls"
 # The names listed under LUMQSB32.DLL's import block.
 names=$(printf '%s\n' "$dump" | awk '
   /DLL Name:/ { inside = ($3 == "LUMQSB32.DLL"); next }
-  inside && /^\s*$/ { if (seen) inside = 0; next }
-  inside && /^\s*[0-9a-f]+\s+[0-9]+\s+\S+/ { print $3; seen = 1 }
+  inside && /^[[:space:]]*$/ { if (seen) inside = 0; next }
+  inside && /^[[:space:]]*[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[^[:space:]]+/ { print $3; seen = 1 }
 ' | sort)
 
 if [ "$names" != "$expected" ]; then

@@ -1,6 +1,7 @@
 #include "pasPrincipal.h"
 
 #include "DesignPrincipal.h"
+#include "Leituras.h"
 #include "TextoParaInteiro.h"
 
 TfrmPrincipal* frmPrincipal = nullptr;
@@ -13,6 +14,7 @@ void ReiniciaEstadoDaUnidade() {
   BufferResposta.clear();
   InicioLeitura = vcl::TDateTime{};
   ModoTeclado = false;
+  NovaLeitura();
 }
 
 TfrmPrincipal::TfrmPrincipal() : TForm(L"TfrmPrincipal", kDesignFormPrincipal) {

@@ -1,0 +1,124 @@
+// The exported functions of our LUMQSB32.DLL: the eleven functions of the
+// device library and the KovaSim_ control functions, each a thin call into the
+// one network of virtual terminals. The .def files decide the export names.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "KovaSim.h"
+#include "LUMQSB32.h"
+#include "Rede.h"
+
+namespace {
+
+const ULONGLONG kCarga = GetTickCount64();
+
+kova::Rede& Modelo() {
+  static kova::Rede rede([] { return static_cast<std::uint32_t>(GetTickCount64() - kCarga); });
+  return rede;
+}
+
+}  // namespace
+
+extern "C" {
+
+int LUMQSB32_API Lumarq_KOVA_IniciaComunicacao() { return Modelo().IniciaComunicacao(); }
+int LUMQSB32_API Lumarq_KOVA_FechaComunicacao() { return Modelo().FechaComunicacao(); }
+int LUMQSB32_API Lumarq_KOVA_SelecionaProtocolo(int protocolo) { return Modelo().SelecionaProtocolo(protocolo); }
+int LUMQSB32_API Lumarq_KOVA_LimpaDisplay(int terminal) { return Modelo().LimpaDisplay(terminal); }
+
+int LUMQSB32_API Lumarq_KOVA_EscreveDisplay(int terminal, const char* texto) {
+  return Modelo().EscreveDisplay(terminal, texto);
+}
+
+int LUMQSB32_API Lumarq_KOVA_PosicionaCursor(int terminal, int linha, int coluna) {
+  return Modelo().PosicionaCursor(terminal, linha, coluna);
+}
+
+int LUMQSB32_API Lumarq_KOVA_LerBuffer(int terminal) { return Modelo().LerBuffer(terminal); }
+
+int LUMQSB32_API Lumarq_KOVA_EnviaSerial(int terminal, unsigned char dado, char porta) {
+  return Modelo().EnviaSerial(terminal, dado, porta);
+}
+
+int LUMQSB32_API Lumarq_KOVA_VersaoFirmware(int terminal) { return Modelo().VersaoFirmware(terminal); }
+int LUMQSB32_API Lumarq_KOVA_ComandoGenerico(int terminal, int comando) { return Modelo().ComandoGenerico(terminal, comando); }
+int LUMQSB32_API Lumarq_KOVA_LeituraCodigoBarras(int terminal) { return Modelo().LeituraCodigoBarras(terminal); }
+
+void KOVASIM_API KovaSim_Reinicia() { Modelo().Reinicia(); }
+
+int KOVASIM_API KovaSim_NumeroChamadas() { return static_cast<int>(Modelo().Chamadas().size()); }
+
+int KOVASIM_API KovaSim_LerChamada(int indice, KovaSimChamada* chamada) {
+  const auto& chamadas = Modelo().Chamadas();
+  if (indice < 0 || static_cast<std::size_t>(indice) >= chamadas.size()) return 0;
+  if (chamada == nullptr) return 1;
+  const kova::Chamada& registrada = chamadas[indice];
+  *chamada = KovaSimChamada{};
+  chamada->funcao = registrada.funcao;
+  chamada->numeroArgumentos = registrada.numeroArgumentos;
+  std::copy(registrada.argumentos.begin(), registrada.argumentos.end(), chamada->argumentos);
+  chamada->temTexto = registrada.temTexto ? 1 : 0;
+  chamada->tamanhoTexto = registrada.tamanhoTexto;
+  const std::size_t copiados = std::min(registrada.texto.size(), sizeof chamada->texto - 1);
+  std::memcpy(chamada->texto, registrada.texto.data(), copiados);
+  chamada->resultado = registrada.resultado;
+  chamada->milissegundos = registrada.milissegundos;
+  return 1;
+}
+
+void KOVASIM_API KovaSim_LimpaChamadas() { Modelo().LimpaChamadas(); }
+
+int KOVASIM_API KovaSim_ComunicacaoAberta() { return Modelo().ComunicacaoAberta() ? 1 : 0; }
+int KOVASIM_API KovaSim_Protocolo() { return Modelo().Protocolo(); }
+
+void KOVASIM_API KovaSim_DefinePresente(int terminal, int presente) { Modelo().DefinePresente(terminal, presente != 0); }
+
+void KOVASIM_API KovaSim_EnfileiraBytes(int terminal, const unsigned char* bytes, int quantidade) {
+  if (bytes == nullptr || quantidade <= 0) return;
+  Modelo().EnfileiraBytes(terminal, std::span(bytes, static_cast<std::size_t>(quantidade)));
+}
+
+void KOVASIM_API KovaSim_EnfileiraPausa(int terminal, int leituras) { Modelo().EnfileiraPausa(terminal, leituras); }
+int KOVASIM_API KovaSim_Pendentes(int terminal) { return Modelo().Consulta(terminal).Pendentes(); }
+void KOVASIM_API KovaSim_DefineRuido(int terminal, int valor) { Modelo().DefineRuido(terminal, valor); }
+
+int KOVASIM_API KovaSim_LeitorArmado(int terminal) { return Modelo().Consulta(terminal).LeitorArmado() ? 1 : 0; }
+
+int KOVASIM_API KovaSim_Leitura(int terminal, const char* codigo) {
+  return Modelo().Leitura(terminal, codigo != nullptr ? codigo : "") ? 1 : 0;
+}
+
+int KOVASIM_API KovaSim_TeclaEsc(int terminal) { return Modelo().TeclaEsc(terminal) ? 1 : 0; }
+int KOVASIM_API KovaSim_TimeoutLeitor(int terminal) { return Modelo().TimeoutLeitor(terminal) ? 1 : 0; }
+
+int KOVASIM_API KovaSim_LerDisplay(int terminal, int linha, char* destino, int tamanho) {
+  const std::string texto = Modelo().Consulta(terminal).Linha(linha);
+  if (texto.empty() || destino == nullptr || tamanho <= static_cast<int>(texto.size())) return 0;
+  std::memcpy(destino, texto.data(), texto.size());
+  destino[texto.size()] = '\0';
+  return 1;
+}
+
+int KOVASIM_API KovaSim_LerCursor(int terminal, int* linha, int* coluna, int* estilo) {
+  const kova::Terminal& estado = Modelo().Consulta(terminal);
+  if (linha != nullptr) *linha = estado.LinhaCursor();
+  if (coluna != nullptr) *coluna = estado.ColunaCursor();
+  if (estilo != nullptr) *estilo = estado.EstiloCursor();
+  return 1;
+}
+
+int KOVASIM_API KovaSim_LerSerial(int terminal, char porta, unsigned char* destino, int tamanho) {
+  const auto& bytes = Modelo().Consulta(terminal).Serial(porta);
+  if (destino != nullptr && tamanho > 0) {
+    const std::size_t copiados = std::min(bytes.size(), static_cast<std::size_t>(tamanho));
+    std::memcpy(destino, bytes.data(), copiados);
+  }
+  return static_cast<int>(bytes.size());
+}
+
+void KOVASIM_API KovaSim_RecusaSerial(int enesima) { Modelo().RecusaSerial(enesima); }
+
+}  // extern "C"

@@ -1,0 +1,181 @@
+#include "Rede.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace kova {
+
+Rede::Rede(Relogio relogio, std::size_t limiteChamadas)
+    : relogio_(std::move(relogio)), limiteChamadas_(std::max<std::size_t>(limiteChamadas, 1)) {
+  Reinicia();
+}
+
+void Rede::Reinicia() {
+  aberta_ = false;
+  protocolo_ = 0;
+  terminais_.clear();
+  for (int numero = 0; numero < kTerminaisPadrao; ++numero) terminais_[numero].DefinePresente(true);
+  recusaSerial_ = 0;
+  std::deque<Chamada>().swap(chamadas_);  // gives the memory back
+  ++alteracoes_;
+}
+
+Terminal& Rede::Obtem(int terminal) { return terminais_[terminal]; }
+
+const Terminal& Rede::Consulta(int terminal) const {
+  static const Terminal kNaCarga;
+  const auto encontrado = terminais_.find(terminal);
+  return encontrado == terminais_.end() ? kNaCarga : encontrado->second;
+}
+
+Terminal* Rede::QueAtende(int terminal) {
+  if (!aberta_) return nullptr;
+  const auto encontrado = terminais_.find(terminal);
+  if (encontrado == terminais_.end() || !encontrado->second.Presente()) return nullptr;
+  return &encontrado->second;
+}
+
+int Rede::Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado) {
+  Chamada chamada;
+  chamada.funcao = funcao;
+  chamada.numeroArgumentos = static_cast<int>(std::min(argumentos.size(), chamada.argumentos.size()));
+  std::copy_n(argumentos.begin(), chamada.numeroArgumentos, chamada.argumentos.begin());
+  chamada.resultado = resultado;
+  Registra(std::move(chamada));
+  return resultado;
+}
+
+void Rede::Registra(Chamada chamada) {
+  chamada.milissegundos = relogio_ ? relogio_() : 0;
+  if (chamadas_.size() >= limiteChamadas_) chamadas_.pop_front();
+  chamadas_.push_back(std::move(chamada));
+  ++alteracoes_;
+}
+
+void Rede::LimpaChamadas() {
+  std::deque<Chamada>().swap(chamadas_);
+  ++alteracoes_;
+}
+
+int Rede::IniciaComunicacao() {
+  aberta_ = true;
+  return Registra(KovaSim_IniciaComunicacao, {}, 1);
+}
+
+int Rede::FechaComunicacao() {
+  aberta_ = false;
+  return Registra(KovaSim_FechaComunicacao, {}, 1);
+}
+
+int Rede::SelecionaProtocolo(int protocolo) {
+  protocolo_ = protocolo;
+  const bool conhecido = protocolo == 0 || protocolo == 1;
+  return Registra(KovaSim_SelecionaProtocolo, {protocolo}, conhecido ? 1 : 0);
+}
+
+int Rede::LimpaDisplay(int terminal) {
+  Terminal* atende = QueAtende(terminal);
+  if (atende != nullptr) atende->LimpaDisplay();
+  return Registra(KovaSim_LimpaDisplay, {terminal}, atende != nullptr ? 1 : 0);
+}
+
+int Rede::EscreveDisplay(int terminal, const char* texto) {
+  const std::string_view inteiro = texto != nullptr ? std::string_view(texto) : std::string_view();
+  Terminal* atende = QueAtende(terminal);
+  if (atende != nullptr) atende->EscreveDisplay(inteiro);
+
+  Chamada chamada;
+  chamada.funcao = KovaSim_EscreveDisplay;
+  chamada.numeroArgumentos = 1;
+  chamada.argumentos[0] = terminal;
+  chamada.temTexto = true;
+  chamada.tamanhoTexto = static_cast<int>(std::min<std::size_t>(inteiro.size(), INT_MAX));
+  chamada.texto = inteiro.substr(0, kTamanhoTextoRegistrado);
+  chamada.resultado = atende != nullptr && !inteiro.empty() ? 1 : 0;
+  const int resultado = chamada.resultado;
+  Registra(std::move(chamada));
+  return resultado;
+}
+
+int Rede::PosicionaCursor(int terminal, int linha, int coluna) {
+  Terminal* atende = QueAtende(terminal);
+  const bool moveu = atende != nullptr && atende->PosicionaCursor(linha, coluna);
+  return Registra(KovaSim_PosicionaCursor, {terminal, linha, coluna}, moveu ? 1 : 0);
+}
+
+int Rede::LerBuffer(int terminal) {
+  Terminal* atende = QueAtende(terminal);
+  return Registra(KovaSim_LerBuffer, {terminal}, atende != nullptr ? atende->LerBuffer() : 0);
+}
+
+int Rede::EnviaSerial(int terminal, unsigned char dado, char porta) {
+  bool recusada = false;
+  if (recusaSerial_ > 0 && --recusaSerial_ == 0) recusada = true;
+  Terminal* atende = QueAtende(terminal);
+  const bool aceita = !recusada && atende != nullptr && atende->EnviaSerial(dado, porta);
+  return Registra(KovaSim_EnviaSerial, {terminal, dado, static_cast<unsigned char>(porta)}, aceita ? 1 : 0);
+}
+
+int Rede::VersaoFirmware(int terminal) {
+  Terminal* atende = QueAtende(terminal);
+  if (atende != nullptr) atende->EnfileiraVersaoFirmware(terminal, protocolo_);
+  return Registra(KovaSim_VersaoFirmware, {terminal}, atende != nullptr ? 1 : 0);
+}
+
+int Rede::ComandoGenerico(int terminal, int comando) {
+  Terminal* atende = QueAtende(terminal);
+  const bool aceito = atende != nullptr && atende->DefineEstiloCursor(comando);
+  return Registra(KovaSim_ComandoGenerico, {terminal, comando}, aceito ? 1 : 0);
+}
+
+int Rede::LeituraCodigoBarras(int terminal) {
+  Terminal* atende = QueAtende(terminal);
+  if (atende != nullptr) atende->ArmaLeitor();
+  return Registra(KovaSim_LeituraCodigoBarras, {terminal}, atende != nullptr ? 1 : 0);
+}
+
+void Rede::DefinePresente(int terminal, bool presente) {
+  Obtem(terminal).DefinePresente(presente);
+  ++alteracoes_;
+}
+
+void Rede::EnfileiraBytes(int terminal, std::span<const unsigned char> bytes) {
+  Obtem(terminal).EnfileiraBytes(bytes);
+  ++alteracoes_;
+}
+
+void Rede::EnfileiraPausa(int terminal, int leituras) {
+  Obtem(terminal).EnfileiraPausa(leituras);
+  ++alteracoes_;
+}
+
+void Rede::DefineRuido(int terminal, int valor) {
+  Obtem(terminal).DefineRuido(valor);
+  ++alteracoes_;
+}
+
+bool Rede::Leitura(int terminal, std::string_view codigo) {
+  const bool lida = Obtem(terminal).Leitura(codigo);
+  ++alteracoes_;
+  return lida;
+}
+
+bool Rede::TeclaEsc(int terminal) {
+  const bool lida = Obtem(terminal).TeclaEsc();
+  ++alteracoes_;
+  return lida;
+}
+
+bool Rede::TimeoutLeitor(int terminal) {
+  const bool lida = Obtem(terminal).TimeoutLeitor();
+  ++alteracoes_;
+  return lida;
+}
+
+void Rede::RecusaSerial(int enesima) {
+  recusaSerial_ = std::max(enesima, 0);
+  ++alteracoes_;
+}
+
+}  // namespace kova

@@ -1,0 +1,111 @@
+// The network of virtual terminals behind our LUMQSB32.DLL: the communication
+// state, the selected protocol, the terminals, the trace of library calls and
+// the serial refusal schedule.
+//
+// Plain C++ with no Windows calls; the time of each call comes from the clock
+// handed to the constructor. Each of the eleven library functions has a
+// method of the same name that does what the terminal would do, records the
+// call in the trace and returns the function's result.
+//
+// Results the program does not use: 1 when the call did something, 0 when
+// nothing answered or the request was ignored (see README.md).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "KovaSim.h"
+#include "Terminal.h"
+
+namespace kova {
+
+// One recorded call of a library function.
+struct Chamada {
+  KovaSimFuncao funcao{};
+  int numeroArgumentos = 0;
+  std::array<int, 3> argumentos{};
+  bool temTexto = false;
+  int tamanhoTexto = 0;  // the whole text's length
+  std::string texto;     // cut to kTamanhoTextoRegistrado bytes
+  int resultado = 0;
+  std::uint32_t milissegundos = 0;
+};
+
+class Rede {
+ public:
+  using Relogio = std::function<std::uint32_t()>;
+
+  static constexpr int kTerminaisPadrao = 4;  // terminals 0 to 3 answer
+  static constexpr std::size_t kLimiteChamadas = 1'000'000;
+  static constexpr std::size_t kTamanhoTextoRegistrado = 255;
+
+  // relogio: milliseconds for each recorded call. limiteChamadas: beyond it
+  // the oldest calls are dropped from the trace.
+  explicit Rede(Relogio relogio, std::size_t limiteChamadas = kLimiteChamadas);
+
+  // Back to the state at load (the clock stays).
+  void Reinicia();
+
+  // The eleven library functions.
+  int IniciaComunicacao();
+  int FechaComunicacao();
+  int SelecionaProtocolo(int protocolo);
+  int LimpaDisplay(int terminal);
+  int EscreveDisplay(int terminal, const char* texto);
+  int PosicionaCursor(int terminal, int linha, int coluna);
+  int LerBuffer(int terminal);
+  int EnviaSerial(int terminal, unsigned char dado, char porta);
+  int VersaoFirmware(int terminal);
+  int ComandoGenerico(int terminal, int comando);
+  int LeituraCodigoBarras(int terminal);
+
+  // Control: what tests and the panel script and read back.
+  bool ComunicacaoAberta() const { return aberta_; }
+  int Protocolo() const { return protocolo_; }
+  void DefinePresente(int terminal, bool presente);
+  void EnfileiraBytes(int terminal, std::span<const unsigned char> bytes);
+  void EnfileiraPausa(int terminal, int leituras);
+  void DefineRuido(int terminal, int valor);
+  bool Leitura(int terminal, std::string_view codigo);
+  bool TeclaEsc(int terminal);
+  bool TimeoutLeitor(int terminal);
+  // The nth EnviaSerial call from now (1 = the next) is refused; 0 or less cancels.
+  void RecusaSerial(int enesima);
+
+  // A terminal's state; a number never touched reads as a terminal at load.
+  const Terminal& Consulta(int terminal) const;
+
+  const std::deque<Chamada>& Chamadas() const { return chamadas_; }
+  void LimpaChamadas();
+
+  // Goes up by one at every change of state or of the trace, so that an
+  // observer (the panel) can tell when to look again.
+  std::uint64_t Alteracoes() const { return alteracoes_; }
+
+ private:
+  Terminal& Obtem(int terminal);
+  // The terminal when it answers now (communication open, terminal present).
+  Terminal* QueAtende(int terminal);
+  int Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado);
+  void Registra(Chamada chamada);
+
+  Relogio relogio_;
+  std::size_t limiteChamadas_;
+
+  bool aberta_ = false;
+  int protocolo_ = 0;
+  std::map<int, Terminal> terminais_;
+  int recusaSerial_ = 0;  // EnviaSerial calls until the refused one; 0 none
+  std::deque<Chamada> chamadas_;
+  std::uint64_t alteracoes_ = 0;
+};
+
+}  // namespace kova

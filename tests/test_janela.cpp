@@ -1,0 +1,148 @@
+// The main window at start and its message log.
+#include <gtest/gtest.h>
+
+#include "DesignPrincipal.h"
+#include "Formulario.h"
+
+using Janela = Formulario;
+
+TEST_F(Janela, StartsWithEveryComponentAtItsInitialValue) {
+  struct Inicial {
+    vcl::TControl* componente;
+    const wchar_t* texto;
+  } iniciais[] = {
+      {form().GroupBox1, L" Dados do Kova Básico "},
+      {form().btnIniciaComunicacao, L"Iniciar Comunicação"},
+      {form().btnEncerraComunicacao, L"Encerrar Comunicação"},
+      {form().GroupBox2, L" Protocolo "},
+      {form().rdbVT100ESC, L"VT-100 (ESC)"},
+      {form().rdbVT100STX, L"VT-100 (STX/ETX)"},
+      {form().GroupBox3, L" Mensagens "},
+      {form().mmoMensagem, L""},
+      {form().btnStatus, L"Verificar Dados Terminal"},
+      {form().Label3, L"Mensagem para o Display:"},
+      {form().txtMensagem, L"TESTE DE DISPLAY"},
+      {form().btnEscreveDisplay, L"Escrever Display"},
+      {form().btnLimpaDisplay, L"Limpar Display"},
+      {form().btnLerTeclado, L"Ativar Leitura Teclado/CCD"},
+      {form().btnLimpar, L"Limpar"},
+      {form().GroupBox4, L" Envia Texto para Serial "},
+      {form().txtTexto, L"KOVA Basico Lumarq"},
+      {form().Label4, L"Mensagem:"},
+      {form().rdbSerial1, L"serial 1"},
+      {form().rdbSerial2, L"serial 2"},
+      {form().btnEnviar, L"Enviar"},
+      {form().Label5, L"Número Kova Básico:"},
+      {form().txtIdTerminal, L"0"},
+      {form().btnLerLeitor, L"Ativar Leitura Código Barras/CMC-7"},
+      {form().GroupBox5, L" Cursor "},
+      {form().Label1, L"Linha:"},
+      {form().txtLinha, L"2"},
+      {form().Label2, L"x  Coluna:"},
+      {form().txtColuna, L"0"},
+      {form().btnPosicionaCursor, L"Posicionar"},
+      {form().rdbNormal, L"Normal"},
+      {form().rdbPiscante, L"Piscante"},
+      {form().btnSair, L"Sair"},
+  };
+  for (const auto& inicial : iniciais) {
+    EXPECT_EQ(inicial.componente->Caption(), inicial.texto) << inicial.componente->Name();
+    EXPECT_TRUE(IsWindowVisible(inicial.componente->Handle()));
+    EXPECT_TRUE(IsWindowEnabled(inicial.componente->Handle()));
+  }
+
+  EXPECT_FALSE(form().rdbVT100ESC->Checked());
+  EXPECT_TRUE(form().rdbVT100STX->Checked());
+  EXPECT_TRUE(form().rdbNormal->Checked());
+  EXPECT_FALSE(form().rdbPiscante->Checked());
+  EXPECT_TRUE(form().rdbSerial1->Checked());
+  EXPECT_FALSE(form().rdbSerial2->Checked());
+
+  EXPECT_EQ(form().Caption(), L"Exemplo de uso do micro-terminal KOVA Básico Lumarq");
+  EXPECT_FALSE(form().Timer1->Enabled());
+  EXPECT_EQ(form().Timer1->Interval(), 100u);
+  EXPECT_EQ(form().Timer1->OnTimer(), vcl::TNotifyEvent(&form(), &TfrmPrincipal::Timer1Timer));
+  EXPECT_EQ(form().Timer1->Tag, 0);
+  EXPECT_FALSE(form().Timer1->Ativo());
+
+  EXPECT_TRUE(BufferResposta.empty());
+  EXPECT_FALSE(ModoTeclado);
+  EXPECT_TRUE(sim::Chamadas().empty()) << "no library call before a button is pressed";
+  EXPECT_TRUE(caixas_.empty());
+}
+
+TEST_F(Janela, ComponentsLieInTheirDesignedParents) {
+  for (const auto& linha : std::span(DesignComponentesPrincipal())) {
+    HWND janela = form().Componente<vcl::TControl>(linha.nome)->Handle();
+    HWND pai = linha.pai == nullptr ? form().Handle() : form().Componente<vcl::TControl>(linha.pai)->Handle();
+    EXPECT_EQ(GetParent(janela), pai) << linha.nome;
+  }
+}
+
+TEST_F(Janela, AppendLineFollowsTheLogRule) {
+  auto& log = *form().mmoMensagem;
+  log.AppendLine("AB");
+  EXPECT_EQ(log.Text(), "AB\r\n");
+  log.AppendLine("CD");
+  EXPECT_EQ(log.Text(), "AB\r\nCD\r\n");
+
+  log.AppendText("12");  // as the keyboard reading leaves it: no line end
+  log.AppendLine("EF");
+  EXPECT_EQ(log.Text(), "AB\r\nCD\r\n12\r\nEF");
+
+  log.Clear();
+  log.AppendLine(std::string("G\0H", 3));  // cut at the zero byte, no line end after it
+  EXPECT_EQ(log.Text(), "G");
+  log.AppendLine("I");
+  EXPECT_EQ(log.Text(), "G\r\nI");
+}
+
+TEST_F(Janela, AppendLineKeepsTheNewestLineInView) {
+  auto& log = *form().mmoMensagem;
+  for (int i = 0; i < 100; ++i) log.AppendLine("linha " + std::to_string(i));
+  int primeiraVisivel = static_cast<int>(SendMessageW(log.Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
+  EXPECT_GT(primeiraVisivel, 50);
+  DWORD inicio = 0, fim = 0;
+  SendMessageW(log.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&inicio), reinterpret_cast<LPARAM>(&fim));
+  EXPECT_EQ(fim, static_cast<DWORD>(GetWindowTextLengthW(log.Handle())));
+}
+
+TEST_F(Janela, ReplaceTextWritesOnlyADifferentTextAndCutsAtZero) {
+  auto& log = *form().mmoMensagem;
+  log.SetText("abc");
+  EXPECT_EQ(log.Text(), "abc");
+  SendMessageW(log.Handle(), EM_SETSEL, 3, 3);
+  log.SetText("abc");  // equal: nothing happens, the caret stays
+  DWORD inicio = 0, fim = 0;
+  SendMessageW(log.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&inicio), reinterpret_cast<LPARAM>(&fim));
+  EXPECT_EQ(inicio, 3u);
+
+  log.SetText(std::string("abc\0", 4));  // differs by its length: written, cut at the zero
+  EXPECT_EQ(log.Text(), "abc");
+  SendMessageW(log.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&inicio), reinterpret_cast<LPARAM>(&fim));
+  EXPECT_EQ(inicio, 0u);
+}
+
+TEST_F(Janela, LogHasNoLengthLimit) {
+  auto& log = *form().mmoMensagem;
+  std::string grande;
+  while (grande.size() < 200000) grande += std::string(78, 'x') + "\r\n";
+  log.AppendText(grande);
+  EXPECT_EQ(log.Text().size(), grande.size());
+}
+
+TEST_F(Janela, LimparEmptiesTheLogAndCallsNothing) {
+  form().mmoMensagem->AppendLine("linha");
+  Clica(form().btnLimpar);
+  EXPECT_EQ(form().mmoMensagem->Text(), "");
+  Clica(form().btnLimpar);
+  EXPECT_EQ(form().mmoMensagem->Text(), "");
+  EXPECT_TRUE(sim::Chamadas().empty());
+}
+
+TEST_F(Janela, TextsTravelAsWindows1252Bytes) {
+  Escreve(form().txtTexto, L"ação");
+  EXPECT_EQ(form().txtTexto->Text(), "a\xE7\xE3o");
+  form().txtMensagem->SetText("\xC9");
+  EXPECT_EQ(form().txtMensagem->Caption(), L"É");
+}

@@ -1,0 +1,30 @@
+#include "Leituras.h"
+
+#include "Application.h"
+#include "Exceptions.h"
+#include "TextoParaInteiro.h"
+#include "pasPrincipal.h"
+
+namespace {
+
+constexpr std::int64_t kLimiteSegundos = 60;
+
+bool erroDoTickRelatado = false;
+
+}  // namespace
+
+std::optional<std::int32_t> TerminalDoTick(const TfrmPrincipal& form) {
+  try {
+    return TextoParaInteiro(form.txtIdTerminal->Text());
+  } catch (const vcl::EConvertError& erro) {
+    if (!erroDoTickRelatado) {
+      erroDoTickRelatado = true;
+      vcl::Application->ShowException(erro);
+    }
+    return std::nullopt;
+  }
+}
+
+void NovaLeitura() { erroDoTickRelatado = false; }
+
+bool TempoEsgotado() { return vcl::SecondsBetween(vcl::Now(), InicioLeitura) > kLimiteSegundos; }
