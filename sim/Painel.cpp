@@ -272,13 +272,14 @@ void RegistraClasses() {
 
 HWND CriaPainel(Rede& rede, HWND principal) {
   RegistraClasses();
-  // A tool window of its own, owned by no window: no taskbar entry, and not
-  // hidden, minimised or destroyed with the program's window.
-  constexpr DWORD kEstilo = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  // A tool window owned by the program's window: no taskbar entry of its
+  // own (Wine's taskbar lists every unowned window, tool windows included),
+  // kept above the program's window and gone with it.
+  constexpr DWORD kEstilo = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
   constexpr DWORD kEstiloEstendido = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
   auto painel = std::make_unique<Painel>(rede);
   HWND janela = CreateWindowExW(kEstiloEstendido, kClasse, L"Painel do terminal virtual KOVA", kEstilo,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, Modulo(), painel.get());
+                                CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, principal, nullptr, Modulo(), painel.get());
   if (janela == nullptr) return nullptr;
   painel.release();  // the window owns it from WM_NCCREATE on
 

@@ -251,22 +251,18 @@ TEST_F(Painel, TeclasDigitadasComOPainelEmFocoVaoParaOTeclado) {
   }
 }
 
-TEST_F(Painel, TeclaPressionadaNoTecladoDoComputadorChegaComoCaractere) {
-  SetForegroundWindow(painel_);
-  SetFocus(Item(painel::kDisplay));
+// Keys pressed while the display has the focus, through the message loop's
+// TranslateMessage as the program runs it (posted, so that the test does not
+// depend on which window of the shared desktop is in the foreground).
+TEST_F(Painel, TeclasPressionadasChegamAoTecladoPeloLacoDeMensagens) {
+  HWND display = Item(painel::kDisplay);
+  for (UINT tecla : {UINT{'7'}, UINT{'B'}, UINT{VK_RETURN}, UINT{VK_ESCAPE}, UINT{VK_F5}}) {
+    const LPARAM varredura = static_cast<LPARAM>(MapVirtualKeyW(tecla, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(display, WM_KEYDOWN, tecla, varredura | 1);
+    PostMessageW(display, WM_KEYUP, tecla, varredura | 1 | (1 << 30) | (1u << 31));
+  }
   ProcessaMensagens();
-  ASSERT_EQ(GetFocus(), Item(painel::kDisplay));
-  INPUT teclas[4] = {};
-  for (auto& tecla : teclas) tecla.type = INPUT_KEYBOARD;
-  teclas[0].ki.wVk = '7';
-  teclas[1].ki.wVk = '7';
-  teclas[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  teclas[2].ki.wVk = VK_RETURN;
-  teclas[3].ki.wVk = VK_RETURN;
-  teclas[3].ki.dwFlags = KEYEVENTF_KEYUP;
-  ASSERT_EQ(SendInput(4, teclas, sizeof(INPUT)), 4u);
-  ProcessaMensagens();
-  EXPECT_EQ(Recebe(0), "7\r");
+  EXPECT_EQ(Recebe(0), "7B\r\x1b");
 }
 
 TEST_F(Painel, AcoesVaoParaOTerminalEscolhidoNoSeletor) {
@@ -489,9 +485,9 @@ TEST_F(Painel, FuncionaSobUmaCaixaModalDoPrograma) {
   EXPECT_TRUE(IsWindowEnabled(painel_));
 }
 
-TEST_F(Painel, TemJanelaPropriaSemEntradaNaBarraDeTarefas) {
+TEST_F(Painel, JanelaDeFerramentaDaJanelaDoProgramaSemEntradaPropriaNaBarraDeTarefas) {
   EXPECT_TRUE(IsWindowVisible(painel_));
-  EXPECT_EQ(GetWindow(painel_, GW_OWNER), nullptr);
+  EXPECT_EQ(GetWindow(painel_, GW_OWNER), programa_.Handle());
   EXPECT_TRUE(GetWindowLongPtrW(painel_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
   EXPECT_EQ(::Texto(painel_), L"Painel do terminal virtual KOVA");
 }
@@ -510,7 +506,24 @@ class PainelPedidoNoAmbiente : public ::testing::Test {
     FechaPainel();
     ProcessaMensagens();
   }
-  static HWND PainelExistente() { return FindWindowW(painel::kClasse, nullptr); }
+  // The panels of this thread (tests in other processes share the desktop).
+  static std::vector<HWND> Paineis() {
+    std::vector<HWND> paineis;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND janela, LPARAM lista) -> BOOL {
+          wchar_t classe[32] = {};
+          GetClassNameW(janela, classe, 32);
+          if (std::wstring(classe) == painel::kClasse) reinterpret_cast<std::vector<HWND>*>(lista)->push_back(janela);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&paineis));
+    return paineis;
+  }
+  static HWND PainelExistente() {
+    const auto paineis = Paineis();
+    return paineis.empty() ? nullptr : paineis.front();
+  }
 };
 
 TEST_F(PainelPedidoNoAmbiente, SoComKovasimPainelIgualA1) {
@@ -542,14 +555,16 @@ TEST_F(PainelPedidoNoAmbiente, AbreNaPrimeiraChamadaDaThreadDaJanelaAoLadoDelaSe
   const HWND janela = PainelExistente();
   ASSERT_NE(janela, nullptr);
   EXPECT_TRUE(IsWindowVisible(janela));
-  EXPECT_EQ(GetForegroundWindow(), programa.Handle());
+  EXPECT_EQ(GetWindow(janela, GW_OWNER), programa.Handle());
+  EXPECT_NE(GetForegroundWindow(), janela);
+  EXPECT_NE(GetActiveWindow(), janela);
   const RECT ret = Retangulo(janela), dono = programa.Retangulo();
   EXPECT_GE(ret.left, dono.right);
   EXPECT_LE(ret.left, dono.right + 16);
   EXPECT_EQ(ret.top, dono.top);
 
   Lumarq_KOVA_LerBuffer(0);  // still the one panel
-  EXPECT_EQ(FindWindowExW(nullptr, janela, painel::kClasse, nullptr), nullptr);
+  EXPECT_EQ(Paineis().size(), 1u);
   EXPECT_EQ(MostraPainel(), janela);
 }
 
