@@ -425,38 +425,41 @@ void Painel::CriaControles() {
 }
 
 void Painel::Comando(int id, int notificacao) {
-  if (id >= kTecla && id < kTecla + 256) {
-    Enfileira(std::string(1, static_cast<char>(id - kTecla)));
-    // Typing goes on into the keypad after a click on a key.
-    if (GetActiveWindow() == janela_) SetFocus(Controle(kDisplay));
+  if (id == kTerminal) {
+    if (notificacao == CBN_SELCHANGE) {
+      terminal_ = TerminalEscolhido();
+      Atualiza(true);
+    }
     return;
   }
-  switch (id) {
-    case kTerminal:
-      if (notificacao == CBN_SELCHANGE) {
-        terminal_ = TerminalEscolhido();
-        Atualiza(true);
-      }
-      return;
-    case kEnviarCcd:
-      Enfileira(DaJanela(TextoDaJanela(Controle(kCcd))));
-      return;
-    case kLer:
-      rede_.Leitura(terminal_, DaJanela(TextoDaJanela(Controle(kCodigo))));
-      break;
-    case kEscLeitor:
-      rede_.TeclaEsc(terminal_);
-      break;
-    case kTimeoutLeitor:
-      rede_.TimeoutLeitor(terminal_);
-      break;
-    case kLimpar:
-      SendMessageW(Controle(kChamadas), LB_RESETCONTENT, 0, 0);
-      return;
-    default:
-      return;
+  if (notificacao != BN_CLICKED) return;
+  if (id >= kTecla && id < kTecla + 256) {
+    Enfileira(std::string(1, static_cast<char>(id - kTecla)));
+  } else {
+    switch (id) {
+      case kEnviarCcd:
+        Enfileira(DaJanela(TextoDaJanela(Controle(kCcd))));
+        break;
+      case kLer:
+        rede_.Leitura(terminal_, DaJanela(TextoDaJanela(Controle(kCodigo))));
+        break;
+      case kEscLeitor:
+        rede_.TeclaEsc(terminal_);
+        break;
+      case kTimeoutLeitor:
+        rede_.TimeoutLeitor(terminal_);
+        break;
+      case kLimpar:
+        SendMessageW(Controle(kChamadas), LB_RESETCONTENT, 0, 0);
+        break;
+      default:
+        return;
+    }
+    Atualiza(true);
   }
-  Atualiza(true);
+  // After a click on any button the computer's keyboard types into the
+  // keypad again.
+  if (GetActiveWindow() == janela_) SetFocus(Controle(kDisplay));
 }
 
 void Painel::Enfileira(std::string_view bytes) {

@@ -265,6 +265,15 @@ TEST_F(Painel, TeclasPressionadasChegamAoTecladoPeloLacoDeMensagens) {
   EXPECT_EQ(Recebe(0), "7B\r\x1b");
 }
 
+TEST_F(Painel, DepoisDeUmBotaoOTecladoDoComputadorVoltaAoTecladoDoTerminal) {
+  SetActiveWindow(painel_);
+  for (int botao : {int{painel::kLer}, int{painel::kEnviarCcd}, int{painel::kLimpar}, painel::kTecla + '4'}) {
+    SetFocus(Item(painel::kCcd));
+    Clica(botao);
+    EXPECT_EQ(GetFocus(), Item(painel::kDisplay)) << botao;
+  }
+}
+
 TEST_F(Painel, AcoesVaoParaOTerminalEscolhidoNoSeletor) {
   Escolhe(painel::kTerminal, 2);
   EXPECT_EQ(Texto(painel::kTerminal), L"2");
