@@ -277,11 +277,12 @@ HWND CriaPainel(Rede& rede, HWND principal) {
   // kept above the program's window and gone with it.
   constexpr DWORD kEstilo = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
   constexpr DWORD kEstiloEstendido = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
+  // The window takes the object over at WM_NCCREATE and deletes it at
+  // WM_NCDESTROY.
   auto painel = std::make_unique<Painel>(rede);
   HWND janela = CreateWindowExW(kEstiloEstendido, kClasse, L"Painel do terminal virtual KOVA", kEstilo,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, principal, nullptr, Modulo(), painel.get());
+                                CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, principal, nullptr, Modulo(), &painel);
   if (janela == nullptr) return nullptr;
-  painel.release();  // the window owns it from WM_NCCREATE on
 
   const int dpi = DpiDaTela();
   RECT retangulo{0, 0, MulDiv(kLarguraCliente, dpi, 96), MulDiv(kAlturaCliente, dpi, 96)};
@@ -303,7 +304,8 @@ Painel* PainelDaJanela(HWND janela) { return reinterpret_cast<Painel*>(GetWindow
 
 LRESULT CALLBACK Painel::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
   if (mensagem == WM_NCCREATE) {
-    auto* painel = static_cast<Painel*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* dono = static_cast<std::unique_ptr<Painel>*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    Painel* painel = dono->release();
     painel->janela_ = janela;
     SetWindowLongPtrW(janela, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(painel));
   }
@@ -333,6 +335,9 @@ LRESULT CALLBACK Painel::ProcedimentoDisplay(HWND janela, UINT mensagem, WPARAM 
       EndPaint(janela, &pintura);
       return 0;
     }
+    case WM_PRINTCLIENT:
+      if (painel != nullptr) painel->PintaDisplay(janela, reinterpret_cast<HDC>(wParam));
+      return 0;
     case WM_LBUTTONDOWN:
       SetFocus(janela);
       return 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -383,6 +384,47 @@ TEST_F(Painel, DisplayECursorSeguemOPrograma) {
   Atualiza();
   EXPECT_EQ(Texto(painel::kDisplay), Linha(L"") + L"\r\n" + Linha(L""));
   EXPECT_EQ(Texto(painel::kCursor), L"Cursor: linha 1, coluna 0, piscante");
+}
+
+// The display's pixels as it paints them.
+std::vector<std::uint32_t> Pixels(HWND janela) {
+  RECT cliente{};
+  GetClientRect(janela, &cliente);
+  HDC tela = GetDC(janela);
+  HDC memoria = CreateCompatibleDC(tela);
+  HBITMAP imagem = CreateCompatibleBitmap(tela, cliente.right, cliente.bottom);
+  HGDIOBJ anterior = SelectObject(memoria, imagem);
+  SendMessageW(janela, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memoria), PRF_CLIENT);
+  SelectObject(memoria, anterior);
+  BITMAPINFO formato{};
+  formato.bmiHeader.biSize = sizeof formato.bmiHeader;
+  formato.bmiHeader.biWidth = cliente.right;
+  formato.bmiHeader.biHeight = -cliente.bottom;
+  formato.bmiHeader.biPlanes = 1;
+  formato.bmiHeader.biBitCount = 32;
+  formato.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(cliente.right) * cliente.bottom);
+  GetDIBits(memoria, imagem, 0, cliente.bottom, pixels.data(), &formato, DIB_RGB_COLORS);
+  DeleteObject(imagem);
+  DeleteDC(memoria);
+  ReleaseDC(janela, tela);
+  return pixels;
+}
+
+TEST_F(Painel, CursorPiscaSoNoEstilo15) {
+  Lumarq_KOVA_IniciaComunicacao();
+  Lumarq_KOVA_EscreveDisplay(0, "Ola");
+  for (int estilo : {14, 15}) {
+    Lumarq_KOVA_ComandoGenerico(0, estilo);
+    Atualiza();
+    HWND display = Item(painel::kDisplay);
+    const auto antes = Pixels(display);
+    SendMessageW(painel_, WM_TIMER, painel::kPisca, 0);
+    const auto depois = Pixels(display);
+    SendMessageW(painel_, WM_TIMER, painel::kPisca, 0);
+    EXPECT_EQ(antes != depois, estilo == 15) << "estilo " << estilo;
+    EXPECT_EQ(Pixels(display), antes) << "estilo " << estilo;
+  }
 }
 
 TEST_F(Painel, DisplayMostraOTerminalEscolhido) {
