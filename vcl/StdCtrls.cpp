@@ -111,6 +111,16 @@ LRESULT CALLBACK TGroupBox::Procedimento(HWND janela, UINT mensagem, WPARAM wPar
     FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
     return TRUE;
   }
+  if (mensagem == WM_PRINTCLIENT) {
+    // A themed radio button asks its parent to paint the background into the
+    // button's own DC; the group box would leave its bold caption font
+    // selected there, and the radio button's caption would come out bold.
+    auto dc = reinterpret_cast<HDC>(wParam);
+    int estado = SaveDC(dc);
+    resultado = CallWindowProcW(procedimentoOriginal_, janela, mensagem, wParam, lParam);
+    RestoreDC(dc, estado);
+    return resultado;
+  }
   if (grupo != nullptr && grupo->MensagemDeContainer(mensagem, wParam, lParam, resultado)) return resultado;
   return CallWindowProcW(procedimentoOriginal_, janela, mensagem, wParam, lParam);
 }
