@@ -23,5 +23,5 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 shot=build/win64/janela.png
-tools/screenshot.sh build/win64 "$shot"
+tools/screenshot.sh build/win64 "$shot" tour
 echo "No display: the program ran on a virtual display. Screenshot: $PWD/$shot"

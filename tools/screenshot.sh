@@ -2,7 +2,12 @@
 # Takes a screenshot of the running program on a virtual display, title bar
 # and taskbar included, and prints the path of the PNG it wrote.
 #
-#   tools/screenshot.sh <build-dir> <output.png>
+#   tools/screenshot.sh <build-dir> <output.png> [tour]
+#
+# With "tour", the virtual terminal's panel opens beside the window and the
+# keyboard takes the program through a short tour before the picture: open
+# communication, ask the terminal for its data, write on its display, send a
+# line out of serial 2.
 #
 # The program runs in a Wine virtual desktop of 1024x768 with the taskbar
 # (`explorer /desktop=shell,...`), on an Xvfb of its own, in a Wine prefix of
@@ -10,9 +15,17 @@
 # prefix): ending that prefix's processes afterwards touches nothing else.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 <build-dir> <output.png>" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ] || { [ $# -eq 3 ] && [ "$3" != tour ]; }; then
+  echo "usage: $0 <build-dir> <output.png> [tour]" >&2
   exit 2
+fi
+tour=${3:-}
+screen=1024x768
+if [ -n "$tour" ]; then
+  screen=1600x900  # room for the panel beside the centred window
+  export KOVASIM_PAINEL=1
+else
+  unset KOVASIM_PAINEL
 fi
 build_dir="$(cd "$1" && pwd)"
 output="$(realpath -m "$2")"
@@ -32,7 +45,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 9 -screen 0 ${screen}x24 -nolisten tcp 9>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -44,23 +57,37 @@ export DISPLAY=":$(tr -d '\n' <"$work/display")"
 # Create the prefix (or just warm the session) before the program starts, so
 # that nothing but the program is on the screen.
 "$runner" cmd /c exit </dev/null >/dev/null 2>&1 || true
-(cd "$program_dir" && "$runner" explorer /desktop=shell,1024x768 KovaBasico.exe >/dev/null 2>&1 &)
+(cd "$program_dir" && "$runner" explorer /desktop=shell,$screen KovaBasico.exe >/dev/null 2>&1 &)
 
-# Wait until the screen stops changing (first paint takes ~2 s from a cold
-# wineserver, longer when the prefix is being created).
-previous=""
-for i in $(seq 120); do
-  sleep 0.5
-  import -window root "$work/shot-$i.png" 2>/dev/null || continue
-  # Wine's desktop alone is one colour: wait for more than that.
-  colours="$(convert "$work/shot-$i.png" -format '%k' info:)"
-  if [ -n "$previous" ] && [ "$colours" -gt 50 ] &&
-     [ "$(compare -metric AE "$previous" "$work/shot-$i.png" null: 2>&1 || true)" = "0" ]; then
-    cp "$work/shot-$i.png" "$output"
-    echo "$output"
-    exit 0
-  fi
-  previous="$work/shot-$i.png"
-done
-echo "screenshot: the window did not settle" >&2
-exit 1
+# Waits until the screen stops changing (first paint takes ~2 s from a cold
+# wineserver, longer when the prefix is being created) and copies it to $1.
+settle() {
+  local previous="" i colours
+  for i in $(seq 120); do
+    sleep 0.5
+    import -window root "$work/shot-$i.png" 2>/dev/null || continue
+    # Wine's desktop alone is one colour: wait for more than that.
+    colours="$(convert "$work/shot-$i.png" -format '%k' info:)"
+    if [ -n "$previous" ] && [ "$colours" -gt 50 ] &&
+       [ "$(compare -metric AE "$previous" "$work/shot-$i.png" null: 2>&1 || true)" = "0" ]; then
+      cp "$work/shot-$i.png" "$1"
+      return 0
+    fi
+    previous="$work/shot-$i.png"
+  done
+  echo "screenshot: the window did not settle" >&2
+  return 1
+}
+
+settle "$output"
+if [ -n "$tour" ]; then
+  # The focus starts on "Iniciar Comunicação"; Tab walks the window's tab order.
+  xdotool key space                       # Iniciar Comunicação
+  xdotool key Tab Tab Tab space           # Verificar Dados Terminal
+  sleep 3                                 # the reply arrives one byte per tick
+  xdotool key Tab Tab space               # Escrever Display
+  for _ in $(seq 12); do xdotool key Tab; done
+  xdotool key Right Tab space             # serial 2, Enviar
+  settle "$output"
+fi
+echo "$output"

@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 
 tools/setup.sh
 
+# The virtual terminal's panel opens only when a test asks for it.
+unset KOVASIM_PAINEL
+
 jobs=$(nproc)
 cmake --preset win64
 cmake --build --preset win64 -j "$jobs"
