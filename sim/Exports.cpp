@@ -9,6 +9,7 @@
 
 #include "KovaSim.h"
 #include "LUMQSB32.h"
+#include "Painel.h"
 #include "Rede.h"
 
 namespace {
@@ -20,32 +21,40 @@ kova::Rede& Modelo() {
   return rede;
 }
 
+// The network as the eleven library functions reach it: a call may bring up
+// the panel first (see Painel.h).
+kova::Rede& Biblioteca() {
+  kova::Rede& rede = Modelo();
+  kova::painel::AoChamarBiblioteca(rede);
+  return rede;
+}
+
 }  // namespace
 
 extern "C" {
 
-int LUMQSB32_API Lumarq_KOVA_IniciaComunicacao() { return Modelo().IniciaComunicacao(); }
-int LUMQSB32_API Lumarq_KOVA_FechaComunicacao() { return Modelo().FechaComunicacao(); }
-int LUMQSB32_API Lumarq_KOVA_SelecionaProtocolo(int protocolo) { return Modelo().SelecionaProtocolo(protocolo); }
-int LUMQSB32_API Lumarq_KOVA_LimpaDisplay(int terminal) { return Modelo().LimpaDisplay(terminal); }
+int LUMQSB32_API Lumarq_KOVA_IniciaComunicacao() { return Biblioteca().IniciaComunicacao(); }
+int LUMQSB32_API Lumarq_KOVA_FechaComunicacao() { return Biblioteca().FechaComunicacao(); }
+int LUMQSB32_API Lumarq_KOVA_SelecionaProtocolo(int protocolo) { return Biblioteca().SelecionaProtocolo(protocolo); }
+int LUMQSB32_API Lumarq_KOVA_LimpaDisplay(int terminal) { return Biblioteca().LimpaDisplay(terminal); }
 
 int LUMQSB32_API Lumarq_KOVA_EscreveDisplay(int terminal, const char* texto) {
-  return Modelo().EscreveDisplay(terminal, texto);
+  return Biblioteca().EscreveDisplay(terminal, texto);
 }
 
 int LUMQSB32_API Lumarq_KOVA_PosicionaCursor(int terminal, int linha, int coluna) {
-  return Modelo().PosicionaCursor(terminal, linha, coluna);
+  return Biblioteca().PosicionaCursor(terminal, linha, coluna);
 }
 
-int LUMQSB32_API Lumarq_KOVA_LerBuffer(int terminal) { return Modelo().LerBuffer(terminal); }
+int LUMQSB32_API Lumarq_KOVA_LerBuffer(int terminal) { return Biblioteca().LerBuffer(terminal); }
 
 int LUMQSB32_API Lumarq_KOVA_EnviaSerial(int terminal, unsigned char dado, char porta) {
-  return Modelo().EnviaSerial(terminal, dado, porta);
+  return Biblioteca().EnviaSerial(terminal, dado, porta);
 }
 
-int LUMQSB32_API Lumarq_KOVA_VersaoFirmware(int terminal) { return Modelo().VersaoFirmware(terminal); }
-int LUMQSB32_API Lumarq_KOVA_ComandoGenerico(int terminal, int comando) { return Modelo().ComandoGenerico(terminal, comando); }
-int LUMQSB32_API Lumarq_KOVA_LeituraCodigoBarras(int terminal) { return Modelo().LeituraCodigoBarras(terminal); }
+int LUMQSB32_API Lumarq_KOVA_VersaoFirmware(int terminal) { return Biblioteca().VersaoFirmware(terminal); }
+int LUMQSB32_API Lumarq_KOVA_ComandoGenerico(int terminal, int comando) { return Biblioteca().ComandoGenerico(terminal, comando); }
+int LUMQSB32_API Lumarq_KOVA_LeituraCodigoBarras(int terminal) { return Biblioteca().LeituraCodigoBarras(terminal); }
 
 void KOVASIM_API KovaSim_Reinicia() { Modelo().Reinicia(); }
 
@@ -120,5 +129,8 @@ int KOVASIM_API KovaSim_LerSerial(int terminal, char porta, unsigned char* desti
 }
 
 void KOVASIM_API KovaSim_RecusaSerial(int enesima) { Modelo().RecusaSerial(enesima); }
+
+HWND KOVASIM_API KovaSim_MostraPainel() { return kova::painel::Mostra(Modelo()); }
+void KOVASIM_API KovaSim_FechaPainel() { kova::painel::Fecha(); }
 
 }  // extern "C"

@@ -12,6 +12,8 @@
 
 #define KOVASIM_API __stdcall
 
+struct HWND__;  // a window handle (HWND), without all of windows.h
+
 extern "C" {
 
 // The library functions, in the order the program declares them.
@@ -92,5 +94,13 @@ int KOVASIM_API KovaSim_LerCursor(int terminal, int* linha, int* coluna, int* es
 int KOVASIM_API KovaSim_LerSerial(int terminal, char porta, unsigned char* destino, int tamanho);
 // The nth EnviaSerial call from now (1 = the next one) is refused with 0; 0 cancels.
 void KOVASIM_API KovaSim_RecusaSerial(int enesima);
+
+// The panel: a window that shows what the program does to the terminals and
+// lets anyone answer as a terminal would. It comes up by itself, beside the
+// program's window, when KOVASIM_PAINEL=1 is set in the environment; these
+// bring it up (without taking the focus) and destroy it on demand. Both act
+// on the calling thread, which must be the user-interface thread.
+HWND__* KOVASIM_API KovaSim_MostraPainel();  // the panel's window
+void KOVASIM_API KovaSim_FechaPainel();
 
 }  // extern "C"

@@ -18,7 +18,13 @@ void Rede::Reinicia() {
   for (int numero = 0; numero < kTerminaisPadrao; ++numero) terminais_[numero].DefinePresente(true);
   recusaSerial_ = 0;
   std::deque<Chamada>().swap(chamadas_);  // gives the memory back
+  ultimoTerminal_ = -1;
   ++alteracoes_;
+}
+
+bool NomeiaTerminal(KovaSimFuncao funcao) {
+  return funcao != KovaSim_IniciaComunicacao && funcao != KovaSim_FechaComunicacao &&
+         funcao != KovaSim_SelecionaProtocolo;
 }
 
 Terminal& Rede::Obtem(int terminal) { return terminais_[terminal]; }
@@ -48,6 +54,8 @@ int Rede::Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, 
 
 void Rede::Registra(Chamada chamada) {
   chamada.milissegundos = relogio_ ? relogio_() : 0;
+  if (NomeiaTerminal(chamada.funcao)) ultimoTerminal_ = chamada.argumentos[0];
+  ++totalChamadas_;
   if (chamadas_.size() >= limiteChamadas_) chamadas_.pop_front();
   chamadas_.push_back(std::move(chamada));
   ++alteracoes_;

@@ -39,6 +39,10 @@ struct Chamada {
   std::uint32_t milissegundos = 0;
 };
 
+// Whether the function's first argument is a terminal number: every one but
+// opening, closing and the protocol.
+bool NomeiaTerminal(KovaSimFuncao funcao);
+
 class Rede {
  public:
   using Relogio = std::function<std::uint32_t()>;
@@ -85,6 +89,11 @@ class Rede {
 
   const std::deque<Chamada>& Chamadas() const { return chamadas_; }
   void LimpaChamadas();
+  // Calls recorded since load, those dropped or cleared from the trace
+  // included: an observer that remembers it knows how many calls are new.
+  std::uint64_t TotalChamadas() const { return totalChamadas_; }
+  // The terminal named by the latest call that names one; -1 before any.
+  int UltimoTerminal() const { return ultimoTerminal_; }
 
   // Goes up by one at every change of state or of the trace, so that an
   // observer (the panel) can tell when to look again.
@@ -105,6 +114,8 @@ class Rede {
   std::map<int, Terminal> terminais_;
   int recusaSerial_ = 0;  // EnviaSerial calls until the refused one; 0 none
   std::deque<Chamada> chamadas_;
+  std::uint64_t totalChamadas_ = 0;
+  int ultimoTerminal_ = -1;
   std::uint64_t alteracoes_ = 0;
 };
 

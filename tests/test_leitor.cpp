@@ -322,7 +322,7 @@ TEST_F(LeituraLeitor, ATerminalNumberThatIsNotANumberKeepsTheReadingWaiting) {
   form().Timer1->Tick();
   EXPECT_TRUE(sim::Chamadas().empty());
   EXPECT_TRUE(form().Timer1->Enabled()) << "no time-out while the number cannot be read";
-  EXPECT_EQ(caixas_.size(), 2u) << "the ticks report it once";
+  EXPECT_EQ(caixas_.size(), 1u) << "reported once for the reading";
 
   Escreve(form().txtIdTerminal, L"2");
   form().Timer1->Tick();

@@ -23,7 +23,9 @@ constexpr std::array kComponentes = {
 //  name                      kind               parent         left top  width height tab  caption or text                              font      colours cursor  checked
   TLinhaDesign{L"GroupBox1",             TTipo::GroupBox,    nullptr,       248, 16, 345, 457,  0, L" Dados do Kova Básico ",                    kNegrito, kFace,  kPadrao, false},
   TLinhaDesign{L"Label3",                TTipo::Label,       L"GroupBox1",   16, 320, 125, 13, kSem, L"Mensagem para o Display:",                 kRegular, kFace,  kPadrao, false},
-  TLinhaDesign{L"Label5",                TTipo::Label,       L"GroupBox1",  192, 30,  89, 13, kSem, L"Número Kova Básico:",                      kRegular, kFace,  kPadrao, false},
+  // Label5's caption is 103 pixels wide in its font, not 89: it starts at 178
+  // so that it still ends at 281, clear of txtIdTerminal at 288.
+  TLinhaDesign{L"Label5",                TTipo::Label,       L"GroupBox1",  178, 30, 103, 13, kSem, L"Número Kova Básico:",                      kRegular, kFace,  kPadrao, false},
   TLinhaDesign{L"btnIniciaComunicacao",  TTipo::Button,      L"GroupBox1",   16, 139, 153, 25,  0, L"Iniciar Comunicação",                       kNegrito, kFace,  kMao,    false},
   TLinhaDesign{L"btnEncerraComunicacao", TTipo::Button,      L"GroupBox1",  176, 139, 153, 25,  1, L"Encerrar Comunicação",                      kNegrito, kFace,  kMao,    false},
   TLinhaDesign{L"GroupBox2",             TTipo::GroupBox,    L"GroupBox1",   16, 56, 313, 73,   2, L" Protocolo ",                               kNegrito, kFace,  kPadrao, false},

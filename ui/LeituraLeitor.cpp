@@ -2,12 +2,11 @@
 #include "LUMQSB32.h"
 #include "Leituras.h"
 #include "LinhaLeitura.h"
+#include "LinhaResposta.h"
 #include "pasPrincipal.h"
 
 namespace {
 
-constexpr char kStx = 2;
-constexpr char kEtx = 3;
 constexpr char kEsc = 27;
 constexpr char kTimeoutDoTerminal = 1;  // the terminal gave up waiting for a code
 
@@ -48,9 +47,9 @@ void TfrmPrincipal::btnLerLeitorClick(vcl::TObject*) {
   // A frame cut short earlier (by a toggle or by "Encerrar Comunicação")
   // must not carry its bytes into this reading.
   Timer1->Tag = 0;
-  BufferResposta = ">";
+  BufferResposta = '>';
   InicioLeitura = vcl::Now();
-  Lumarq_KOVA_LeituraCodigoBarras(NumeroTerminal());
+  Lumarq_KOVA_LeituraCodigoBarras(TerminalDoInicio(*this));
 }
 
 // One byte per tick: the frame STX code ETX, or ESC (aborted on the
@@ -61,11 +60,11 @@ void TfrmPrincipal::LerRespostaLeitor(vcl::TObject*) {
   if (!terminal) return;
   char byte = static_cast<char>(Lumarq_KOVA_LerBuffer(*terminal));
 
-  if (Timer1->Tag == 1 && byte != kEtx) BufferResposta += byte;
-  if (byte == kStx) Timer1->Tag = 1;
+  if (Timer1->Tag == 1 && byte != kETX) BufferResposta += byte;
+  if (byte == kSTX) Timer1->Tag = 1;
 
   bool terminalRespondeu = false;
-  if (byte == kEtx) {
+  if (byte == kETX) {
     ParaLeitor(*this);
     BufferResposta += '<';
     mmoMensagem->AppendLine(LinhaDaLeitura(BufferResposta));

@@ -25,6 +25,15 @@ std::optional<std::int32_t> TerminalDoTick(const TfrmPrincipal& form) {
   }
 }
 
+std::int32_t TerminalDoInicio(const TfrmPrincipal& form) {
+  try {
+    return TextoParaInteiro(form.txtIdTerminal->Text());
+  } catch (const vcl::EConvertError&) {
+    erroDoTickRelatado = true;
+    throw;
+  }
+}
+
 void NovaLeitura() { erroDoTickRelatado = false; }
 
 bool TempoEsgotado() { return vcl::SecondsBetween(vcl::Now(), InicioLeitura) > kLimiteSegundos; }

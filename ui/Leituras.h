@@ -13,6 +13,11 @@ class TfrmPrincipal;
 // once per tick, since ticks go on under the open report.
 std::optional<std::int32_t> TerminalDoTick(const TfrmPrincipal& form);
 
+// The terminal number at the start of a reading. A conversion error goes on
+// to the click's error report and counts as this reading's report, so the
+// ticks that follow stay silent about the same text.
+std::int32_t TerminalDoInicio(const TfrmPrincipal& form);
+
 // Called by every start of a reading: its first conversion failure in a tick
 // will be reported again.
 void NovaLeitura();

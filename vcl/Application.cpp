@@ -26,6 +26,18 @@ std::wstring CaminhoDoPrograma() {
 // The window of the taskbar entry: it is the owner of the main window, so the
 // entry carries the application title rather than the window's caption.
 LRESULT CALLBACK ProcAplicacao(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
+  if (mensagem == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) {
+    Application->Minimize();
+    return 0;
+  }
+  if (mensagem == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && !IsIconic(janela)) {
+    // Activated from its taskbar entry: the main window (or a box it has
+    // open) takes the activation over.
+    if (TForm* principal = Application->MainForm(); principal != nullptr && IsWindowVisible(principal->Handle())) {
+      SetActiveWindow(GetLastActivePopup(principal->Handle()));
+      return 0;
+    }
+  }
   if (mensagem == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE) {
     LRESULT resultado = DefWindowProcW(janela, mensagem, wParam, lParam);
     if (TForm* principal = Application->MainForm()) principal->Restaura();
@@ -78,6 +90,11 @@ void TApplication::Initialize() {
   handle_ = CreateWindowExW(0, kClasseAplicacao, title_.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 0, 0, 0, 0,
                             nullptr, nullptr, classe.hInstance, nullptr);
+  // The taskbar asks the window, not its class, for the icon it shows.
+  auto pequeno = LoadImageW(classe.hInstance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                            GetSystemMetrics(SM_CYSMICON), LR_SHARED);
+  SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(classe.hIcon));
+  SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(pequeno));
 }
 
 void TApplication::Adota(std::unique_ptr<TForm> form) {
@@ -100,6 +117,14 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::Minimize() {
+  if (handle_ == nullptr) return;
+  // Minimising an owner leaves the windows it owns on screen: the main
+  // window hides itself, and the taskbar entry is what is left.
+  if (mainForm_ != nullptr) ShowWindow(mainForm_->Handle(), SW_HIDE);
+  ShowWindow(handle_, SW_MINIMIZE);
+}
 
 void TApplication::DestroyForms() {
   while (!forms_.empty()) forms_.pop_back();

@@ -46,6 +46,9 @@ class TApplication {
   // Shows the main window and runs the message loop until Terminate.
   void Run();
   void Terminate();
+  // Minimises the program to its taskbar entry; restoring the entry brings
+  // the main window back.
+  void Minimize();
   // Destroys every form (the end of Run does this too).
   void DestroyForms();
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr wchar_t kFonte[] = L"MS Sans Serif";
 constexpr int kAlturaFonte = -11;  // at 96 pixels per inch
+constexpr int kPassoRolagem = 8;   // pixels per scroll-bar arrow click, at 96 pixels per inch
 
 int DpiDaTela() {
   HDC tela = GetDC(nullptr);
@@ -34,6 +35,9 @@ void RegistraClasse(const wchar_t* classe, WNDPROC procedimento) {
   nova.lpfnWndProc = procedimento;
   nova.hInstance = instancia;
   nova.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  // The program icon, in the title bar (the taskbar entry has it too).
+  nova.hIcon = LoadIconW(instancia, L"MAINICON");
+  nova.hIconSm = nova.hIcon;
   nova.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   nova.lpszClassName = classe;
   RegisterClassExW(&nova);
@@ -87,6 +91,85 @@ void TForm::CriaComponentes(std::span<const TLinhaDesign> linhas) {
     componentes_.push_back(CriaControle(linha, pai));
   }
   OrdenaTab(linhas);
+  MedeExtensao();
+  AjustaRolagem();
+}
+
+void TForm::MedeExtensao() {
+  extensao_ = SIZE{0, 0};
+  for (HWND filho = GetWindow(Handle(), GW_CHILD); filho != nullptr; filho = GetWindow(filho, GW_HWNDNEXT)) {
+    RECT contorno;
+    GetWindowRect(filho, &contorno);
+    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&contorno), 2);
+    extensao_.cx = std::max(extensao_.cx, contorno.right + rolagem_.x);
+    extensao_.cy = std::max(extensao_.cy, contorno.bottom + rolagem_.y);
+  }
+}
+
+// Scroll bars show while the client area is smaller than the extent; the
+// content keeps its place otherwise. Showing or hiding one bar changes the
+// client area (and sends WM_SIZE again), so this repeats until it settles.
+void TForm::AjustaRolagem() {
+  if (ajustandoRolagem_) return;
+  ajustandoRolagem_ = true;
+  for (int volta = 0; volta < 3; ++volta) {
+    RECT antes;
+    GetClientRect(Handle(), &antes);
+    AjustaBarra(SB_HORZ, extensao_.cx, antes.right);
+    RECT meio;
+    GetClientRect(Handle(), &meio);
+    AjustaBarra(SB_VERT, extensao_.cy, meio.bottom);
+    RECT depois;
+    GetClientRect(Handle(), &depois);
+    if (EqualRect(&antes, &depois)) break;
+  }
+  ajustandoRolagem_ = false;
+}
+
+void TForm::AjustaBarra(int barra, int extensao, int pagina) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE;
+  info.nMax = extensao - 1;
+  info.nPage = static_cast<UINT>(std::max(pagina, 0));
+  SetScrollInfo(Handle(), barra, &info, TRUE);
+  RolaPara(barra, GetScrollPos(Handle(), barra));
+}
+
+void TForm::Rola(int barra, WORD pedido) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(Handle(), barra, &info);
+  int posicao = info.nPos;
+  switch (pedido) {
+    case SB_LINEUP: posicao -= Escala(kPassoRolagem); break;
+    case SB_LINEDOWN: posicao += Escala(kPassoRolagem); break;
+    case SB_PAGEUP: posicao -= static_cast<int>(info.nPage); break;
+    case SB_PAGEDOWN: posicao += static_cast<int>(info.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: posicao = info.nTrackPos; break;
+    case SB_TOP: posicao = info.nMin; break;
+    case SB_BOTTOM: posicao = info.nMax; break;
+    default: return;
+  }
+  RolaPara(barra, posicao);
+}
+
+// Moves the scroll bar (which keeps it within its range) and the content with it.
+void TForm::RolaPara(int barra, int posicao) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_POS;
+  info.nPos = posicao;
+  SetScrollInfo(Handle(), barra, &info, TRUE);
+  GetScrollInfo(Handle(), barra, &info);
+  LONG& atual = barra == SB_HORZ ? rolagem_.x : rolagem_.y;
+  int passo = atual - info.nPos;
+  if (passo == 0) return;
+  atual = info.nPos;
+  ScrollWindowEx(Handle(), barra == SB_HORZ ? passo : 0, barra == SB_VERT ? passo : 0, nullptr, nullptr, nullptr,
+                 nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
 }
 
 // Windows visits the children of a window in their z-order: put each
@@ -179,6 +262,24 @@ LRESULT TForm::Mensagem(UINT mensagem, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Application->Protege([this] { Close(); });
       return 0;
+
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) AjustaRolagem();
+      return 0;
+
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (lParam == 0) Rola(mensagem == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+      return 0;
+
+    case WM_SYSCOMMAND:
+      // The main window minimises to the taskbar entry, which is the
+      // application's window, and comes back with it.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE && Application->MainForm() == this) {
+        Application->Minimize();
+        return 0;
+      }
+      return DefWindowProcW(Handle(), mensagem, wParam, lParam);
 
     case WM_ACTIVATE:
       // Like a dialog: the focus leaves with the window and comes back to the

@@ -29,6 +29,13 @@ class TForm : public TWinControl {
   // Brings the window back after it was minimised to the taskbar entry.
   void Restaura();
 
+  // How far the content is scrolled (0, 0 unless the client area is smaller
+  // than the components' extent).
+  POINT Rolagem() const { return rolagem_; }
+  // The client area the components take, from the corner to the farthest
+  // right and bottom edges of the form's own components.
+  SIZE Extensao() const { return extensao_; }
+
   TCloseEvent OnClose;
 
   HFONT Fonte(TEstiloFonte estilo) const override;
@@ -60,6 +67,11 @@ class TForm : public TWinControl {
   LRESULT Mensagem(UINT mensagem, WPARAM wParam, LPARAM lParam);
   void OrdenaTab(std::span<const TLinhaDesign> linhas);
   void FocaPrimeiraParada();
+  void MedeExtensao();
+  void AjustaRolagem();
+  void AjustaBarra(int barra, int extensao, int pagina);
+  void Rola(int barra, WORD pedido);
+  void RolaPara(int barra, int posicao);
 
   std::vector<std::unique_ptr<TComponent>> componentes_;
   int dpi_ = 96;
@@ -68,6 +80,9 @@ class TForm : public TWinControl {
   UniqueBrush pincelCampo_;
   HWND focoSalvo_ = nullptr;
   bool jaMostrado_ = false;
+  SIZE extensao_{0, 0};
+  POINT rolagem_{0, 0};
+  bool ajustandoRolagem_ = false;
 };
 
 // Where a window of the given outer size is first placed on a screen of the

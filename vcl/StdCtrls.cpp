@@ -95,6 +95,24 @@ TMemo::TMemo(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai)
              WS_EX_CLIENTEDGE);
   SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);  // no limit on the log's length
   SendMessageW(Handle(), EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&QuebraDeLinha));
+  // Every Edit window shares one class procedure, so one saved pointer serves all.
+  procedimentoOriginal_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMemo::Procedimento)));
+}
+
+// A multi-line edit asks the dialog navigation for every key. Tab and Esc are
+// left to the navigation instead: Tab moves on to the next control, and Esc
+// means nothing (the edit itself would send Tab to its parent, the group box,
+// which ignores it, and would close the group box on Esc).
+LRESULT CALLBACK TMemo::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
+  LRESULT resultado = CallWindowProcW(procedimentoOriginal_, janela, mensagem, wParam, lParam);
+  if (mensagem == WM_GETDLGCODE && lParam != 0) {
+    const auto* tecla = reinterpret_cast<const MSG*>(lParam);
+    bool navegacao = tecla->wParam == VK_TAB || tecla->wParam == VK_ESCAPE;
+    if ((tecla->message == WM_KEYDOWN || tecla->message == WM_CHAR) && navegacao)
+      resultado &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_WANTTAB);
+  }
+  return resultado;
 }
 
 AnsiString TMemo::Text() const { return DaJanela(TextoDaJanela(Handle())); }
@@ -116,6 +134,13 @@ void TMemo::AppendText(const AnsiString& texto) { InsereNoFim(Handle(), texto); 
 
 TLabel::TLabel(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai) {
   CriaJanela(L"Static", SS_LEFT | SS_NOPREFIX, 0);
+  HDC dc = GetDC(Handle());
+  HGDIOBJ anterior = SelectObject(dc, pai->Fonte(linha.fonte));
+  RECT texto{};
+  DrawTextW(dc, linha.texto, -1, &texto, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, anterior);
+  ReleaseDC(Handle(), dc);
+  SetWindowPos(Handle(), nullptr, 0, 0, texto.right, texto.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TGroupBox::TGroupBox(const TLinhaDesign& linha, TWinControl* pai) : TWinControl(linha, pai) {
@@ -135,6 +160,17 @@ LRESULT CALLBACK TGroupBox::Procedimento(HWND janela, UINT mensagem, WPARAM wPar
     GetClientRect(janela, &area);
     FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
     return TRUE;
+  }
+  if (mensagem == WM_CLOSE) return 0;  // a group box is never closed on its own
+  if (mensagem == WM_PRINTCLIENT) {
+    // A themed radio button asks its parent to paint the background into the
+    // button's own DC; the group box would leave its bold caption font
+    // selected there, and the radio button's caption would come out bold.
+    auto dc = reinterpret_cast<HDC>(wParam);
+    int estado = SaveDC(dc);
+    resultado = CallWindowProcW(procedimentoOriginal_, janela, mensagem, wParam, lParam);
+    RestoreDC(dc, estado);
+    return resultado;
   }
   if (grupo != nullptr && grupo->MensagemDeContainer(mensagem, wParam, lParam, resultado)) return resultado;
   return CallWindowProcW(procedimentoOriginal_, janela, mensagem, wParam, lParam);

@@ -49,8 +49,13 @@ class TMemo : public TControl {
   void AppendLine(const AnsiString& linha);
   // Inserts text at the end, up to its first zero byte; caret after it, in view.
   void AppendText(const AnsiString& texto);
+
+ private:
+  static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
+  static inline WNDPROC procedimentoOriginal_ = nullptr;
 };
 
+// Takes the size of its caption in its font, growing right from its left edge.
 class TLabel : public TControl {
  public:
   TLabel(const TLinhaDesign& linha, TWinControl* pai);

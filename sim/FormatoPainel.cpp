@@ -1,0 +1,105 @@
+#include "FormatoPainel.h"
+
+#include <array>
+#include <cstdio>
+
+namespace kova {
+namespace {
+
+// Positions that Windows-1252 leaves undefined.
+bool Indefinido(unsigned char byte) {
+  return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+bool Imprimivel(unsigned char byte) { return byte >= 32 && byte != 127 && !Indefinido(byte); }
+
+std::string Hexadecimal(unsigned valor, const char* formato) {
+  std::array<char, 16> texto{};
+  std::snprintf(texto.data(), texto.size(), formato, valor);
+  return texto.data();
+}
+
+std::string TextoEntreAspas(const Chamada& chamada) {
+  std::string texto = "\"";
+  for (char caractere : chamada.texto) texto += TextoDoByte(static_cast<unsigned char>(caractere));
+  texto += '"';
+  if (chamada.tamanhoTexto > static_cast<int>(chamada.texto.size()))
+    texto += "... (" + std::to_string(chamada.tamanhoTexto) + " bytes)";
+  return texto;
+}
+
+std::string Argumentos(const Chamada& chamada) {
+  const auto& argumentos = chamada.argumentos;
+  switch (chamada.funcao) {
+    case KovaSim_EscreveDisplay:
+      return std::to_string(argumentos[0]) + ", " + TextoEntreAspas(chamada);
+    case KovaSim_EnviaSerial:
+      return std::to_string(argumentos[0]) + ", " + Hexadecimal(static_cast<unsigned>(argumentos[1]), "0x%02X") +
+             ", '" + TextoDoByte(static_cast<unsigned char>(argumentos[2])) + "'";
+    default: {
+      std::string texto;
+      for (int i = 0; i < chamada.numeroArgumentos; ++i) {
+        if (i > 0) texto += ", ";
+        texto += std::to_string(argumentos[i]);
+      }
+      return texto;
+    }
+  }
+}
+
+std::string Resultado(const Chamada& chamada) {
+  if (chamada.funcao == KovaSim_LerBuffer) return Hexadecimal(static_cast<unsigned>(chamada.resultado), "0x%02X");
+  return std::to_string(chamada.resultado);
+}
+
+}  // namespace
+
+std::string TextoDoByte(unsigned char byte) {
+  if (Imprimivel(byte)) return std::string(1, static_cast<char>(byte));
+  return Hexadecimal(byte, "[%02X]");
+}
+
+std::string TextoDaPorta(std::span<const unsigned char> bytes) {
+  std::string texto;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == kLf && i + 1 < bytes.size() && bytes[i + 1] == kCr) {
+      texto += "\r\n";
+      ++i;
+    } else {
+      texto += TextoDoByte(bytes[i]);
+    }
+  }
+  return texto;
+}
+
+std::string_view NomeDaFuncao(KovaSimFuncao funcao) {
+  switch (funcao) {
+    case KovaSim_IniciaComunicacao: return "IniciaComunicacao";
+    case KovaSim_FechaComunicacao: return "FechaComunicacao";
+    case KovaSim_SelecionaProtocolo: return "SelecionaProtocolo";
+    case KovaSim_LimpaDisplay: return "LimpaDisplay";
+    case KovaSim_EscreveDisplay: return "EscreveDisplay";
+    case KovaSim_PosicionaCursor: return "PosicionaCursor";
+    case KovaSim_LerBuffer: return "LerBuffer";
+    case KovaSim_EnviaSerial: return "EnviaSerial";
+    case KovaSim_VersaoFirmware: return "VersaoFirmware";
+    case KovaSim_ComandoGenerico: return "ComandoGenerico";
+    case KovaSim_LeituraCodigoBarras: return "LeituraCodigoBarras";
+  }
+  return "?";
+}
+
+std::string LinhaDaChamada(const Chamada& chamada) {
+  std::array<char, 16> tempo{};
+  std::snprintf(tempo.data(), tempo.size(), "%8u ms  ", static_cast<unsigned>(chamada.milissegundos));
+  return std::string(tempo.data()) + std::string(NomeDaFuncao(chamada.funcao)) + "(" + Argumentos(chamada) +
+         ") = " + Resultado(chamada);
+}
+
+std::string TextoDoProtocolo(int protocolo) {
+  if (protocolo == 0) return "VT-100 (STX/ETX)";
+  if (protocolo == 1) return "VT-100 (ESC)";
+  return std::to_string(protocolo) + " (desconhecido)";
+}
+
+}  // namespace kova

@@ -1,0 +1,36 @@
+// Texts of the virtual terminal's panel: how the bytes sent out of a serial
+// port and the recorded library calls read on screen.
+//
+// Plain C++ with no Windows calls. Texts are Windows-1252 bytes, like the
+// terminal's own; the panel converts them for its windows. Line ends are CR
+// LF, as a multi-line edit box wants them.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "Rede.h"
+
+namespace kova {
+
+// One byte as the panel shows it: a printable Windows-1252 character as it
+// is, any other byte as two hexadecimal digits in square brackets ("[0D]").
+std::string TextoDoByte(unsigned char byte);
+
+// What went out of a serial port: each byte as TextoDoByte shows it, except
+// that LF followed by CR (the line end the program sends) ends the line.
+std::string TextoDaPorta(std::span<const unsigned char> bytes);
+
+// The library function's name without the Lumarq_KOVA_ prefix.
+std::string_view NomeDaFuncao(KovaSimFuncao funcao);
+
+// One recorded call on one line: milliseconds since load, the function, its
+// arguments and its result; bytes in hexadecimal ("0x41"), the display text
+// in quotes with its control bytes as TextoDoByte shows them.
+std::string LinhaDaChamada(const Chamada& chamada);
+
+// The protocol as the program's radio buttons name it.
+std::string TextoDoProtocolo(int protocolo);
+
+}  // namespace kova

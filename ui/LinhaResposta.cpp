@@ -1,0 +1,13 @@
+#include "LinhaResposta.h"
+
+std::string LinhaResposta(std::string_view guardado) {
+  std::string linha;
+  linha.reserve(guardado.size());
+  for (char byte : guardado)
+    if (byte != '\0') linha += byte;
+  if (linha.ends_with(kCR)) {
+    linha.pop_back();
+    if (linha.ends_with(kLF)) linha.pop_back();
+  }
+  return linha;
+}
