@@ -18,7 +18,10 @@ constexpr int kTerminal = 0;
 int repeticoes = 10'000;  // a first argument changes it, for a quick look
 constexpr std::size_t kLogGrande = 1024 * 1024;
 constexpr double kRazaoMaxima = 1.5;
-constexpr int kRodadas = 3;  // the best of these, against noise from the shared cores
+// The best of several runs, against noise from the shared cores: idle ticks
+// take milliseconds, so they can afford more runs.
+constexpr int kRodadas = 3;
+constexpr int kRodadasOciosas = 30;
 
 // What the terminal sends between two ticks: one keypad entry, digits closed
 // by CR (the log gets no line break from it: CR alone ends no line).
@@ -44,11 +47,11 @@ std::string LogDeLinhas(std::size_t tamanho) {
   return log;
 }
 
-// The best of kRodadas runs of `medida`, each from the same log.
+// The best of `rodadas` runs of `medida`, each from the same log.
 template <typename F>
-double Segundos(TfrmPrincipal& form, const std::string& log, F&& medida) {
+double Segundos(TfrmPrincipal& form, const std::string& log, int rodadas, F&& medida) {
   double melhor = 1e300;
-  for (int rodada = 0; rodada < kRodadas; ++rodada) {
+  for (int rodada = 0; rodada < rodadas; ++rodada) {
     form.mmoMensagem->SetText(log);
     ProcessaMensagens();
     sim::LimpaChamadas();
@@ -76,11 +79,11 @@ Medidas Mede(TfrmPrincipal& form, const std::string& log) {
     }
   };
   Medidas medidas{};
-  medidas.ociosos = Segundos(form, log, [&] {
+  medidas.ociosos = Segundos(form, log, kRodadasOciosas, [&] {
     for (int i = 0; i < repeticoes; ++i) form.Timer1->Tick();
   });
-  medidas.ecoados = Segundos(form, log, [&] { ecoa(false); });
-  medidas.ecoadosPintados = Segundos(form, log, [&] { ecoa(true); });
+  medidas.ecoados = Segundos(form, log, kRodadas, [&] { ecoa(false); });
+  medidas.ecoadosPintados = Segundos(form, log, kRodadas, [&] { ecoa(true); });
   return medidas;
 }
 
@@ -102,8 +105,9 @@ int main(int argc, char** argv) {
   const double razaoEcoados = grande.ecoados / vazio.ecoados;
   const double razaoPintados = grande.ecoadosPintados / vazio.ecoadosPintados;
 
-  std::printf("keyboard/CCD reading: %d idle ticks; %d bytes echoed, %d a tick; best of %d\n", repeticoes,
-              repeticoes / kBytesPorEntrada * kBytesPorEntrada, kBytesPorEntrada, kRodadas);
+  std::printf("keyboard/CCD reading: %d idle ticks (best of %d); %d bytes echoed, %d a tick (best of %d)\n",
+              repeticoes, kRodadasOciosas, repeticoes / kBytesPorEntrada * kBytesPorEntrada, kBytesPorEntrada,
+              kRodadas);
   std::printf("%-22s %12s %12s %8s\n", "", "empty log", "1 MiB log", "ratio");
   std::printf("%-22s %10.1f ms %10.1f ms %8.2f\n", "idle ticks", vazio.ociosos * 1e3, grande.ociosos * 1e3,
               razaoOciosos);
