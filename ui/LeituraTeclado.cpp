@@ -1,7 +1,49 @@
 // The keyboard/CCD reading: its toggle and its tick routine.
 #include "LUMQSB32.h"
+#include "Leituras.h"
 #include "pasPrincipal.h"
 
-void TfrmPrincipal::btnLerTecladoClick(vcl::TObject*) {}
+namespace {
 
-void TfrmPrincipal::Timer1Timer(vcl::TObject*) {}
+// Most bytes one tick takes: far more than any keypad or CCD burst. What is
+// left goes on at the next tick, so a line that never goes quiet cannot hold
+// the window.
+constexpr int kMaximoBytesPorTick = 512;
+
+}  // namespace
+
+void TfrmPrincipal::btnLerTecladoClick(vcl::TObject*) {
+  ModoTeclado = true;
+  if (Timer1->Enabled()) {
+    btnLerTeclado->SetCaption(L"Ativar Leitura Teclado/CCD");
+    Timer1->SetEnabled(false);
+    return;
+  }
+  btnLerTeclado->SetCaption(L"Desativar Leitura Teclado/CCD");
+  Timer1->SetOnTimer({this, &TfrmPrincipal::Timer1Timer});
+  Timer1->SetEnabled(true);
+}
+
+// Drains what the keypad/CCD sent: each byte is echoed on the terminal's
+// display as it is taken, up to the zero byte, which is echoed too (as an
+// empty text) and ends the tick.
+void TfrmPrincipal::Timer1Timer(vcl::TObject*) {
+  // The tick's bytes go to the end of the log together, once: the caret and
+  // the view follow the newest key, a tick with nothing pending leaves the
+  // log alone, and a burst costs the log one change, not one per byte.
+  vcl::AnsiString recebidos;
+  for (int tomados = 0; tomados < kMaximoBytesPorTick; ++tomados) {
+    auto terminal = TerminalDoTick(*this);
+    if (!terminal) break;
+    const char byte = static_cast<char>(Lumarq_KOVA_LerBuffer(*terminal));
+
+    terminal = TerminalDoTick(*this);
+    if (!terminal) break;
+    const char eco[] = {byte, '\0'};
+    Lumarq_KOVA_EscreveDisplay(*terminal, eco);
+
+    if (byte == '\0') break;
+    recebidos += byte;
+  }
+  if (!recebidos.empty()) mmoMensagem->AppendText(recebidos);
+}

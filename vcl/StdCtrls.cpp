@@ -14,9 +14,33 @@ std::wstring TextoDaJanela(HWND janela) {
 // A window's text ends at its first zero byte.
 AnsiString AteOPrimeiroZero(const AnsiString& texto) { return texto.substr(0, texto.find('\0')); }
 
+// Where the log's long lines wrap: after blanks, as the system's edit
+// control does by default. Wine's own rule looks at the whole text at every
+// wrap, so adding to a long log would cost more the longer it is; this one
+// looks only at the line being wrapped.
+int CALLBACK QuebraDeLinha(LPWSTR linha, int posicao, int tamanho, int acao) {
+  auto branco = [linha](int i) { return linha[i] == L' ' || linha[i] == L'\t'; };
+  switch (acao) {
+    case WB_ISDELIMITER:
+      return posicao >= 0 && posicao < tamanho && branco(posicao);
+    case WB_LEFT:  // start of the word before posicao
+      while (posicao > 0 && branco(posicao - 1)) --posicao;
+      while (posicao > 0 && !branco(posicao - 1)) --posicao;
+      return posicao;
+    default:  // WB_RIGHT: start of the word after posicao
+      while (posicao < tamanho && !branco(posicao)) ++posicao;
+      while (posicao < tamanho && branco(posicao)) ++posicao;
+      return posicao;
+  }
+}
+
 void InsereNoFim(HWND janela, const AnsiString& texto) {
-  int fim = GetWindowTextLengthW(janela);
-  SendMessageW(janela, EM_SETSEL, fim, fim);
+  const auto fim = static_cast<DWORD>(GetWindowTextLengthW(janela));
+  DWORD inicio = 0, final = 0;
+  SendMessageW(janela, EM_GETSEL, reinterpret_cast<WPARAM>(&inicio), reinterpret_cast<LPARAM>(&final));
+  // Wine's edit control pays for a selection by the length of the text: skip
+  // it when the caret is already at the end, as after the last append.
+  if (inicio != fim || final != fim) SendMessageW(janela, EM_SETSEL, fim, fim);
   SendMessageW(janela, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(ParaJanela(AteOPrimeiroZero(texto)).c_str()));
   SendMessageW(janela, EM_SCROLLCARET, 0, 0);
 }
@@ -70,6 +94,7 @@ TMemo::TMemo(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai)
   CriaJanela(L"Edit", ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
              WS_EX_CLIENTEDGE);
   SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);  // no limit on the log's length
+  SendMessageW(Handle(), EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&QuebraDeLinha));
   // Every Edit window shares one class procedure, so one saved pointer serves all.
   procedimentoOriginal_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMemo::Procedimento)));
