@@ -74,19 +74,6 @@ class Consulta : public Formulario {
     if (!trecho.empty()) sim::EnfileiraBytes(0, trecho);
   }
 
-  // Delivers `quantos` ticks on demand.
-  void Ticks(int quantos) {
-    for (int i = 0; i < quantos; ++i) form().Timer1->Tick();
-  }
-  // Delivers ticks while the timer is on (at most `limite`); how many.
-  int TicksAteParar(int limite = 5000) {
-    int ticks = 0;
-    while (form().Timer1->Enabled() && ticks < limite) {
-      form().Timer1->Tick();
-      ++ticks;
-    }
-    return ticks;
-  }
 
   std::string Log() { return form().mmoMensagem->Text(); }
   bool RodandoConsulta() {

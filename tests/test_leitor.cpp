@@ -44,15 +44,6 @@ class LeituraLeitor : public Formulario {
     sim::LimpaChamadas();
   }
 
-  // Ticks until the reading stops by itself (at most `limite` ticks).
-  int TicksAteParar(int limite = 50) {
-    int ticks = 0;
-    while (form().Timer1->Enabled() && ticks < limite) {
-      form().Timer1->Tick();
-      ++ticks;
-    }
-    return ticks;
-  }
 
   void EsperaLeituraEmCurso() {
     EXPECT_TRUE(form().Timer1->Enabled());

@@ -36,11 +36,6 @@ class Modos : public Formulario {
     EXPECT_EQ(form().Timer1->OnTimer(), Evento(rotina));
     EXPECT_EQ(form().Timer1->Interval(), intervalo);
   }
-
-  // Ticks until the running reading stops by itself (at most `limite`).
-  void TicksAteParar(int limite = 500) {
-    for (int i = 0; i < limite && form().Timer1->Enabled(); ++i) form().Timer1->Tick();
-  }
 };
 
 // A reading under way, part of its frame already taken where it has one.

@@ -49,3 +49,16 @@ bool Formulario::TerminouAplicacao() {
   MSG mensagem;
   return PeekMessageW(&mensagem, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
 }
+
+void Formulario::Ticks(int quantos) {
+  for (int i = 0; i < quantos; ++i) frmPrincipal->Timer1->Tick();
+}
+
+int Formulario::TicksAteParar(int limite) {
+  int ticks = 0;
+  while (frmPrincipal->Timer1->Enabled() && ticks < limite) {
+    frmPrincipal->Timer1->Tick();
+    ++ticks;
+  }
+  return ticks;
+}

@@ -32,6 +32,11 @@ class Formulario : public ::testing::Test {
   // Whether the application was told to terminate (WM_QUIT waiting); takes it.
   static bool TerminouAplicacao();
 
+  // Delivers `quantos` ticks of Timer1 on demand.
+  void Ticks(int quantos);
+  // Delivers ticks while Timer1 is enabled, at most `limite`; returns how many.
+  int TicksAteParar(int limite = 5000);
+
   // The fake clock: starts at an arbitrary local moment and moves only here.
   void AvancaRelogio(std::int64_t milissegundos) { agora_.milissegundos += milissegundos; }
 
