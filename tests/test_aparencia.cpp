@@ -223,13 +223,18 @@ TEST_F(Aparencia, WindowHasItsSizeBorderButtonsAndIsCentred) {
   EXPECT_FALSE(ComEstilo(janela, WS_VSCROLL));
 }
 
-TEST_F(Aparencia, TabVisitsTheStopsInOrderAndRadioPairsOnlyAtTheirCheckedButton) {
-  auto& f = form();
-  std::vector<vcl::TControl*> comInicio = {
+// The Tab key's stops with the start values, in order.
+std::vector<vcl::TControl*> ParadasDeTab(TfrmPrincipal& f) {
+  return {
       f.btnIniciaComunicacao, f.btnEncerraComunicacao, f.rdbVT100STX, f.btnStatus, f.txtMensagem,
       f.btnEscreveDisplay, f.btnLimpaDisplay, f.btnLerTeclado, f.txtIdTerminal, f.btnLerLeitor,
       f.txtLinha, f.txtColuna, f.btnPosicionaCursor, f.rdbNormal, f.mmoMensagem,
       f.btnLimpar, f.txtTexto, f.rdbSerial1, f.btnEnviar, f.btnSair};
+}
+
+TEST_F(Aparencia, TabVisitsTheStopsInOrderAndRadioPairsOnlyAtTheirCheckedButton) {
+  auto& f = form();
+  std::vector<vcl::TControl*> comInicio = ParadasDeTab(f);
   auto comEsc = comInicio;
   comEsc[2] = f.rdbVT100ESC;
 
@@ -250,11 +255,7 @@ TEST_F(Aparencia, TabVisitsTheStopsInOrderAndRadioPairsOnlyAtTheirCheckedButton)
 
 TEST_F(Aparencia, ShiftTabVisitsTheStopsBackwards) {
   auto& f = form();
-  std::vector<vcl::TControl*> paradas = {
-      f.btnIniciaComunicacao, f.btnEncerraComunicacao, f.rdbVT100STX, f.btnStatus, f.txtMensagem,
-      f.btnEscreveDisplay, f.btnLimpaDisplay, f.btnLerTeclado, f.txtIdTerminal, f.btnLerLeitor,
-      f.txtLinha, f.txtColuna, f.btnPosicionaCursor, f.rdbNormal, f.mmoMensagem,
-      f.btnLimpar, f.txtTexto, f.rdbSerial1, f.btnEnviar, f.btnSair};
+  std::vector<vcl::TControl*> paradas = ParadasDeTab(f);
   ASSERT_EQ(GetFocus(), f.btnIniciaComunicacao->Handle());
   for (size_t i = 1; i <= paradas.size(); ++i) {
     ASSERT_TRUE(ShiftTab(f.Handle())) << "the keys did not arrive";
