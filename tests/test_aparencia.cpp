@@ -89,15 +89,12 @@ void Bombeia(HWND form) {
   }
 }
 
-// A key pressed and released on the focused control, through the navigation.
+// A key pressed and released on the focused control, through the message loop.
 void Tecla(HWND form, WPARAM tecla) {
   HWND foco = GetFocus();
   for (UINT mensagem : {WM_KEYDOWN, WM_KEYUP}) {
     MSG msg{foco, mensagem, tecla, mensagem == WM_KEYDOWN ? 1 : static_cast<LPARAM>(0xC0000001), 0, {}};
-    if (!IsDialogMessageW(form, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    vcl::Application->ProcessaMensagem(msg);
     Bombeia(form);
   }
 }
@@ -389,6 +386,23 @@ TEST_F(Aparencia, SmallWindowScrollsItsContentAndALargerOneMovesNothing) {
   EXPECT_EQ(form().Rolagem().x, 0);
   EXPECT_EQ(form().Rolagem().y, 0);
   EXPECT_TRUE(mesmos(retangulos(), noInicio));
+}
+
+TEST_F(Aparencia, TabScrollsAShrunkWindowToTheControlItReaches) {
+  HWND janela = form().Handle();
+  SetWindowPos(janela, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+  Bombeia(janela);
+  for (size_t i = 0; i < ParadasDeTab(form()).size(); ++i) {
+    Tecla(janela, VK_TAB);
+    HWND foco = GetFocus();
+    RECT area, controle;
+    GetClientRect(janela, &area);
+    GetWindowRect(foco, &controle);
+    MapWindowPoints(nullptr, janela, reinterpret_cast<POINT*>(&controle), 2);
+    RECT visivel;
+    EXPECT_TRUE(IntersectRect(&visivel, &area, &controle) && EqualRect(&visivel, &controle))
+        << Nome(foco) << " is out of view after Tab";
+  }
 }
 
 TEST_F(Aparencia, OneTaskbarEntryWithTheApplicationTitle) {

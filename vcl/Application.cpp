@@ -106,14 +106,19 @@ void TApplication::Run() {
   if (mainForm_ == nullptr) return;
   mainForm_->Show();
   MSG mensagem;
-  while (GetMessageW(&mensagem, nullptr, 0, 0) > 0) {
-    // Dialog navigation: Tab, Shift+Tab, arrows in radio pairs, Enter on the
-    // focused button.
-    if (mainForm_ != nullptr && IsDialogMessageW(mainForm_->Handle(), &mensagem)) continue;
-    TranslateMessage(&mensagem);
-    DispatchMessageW(&mensagem);
-  }
+  while (GetMessageW(&mensagem, nullptr, 0, 0) > 0) ProcessaMensagem(mensagem);
   DestroyForms();
+}
+
+void TApplication::ProcessaMensagem(MSG& mensagem) {
+  // Dialog navigation: Tab, Shift+Tab, arrows in radio pairs, Enter on the
+  // focused button. A control reached by the keyboard is scrolled into view.
+  if (mainForm_ != nullptr && IsDialogMessageW(mainForm_->Handle(), &mensagem)) {
+    if (mainForm_ != nullptr) mainForm_->MostraFoco();
+    return;
+  }
+  TranslateMessage(&mensagem);
+  DispatchMessageW(&mensagem);
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }

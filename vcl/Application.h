@@ -45,6 +45,8 @@ class TApplication {
 
   // Shows the main window and runs the message loop until Terminate.
   void Run();
+  // One message of the loop: the dialog navigation first, then the window.
+  void ProcessaMensagem(MSG& mensagem);
   void Terminate();
   // Minimises the program to its taskbar entry; restoring the entry brings
   // the main window back.

@@ -172,6 +172,24 @@ void TForm::RolaPara(int barra, int posicao) {
                  nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
 }
 
+// The control's start comes first, when it is larger than the visible area.
+void TForm::MostraFoco() {
+  HWND controle = GetFocus();
+  if (controle == nullptr || !IsChild(Handle(), controle)) return;
+  RECT contorno;
+  GetWindowRect(controle, &contorno);
+  MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&contorno), 2);
+  RECT area;
+  GetClientRect(Handle(), &area);
+  auto desvio = [](LONG inicio, LONG fim, LONG limite) -> LONG {
+    if (inicio < 0) return inicio;
+    if (fim > limite) return std::min(fim - limite, inicio);
+    return 0;
+  };
+  if (LONG dx = desvio(contorno.left, contorno.right, area.right)) RolaPara(SB_HORZ, rolagem_.x + dx);
+  if (LONG dy = desvio(contorno.top, contorno.bottom, area.bottom)) RolaPara(SB_VERT, rolagem_.y + dy);
+}
+
 // Windows visits the children of a window in their z-order: put each
 // parent's children in their design tab order. A radio button that follows
 // another one forms a group with it; every other control starts a group.
@@ -300,6 +318,7 @@ LRESULT TForm::Mensagem(UINT mensagem, WPARAM wParam, LPARAM lParam) {
                                  : GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0);
       if (alvo != nullptr) {
         SetFocus(alvo);
+        MostraFoco();
         if (SendMessageW(alvo, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(alvo, EM_SETSEL, 0, -1);
       }
       return 0;

@@ -26,6 +26,9 @@ class TForm : public TWinControl {
   // The close sequence: OnClose runs (its action decides), and closing the
   // main window terminates the application. Errors go to the caller.
   void Close();
+  // Scrolls the content, when the window is smaller than it, so that the
+  // control with the focus is in view.
+  void MostraFoco();
   // Brings the window back after it was minimised to the taskbar entry.
   void Restaura();
 
