@@ -74,7 +74,10 @@ std::wstring TextoDoErro(const std::exception& erro) {
 
 TApplication::TApplication() : title_(TituloDoPrograma(CaminhoDoPrograma())) {}
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication() {
+  DestroyForms();
+  if (handle_ != nullptr) DestroyWindow(handle_);
+}
 
 void TApplication::Initialize() {
   if (handle_ != nullptr) return;
