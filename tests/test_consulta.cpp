@@ -151,7 +151,8 @@ TEST_F(Consulta, ASecondClickStartsAfreshWithOneTimer) {
                                 ++rodando;
                                 return true;
                               },
-                              [&](HWND, UINT_PTR) { --rodando; }});
+                              [&](HWND, UINT_PTR) { --rodando; },
+                              {}});
   Clica(form().btnStatus);
   const int linha1 = 1 + static_cast<int>(kLinhasVersao[0].size()) + 2;
   Ticks(linha1 + 3);  // the first line and three bytes of the second

@@ -39,6 +39,9 @@ class SistemaGravado {
                                 [this](HWND, UINT_PTR) {
                                   registro.push_back("para");
                                   --rodando;
+                                },
+                                [this](UINT periodo, bool pede) {
+                                  resolucoes.push_back((pede ? "pede " : "devolve ") + std::to_string(periodo));
                                 }});
   }
   ~SistemaGravado() { vcl::TTimer::DefineSistema({}); }
@@ -48,6 +51,7 @@ class SistemaGravado {
   std::vector<std::string> Toma() { return std::exchange(registro, {}); }
 
   std::vector<std::string> registro;
+  std::vector<std::string> resolucoes;  // of the system clock
   int rodando = 0;
   bool aceita = true;
 };
@@ -134,6 +138,29 @@ using TimerSemRecurso = Formulario;
 
 // Each setting that has to start the system timer raises the error when the
 // system refuses; the handler ends there and the error report shows it.
+TEST(TTimer, HoldsTheClockResolutionOfAShortPeriodOnlyWhileItRuns) {
+  SistemaGravado sistema;
+  Rotinas rotinas;
+  {
+    vcl::TTimer timer(L"timer");
+    timer.SetOnTimer({&rotinas, &Rotinas::Conta});
+    timer.SetInterval(100);
+    timer.SetEnabled(true);
+    EXPECT_EQ(sistema.resolucoes, Registro{}) << "100 ms needs nothing better than the system's own";
+
+    timer.SetInterval(10);
+    EXPECT_EQ(sistema.resolucoes, (Registro{"pede 10"}));
+    timer.SetOnTimer({&rotinas, &Rotinas::Outra});  // a restart gives it back and asks again
+    EXPECT_EQ(sistema.resolucoes, (Registro{"pede 10", "devolve 10", "pede 10"}));
+    timer.SetEnabled(false);
+    EXPECT_EQ(sistema.resolucoes.back(), "devolve 10");
+
+    timer.SetEnabled(true);
+    sistema.resolucoes.clear();
+  }
+  EXPECT_EQ(sistema.resolucoes, (Registro{"devolve 10"})) << "a timer destroyed while running gives it back";
+}
+
 TEST_F(TimerSemRecurso, TheSettingThatTriedRaisesAndEndsItsHandler) {
   Rotinas rotinas;
   const vcl::TNotifyEvent conta{&rotinas, &Rotinas::Conta};

@@ -19,7 +19,7 @@ Lumarq_KOVA_PosicionaCursor
 Lumarq_KOVA_SelecionaProtocolo
 Lumarq_KOVA_VersaoFirmware"
 
-system_dlls='^(KERNEL32|USER32|GDI32|msvcrt|ADVAPI32|SHELL32|COMCTL32|ole32|OLEAUT32|UxTheme|api-ms-win-[a-z0-9-]+)\.dll$'
+system_dlls='^(KERNEL32|USER32|GDI32|msvcrt|ADVAPI32|WINMM|SHELL32|COMCTL32|ole32|OLEAUT32|UxTheme|api-ms-win-[a-z0-9-]+)\.dll$'
 
 dump=$("$objdump" -p "$exe")
 dlls=$(printf '%s\n' "$dump" | sed -n 's/^\s*DLL Name: //p')

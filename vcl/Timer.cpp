@@ -1,5 +1,7 @@
 #include "Timer.h"
 
+#include <mmsystem.h>
+
 #include "Application.h"
 #include "Exceptions.h"
 
@@ -8,6 +10,8 @@ namespace {
 
 constexpr wchar_t kClasse[] = L"KovaTTimer";
 constexpr UINT_PTR kIdentificador = 1;
+// Periods from this one on need no better resolution than the system's own.
+constexpr UINT kResolucaoDoSistemaMs = 16;
 
 TTimer::Sistema& SistemaAtual() {
   static TTimer::Sistema sistema;
@@ -24,6 +28,15 @@ void ParaNoSistema(HWND janela) {
     SistemaAtual().para(janela, kIdentificador);
   else
     KillTimer(janela, kIdentificador);
+}
+
+void ResolucaoNoSistema(UINT periodo, bool pede) {
+  if (SistemaAtual().resolucao)
+    SistemaAtual().resolucao(periodo, pede);
+  else if (pede)
+    timeBeginPeriod(periodo);
+  else
+    timeEndPeriod(periodo);
 }
 
 }  // namespace
@@ -73,6 +86,10 @@ void TTimer::Para() {
   if (!ativo_) return;
   ParaNoSistema(janela_);
   ativo_ = false;
+  if (resolucaoPedida_ != 0) {
+    ResolucaoNoSistema(resolucaoPedida_, false);
+    resolucaoPedida_ = 0;
+  }
 }
 
 void TTimer::Reinicia() {
@@ -80,6 +97,10 @@ void TTimer::Reinicia() {
   if (!enabled_ || interval_ == 0 || !onTimer_) return;
   if (!IniciaNoSistema(janela_, interval_)) throw EOutOfResources("Not enough timers available");
   ativo_ = true;
+  if (interval_ < kResolucaoDoSistemaMs) {
+    resolucaoPedida_ = interval_;
+    ResolucaoNoSistema(resolucaoPedida_, true);
+  }
 }
 
 void TTimer::Tick() { Application->Dispatch(onTimer_, static_cast<TObject*>(this)); }

@@ -8,6 +8,11 @@
 // setting of OnTimer, stops the timer and starts it again, so the period
 // starts afresh. A timer the system cannot start raises EOutOfResources
 // "Not enough timers available" from the setting that tried.
+//
+// Windows rounds timer periods up to the system clock's resolution (15.6 ms
+// unless a program asks for better): while a timer with a shorter period
+// runs, it holds that resolution, so a 10 ms reading polls every 10 ms there
+// as it does under Wine.
 #pragma once
 
 #include <windows.h>
@@ -41,11 +46,14 @@ class TTimer : public TComponent {
 
   int Tag = 0;
 
-  // How the system timer is started and stopped; tests replace it to make
-  // SetTimer fail. Empty functions put SetTimer/KillTimer back.
+  // How the system timer is started and stopped, and how the system clock's
+  // resolution is asked for (pede true) and given back (pede false); tests
+  // replace them. Empty functions put SetTimer/KillTimer and
+  // timeBeginPeriod/timeEndPeriod back.
   struct Sistema {
     std::function<bool(HWND, UINT_PTR, UINT)> inicia;
     std::function<void(HWND, UINT_PTR)> para;
+    std::function<void(UINT periodo, bool pede)> resolucao;
   };
   static void DefineSistema(Sistema sistema);
 
@@ -59,6 +67,7 @@ class TTimer : public TComponent {
   unsigned interval_ = 1000;
   TNotifyEvent onTimer_;
   bool ativo_ = false;
+  UINT resolucaoPedida_ = 0;  // the system clock resolution held while running, or 0
 };
 
 }  // namespace vcl
