@@ -9,6 +9,12 @@
 //   ConsultaTerminal.cpp  the terminal data query and its tick routine
 //   LeituraTeclado.cpp    the keyboard/CCD reading and its tick routine
 //   LeituraLeitor.cpp     the barcode/CMC-7 reading and its tick routine
+// and what they share:
+//   DesignPrincipal.cpp   the window's design values, one row per component
+//   TextoParaInteiro.cpp  the conversion of every numeric field
+//   Leituras.cpp          the terminal number in a tick, the software time-out
+//   LinhaResposta.cpp     a line of the data query's reply, as the log shows it
+//   LinhaLeitura.cpp      a finished barcode/CMC-7 reading, as the log shows it
 #pragma once
 
 #include <cstdint>
