@@ -136,6 +136,35 @@ unsigned char ByteDaTecla(wchar_t caractere) {
 
 HWND janelaPainel = nullptr;
 
+// The program's message loop runs the dialog navigation for its own window
+// only. A hook on the thread's messages, held while the panel exists, gives
+// the panel its own: Tab and Shift+Tab between its controls, Space on its
+// buttons, in whatever loop runs (a modal box's included).
+class NavegacaoDoPainel {
+ public:
+  NavegacaoDoPainel() : gancho_(SetWindowsHookExW(WH_GETMESSAGE, &Gancho, nullptr, GetCurrentThreadId())) {}
+  ~NavegacaoDoPainel() {
+    if (gancho_ != nullptr) UnhookWindowsHookEx(gancho_);
+  }
+  NavegacaoDoPainel(const NavegacaoDoPainel&) = delete;
+  NavegacaoDoPainel& operator=(const NavegacaoDoPainel&) = delete;
+
+ private:
+  static LRESULT CALLBACK Gancho(int codigo, WPARAM wParam, LPARAM lParam) {
+    auto* mensagem = reinterpret_cast<MSG*>(lParam);
+    const bool tecla = mensagem->message >= WM_KEYFIRST && mensagem->message <= WM_KEYLAST;
+    if (codigo == HC_ACTION && wParam == PM_REMOVE && tecla && janelaPainel != nullptr &&
+        IsChild(janelaPainel, mensagem->hwnd) && IsDialogMessageW(janelaPainel, mensagem)) {
+      mensagem->message = WM_NULL;  // handled here: the program's loop gets nothing to do
+    }
+    return CallNextHookEx(nullptr, codigo, wParam, lParam);
+  }
+
+  HHOOK gancho_;
+};
+
+std::unique_ptr<NavegacaoDoPainel> navegacao;
+
 // The program's main window: of the calling thread's visible top-level
 // windows, the largest (the window that carries the taskbar entry is 0x0).
 struct BuscaPrincipal {
@@ -313,7 +342,10 @@ LRESULT CALLBACK Painel::Procedimento(HWND janela, UINT mensagem, WPARAM wParam,
   if (painel == nullptr) return DefWindowProcW(janela, mensagem, wParam, lParam);
   if (mensagem == WM_NCDESTROY) {
     SetWindowLongPtrW(janela, GWLP_USERDATA, 0);
-    if (janelaPainel == janela) janelaPainel = nullptr;
+    if (janelaPainel == janela) {
+      janelaPainel = nullptr;
+      navegacao.reset();
+    }
     delete painel;
     return DefWindowProcW(janela, mensagem, wParam, lParam);
   }
@@ -345,8 +377,13 @@ LRESULT CALLBACK Painel::ProcedimentoDisplay(HWND janela, UINT mensagem, WPARAM 
     case WM_KILLFOCUS:
       InvalidateRect(janela, nullptr, FALSE);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS;
+    case WM_GETDLGCODE: {
+      // Every key is the keypad's (ENTER and ESC included) but Tab, which
+      // moves on to the next control.
+      const auto* tecla = reinterpret_cast<const MSG*>(lParam);
+      if (tecla != nullptr && tecla->wParam == VK_TAB) return DLGC_WANTCHARS;
+      return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+    }
     case WM_CHAR:
       if (painel != nullptr) painel->Tecla(static_cast<wchar_t>(wParam));
       return 0;
@@ -623,6 +660,7 @@ void AoChamarBiblioteca(Rede& rede) {
 HWND Mostra(Rede& rede) {
   if (janelaPainel == nullptr) janelaPainel = CriaPainel(rede, JanelaPrincipal());
   if (janelaPainel == nullptr) return nullptr;
+  if (navegacao == nullptr) navegacao = std::make_unique<NavegacaoDoPainel>();
   ShowWindow(janelaPainel, SW_SHOWNOACTIVATE);
   PainelDaJanela(janelaPainel)->Atualiza(true);
   return janelaPainel;

@@ -266,6 +266,21 @@ TEST_F(Painel, TeclasPressionadasChegamAoTecladoPeloLacoDeMensagens) {
   EXPECT_EQ(Recebe(0), "7B\r\x1b");
 }
 
+// The program's loop runs the dialog navigation for its own window only; the
+// panel brings its own, so Tab moves between its controls in any loop.
+TEST_F(Painel, TabPassaDeUmControleDoPainelAoSeguinte) {
+  SetActiveWindow(painel_);
+  HWND display = Item(painel::kDisplay);
+  SetFocus(display);
+  const LPARAM varredura = static_cast<LPARAM>(MapVirtualKeyW(VK_TAB, MAPVK_VK_TO_VSC)) << 16;
+  PostMessageW(display, WM_KEYDOWN, VK_TAB, varredura | 1);
+  PostMessageW(display, WM_KEYUP, VK_TAB, varredura | 1 | (1 << 30) | (1u << 31));
+  ProcessaMensagens();
+  EXPECT_EQ(GetFocus(), GetNextDlgTabItem(painel_, display, FALSE));
+  EXPECT_NE(GetFocus(), display);
+  EXPECT_EQ(Recebe(0), "") << "Tab is no key of the terminal";
+}
+
 TEST_F(Painel, DepoisDeUmBotaoOTecladoDoComputadorVoltaAoTecladoDoTerminal) {
   SetActiveWindow(painel_);
   for (int botao : {int{painel::kLer}, int{painel::kEnviarCcd}, int{painel::kLimpar}, painel::kTecla + '4'}) {
