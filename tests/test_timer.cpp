@@ -136,8 +136,6 @@ TEST(TTimer, SettingOnTimerAlwaysRestartsAndTheNextTickCallsTheNewRoutine) {
 
 using TimerSemRecurso = Formulario;
 
-// Each setting that has to start the system timer raises the error when the
-// system refuses; the handler ends there and the error report shows it.
 TEST(TTimer, HoldsTheClockResolutionOfAShortPeriodOnlyWhileItRuns) {
   SistemaGravado sistema;
   Rotinas rotinas;
@@ -161,6 +159,8 @@ TEST(TTimer, HoldsTheClockResolutionOfAShortPeriodOnlyWhileItRuns) {
   EXPECT_EQ(sistema.resolucoes, (Registro{"devolve 10"})) << "a timer destroyed while running gives it back";
 }
 
+// Each setting that has to start the system timer raises the error when the
+// system refuses; the handler ends there and the error report shows it.
 TEST_F(TimerSemRecurso, TheSettingThatTriedRaisesAndEndsItsHandler) {
   Rotinas rotinas;
   const vcl::TNotifyEvent conta{&rotinas, &Rotinas::Conta};
