@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "FormatoPainel.h"
 #include "LUMQSB32.h"
 #include "Painel.h"
+#include "PosicaoPainel.h"
 #include "SimControl.h"
 
 namespace {
@@ -104,6 +106,37 @@ TEST(FormatoPainel, ChamadaNumaLinhaComTempoFuncaoArgumentosEResultado) {
       {Escreve("abc", 300, 1), "    1234 ms  EscreveDisplay(0, \"abc\"... (300 bytes)) = 1"},
   };
   for (const auto& caso : casos) EXPECT_EQ(kova::LinhaDaChamada(caso.chamada), caso.linha);
+}
+
+// ---------------------------------------------------------------------------
+// Where the panel goes.
+
+TEST(PosicaoPainel, AoLadoDaJanelaDoProgramaDentroDaAreaDeTrabalho) {
+  constexpr RECT kTela{0, 0, 1024, 768};
+  constexpr SIZE kPainel{300, 400};
+  struct Caso {
+    const char* nome;
+    std::optional<RECT> programa;
+    RECT area;
+    SIZE painel;
+    POINT esperado;
+  };
+  const Caso casos[] = {
+      {"cabe à direita", RECT{40, 40, 440, 340}, kTela, kPainel, {448, 40}},
+      {"cabe à direita por um pixel", RECT{40, 40, 716, 340}, kTela, kPainel, {724, 40}},
+      {"só cabe à esquerda", RECT{600, 20, 1000, 320}, kTela, kPainel, {292, 20}},
+      {"à esquerda até a borda", RECT{308, 20, 1000, 320}, kTela, kPainel, {0, 20}},
+      {"não cabe de lado nenhum", RECT{10, 20, 1010, 320}, kTela, kPainel, {724, 20}},
+      {"sem janela do programa", std::nullopt, kTela, kPainel, {724, 0}},
+      {"janela embaixo: sobe até caber", RECT{40, 500, 440, 740}, kTela, kPainel, {448, 368}},
+      {"área deslocada: acima dela desce", RECT{150, 0, 1110, 300}, RECT{100, 30, 1124, 798}, kPainel, {824, 30}},
+      {"painel maior que a área", RECT{40, 40, 440, 340}, RECT{0, 0, 640, 300}, SIZE{700, 500}, {0, 0}},
+  };
+  for (const auto& caso : casos) {
+    const POINT canto = painel::PosicaoAoLado(caso.programa, caso.painel, caso.area);
+    EXPECT_EQ(canto.x, caso.esperado.x) << caso.nome;
+    EXPECT_EQ(canto.y, caso.esperado.y) << caso.nome;
+  }
 }
 
 // ---------------------------------------------------------------------------
