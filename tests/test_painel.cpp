@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -106,6 +108,35 @@ TEST(FormatoPainel, ChamadaNumaLinhaComTempoFuncaoArgumentosEResultado) {
       {Escreve("abc", 300, 1), "    1234 ms  EscreveDisplay(0, \"abc\"... (300 bytes)) = 1"},
   };
   for (const auto& caso : casos) EXPECT_EQ(kova::LinhaDaChamada(caso.chamada), caso.linha);
+}
+
+TEST(FormatoPainel, ChamadaNoArquivoSeparaCamposPorTabEEscapaOTextoDoDisplay) {
+  struct Caso {
+    kova::Chamada chamada;
+    std::string linha;
+  };
+  const Caso casos[] = {
+      {Chamada(KovaSim_IniciaComunicacao, {}, 1, 0), "0\tIniciaComunicacao\t\t1"},
+      {Chamada(KovaSim_PosicionaCursor, {0, 2, 39}, 1, 4294967295u), "4294967295\tPosicionaCursor\t0, 2, 39\t1"},
+      {Chamada(KovaSim_LerBuffer, {3}, 2), "1234\tLerBuffer\t3\t0x02"},
+      {Chamada(KovaSim_EnviaSerial, {1, 0x0D, 'R'}, 0), "1234\tEnviaSerial\t1, 0x0D, 'R'\t0"},
+      {Escreve("Ola", 3, 1), "1234\tEscreveDisplay\t0, \"Ola\"\t1"},
+      {Escreve("", 0, 0), "1234\tEscreveDisplay\t0, \"\"\t0"},
+      {Escreve("a\tb\rc\nd", 7, 1), "1234\tEscreveDisplay\t0, \"a\\tb\\rc\\nd\"\t1"},
+      {Escreve("\"\\", 2, 1), "1234\tEscreveDisplay\t0, \"\\\"\\\\\"\t1"},
+      {Escreve(Bytes({1, 27, 0x7F}) + "\xE7[09]", 8, 1), "1234\tEscreveDisplay\t0, \"\\x01\\x1B\\x7F\xE7[09]\"\t1"},
+      {Escreve("abc", 300, 1), "1234\tEscreveDisplay\t0, \"abc\"... (300 bytes)\t1"},
+  };
+  for (const auto& caso : casos) {
+    const std::string linha = kova::LinhaDoArquivo(caso.chamada);
+    EXPECT_EQ(linha, caso.linha);
+    EXPECT_EQ(std::count(linha.begin(), linha.end(), '\t'), 3) << linha;
+    EXPECT_EQ(linha.find_first_of("\r\n"), std::string::npos) << linha;
+  }
+
+  const std::deque<kova::Chamada> rastro{Chamada(KovaSim_LerBuffer, {0}, 0x41, 5), Escreve("x\r\n", 3, 1)};
+  EXPECT_EQ(kova::TextoDoArquivo(rastro), "5\tLerBuffer\t0\t0x41\r\n1234\tEscreveDisplay\t0, \"x\\r\\n\"\t1\r\n");
+  EXPECT_EQ(kova::TextoDoArquivo({}), "");
 }
 
 // ---------------------------------------------------------------------------
