@@ -59,6 +59,19 @@ class TForm : public TWinControl {
  protected:
   // Creates the components of the rows, in their order; parents come first.
   void CriaComponentes(std::span<const TLinhaDesign> linhas);
+  // Points `membro` at the component called `nome`, of the member's own kind;
+  // with `clique`, also binds the component's OnClick to that handler of the
+  // form. One line per component: Liga(btnStatus, L"btnStatus",
+  // &TfrmPrincipal::btnStatusClick).
+  template <typename T>
+  void Liga(T*& membro, std::wstring_view nome) {
+    membro = Componente<T>(nome);
+  }
+  template <typename T, typename F>
+  void Liga(T*& membro, std::wstring_view nome, void (F::*clique)(TObject*)) {
+    Liga(membro, nome);
+    membro->OnClick = {static_cast<F*>(this), clique};
+  }
   // Adds a component without a window (the timer).
   template <typename T>
   T* Adiciona(std::unique_ptr<T> componente) {
