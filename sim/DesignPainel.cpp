@@ -6,7 +6,7 @@
 
 #include "DisplayLcd.h"
 #include "Painel.h"
-#include "Terminal.h"
+#include "Protocolo.h"
 
 namespace kova::painel {
 namespace {
@@ -28,8 +28,8 @@ constexpr DWORD kBorda = WS_EX_CLIENTEDGE;
 constexpr int kTeclaLeft = 18, kTeclaTop = 140, kTeclaLargura = 48, kTeclaAltura = 26, kTeclaPasso = 52,
               kTeclaPassoVertical = 30;
 
-constexpr LinhaDesign Tecla(int linha, int coluna, const wchar_t* rotulo, unsigned char byte) {
-  return {kTecla + byte, L"Button", kTeclaLeft + coluna * kTeclaPasso, kTeclaTop + linha * kTeclaPassoVertical,
+constexpr LinhaDesign Tecla(int linha, int coluna, const wchar_t* rotulo, char byte) {
+  return {kTecla + static_cast<unsigned char>(byte), L"Button", kTeclaLeft + coluna * kTeclaPasso, kTeclaTop + linha * kTeclaPassoVertical,
           kTeclaLargura, kTeclaAltura, rotulo, kTexto, kBotao, 0};
 }
 
@@ -61,11 +61,11 @@ constexpr std::array kDesign = {
   LinhaDesign{0,              L"Static",       8, 426, 200,  16, L"Chamadas à biblioteca:",           kTexto, kRotulo,                   0},
   LinhaDesign{kLimpar,        L"Button",     392, 420,  70,  24, L"Limpar",                           kTexto, kBotao,                    0},
   LinhaDesign{kChamadas,      L"ListBox",      8, 448, 454, 200, L"",                                 kFixa,  kLista,                    kBorda},
-//      row col  key       byte
-  Tecla(0, 0, L"1",     '1'),  Tecla(0, 1, L"2", '2'),  Tecla(0, 2, L"3",     '3'),  Tecla(0, 3, L"A", 'A'),
-  Tecla(1, 0, L"4",     '4'),  Tecla(1, 1, L"5", '5'),  Tecla(1, 2, L"6",     '6'),  Tecla(1, 3, L"B", 'B'),
-  Tecla(2, 0, L"7",     '7'),  Tecla(2, 1, L"8", '8'),  Tecla(2, 2, L"9",     '9'),  Tecla(2, 3, L"C", 'C'),
-  Tecla(3, 0, L"ESC",   kEsc), Tecla(3, 1, L"0", '0'),  Tecla(3, 2, L"ENTER", kCr),  Tecla(3, 3, L"D", 'D'),
+//     row col key       byte
+  Tecla(0, 0, L"1",     '1'),            Tecla(0, 1, L"2",     '2'),            Tecla(0, 2, L"3",     '3'),            Tecla(0, 3, L"A",     'A'),
+  Tecla(1, 0, L"4",     '4'),            Tecla(1, 1, L"5",     '5'),            Tecla(1, 2, L"6",     '6'),            Tecla(1, 3, L"B",     'B'),
+  Tecla(2, 0, L"7",     '7'),            Tecla(2, 1, L"8",     '8'),            Tecla(2, 2, L"9",     '9'),            Tecla(2, 3, L"C",     'C'),
+  Tecla(3, 0, L"ESC",   device::kEsc),   Tecla(3, 1, L"0",     '0'),            Tecla(3, 2, L"ENTER", device::kCr),    Tecla(3, 3, L"D",     'D'),
 };
 // clang-format on
 

@@ -7,6 +7,7 @@
 
 #include "Classe.h"
 #include "Fonte.h"
+#include "Protocolo.h"
 #include "Tela.h"
 #include "Terminal.h"
 #include "Texto1252.h"
@@ -21,7 +22,7 @@ constexpr int kAlturaFonte = -18;  // at 96 pixels per inch
 // The display's own state, owned by its window from WM_NCCREATE to
 // WM_NCDESTROY.
 struct Display {
-  ConteudoDisplay conteudo{{}, 1, 0, Terminal::kCursorNormal};
+  ConteudoDisplay conteudo{{}, 1, 0, device::kCursorNormal};
   bool piscaAceso = true;
   win::Fonte fonte = win::CriaFonte(L"Courier New", MulDiv(kAlturaFonte, win::DpiDaTela(), win::kDpiDoDesign),
                                     FW_BOLD, FIXED_PITCH | FF_MODERN);
@@ -57,7 +58,7 @@ void Pinta(const Display& display, HWND janela, HDC dc) {
   if (conteudo.colunaCursor < Terminal::kColunas) {
     RECT celula{left + conteudo.colunaCursor * largura, top + (conteudo.linhaCursor - 1) * altura,
                 left + (conteudo.colunaCursor + 1) * largura, top + conteudo.linhaCursor * altura};
-    if (conteudo.estiloCursor == Terminal::kCursorPiscante) {
+    if (conteudo.estiloCursor == device::kCursorPiscante) {
       if (display.piscaAceso) InvertRect(dc, &celula);
     } else {
       celula.top = celula.bottom - std::max(2, altura / 8);
@@ -148,7 +149,7 @@ void PiscaDisplay(HWND display) {
   Display* estado = DisplayDaJanela(display);
   if (estado == nullptr) return;
   estado->piscaAceso = !estado->piscaAceso;
-  if (estado->conteudo.estiloCursor == Terminal::kCursorPiscante) InvalidateRect(display, nullptr, FALSE);
+  if (estado->conteudo.estiloCursor == device::kCursorPiscante) InvalidateRect(display, nullptr, FALSE);
 }
 
 }  // namespace kova::painel

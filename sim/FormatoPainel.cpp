@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdio>
 
+#include "Funcoes.h"
+#include "Protocolo.h"
+
 namespace kova {
 namespace {
 
@@ -79,7 +82,7 @@ std::string TextoDoByte(unsigned char byte) {
 std::string TextoDaPorta(std::span<const unsigned char> bytes) {
   std::string texto;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == kLf && i + 1 < bytes.size() && bytes[i + 1] == kCr) {
+    if (bytes[i] == device::kLf && i + 1 < bytes.size() && bytes[i + 1] == device::kCr) {
       texto += "\r\n";
       ++i;
     } else {
@@ -89,22 +92,12 @@ std::string TextoDaPorta(std::span<const unsigned char> bytes) {
   return texto;
 }
 
-std::string_view NomeDaFuncao(KovaSimFuncao funcao) {
-  switch (funcao) {
-    case KovaSim_IniciaComunicacao: return "IniciaComunicacao";
-    case KovaSim_FechaComunicacao: return "FechaComunicacao";
-    case KovaSim_SelecionaProtocolo: return "SelecionaProtocolo";
-    case KovaSim_LimpaDisplay: return "LimpaDisplay";
-    case KovaSim_EscreveDisplay: return "EscreveDisplay";
-    case KovaSim_PosicionaCursor: return "PosicionaCursor";
-    case KovaSim_LerBuffer: return "LerBuffer";
-    case KovaSim_EnviaSerial: return "EnviaSerial";
-    case KovaSim_VersaoFirmware: return "VersaoFirmware";
-    case KovaSim_ComandoGenerico: return "ComandoGenerico";
-    case KovaSim_LeituraCodigoBarras: return "LeituraCodigoBarras";
-  }
-  return "?";
-}
+// The trace numbers the functions as the device's list does.
+static_assert(device::kFuncoes.size() == KovaSim_LeituraCodigoBarras);
+static_assert(device::NomeCurto(KovaSim_IniciaComunicacao) == "IniciaComunicacao");
+static_assert(device::NomeCurto(KovaSim_LerBuffer) == "LerBuffer");
+
+std::string_view NomeDaFuncao(KovaSimFuncao funcao) { return device::NomeCurto(funcao); }
 
 std::string LinhaDaChamada(const Chamada& chamada) {
   std::array<char, 16> tempo{};

@@ -19,6 +19,7 @@
 #include "JanelaPrincipal.h"
 #include "NavegacaoPainel.h"
 #include "PosicaoPainel.h"
+#include "Protocolo.h"
 #include "Rede.h"
 #include "Tela.h"
 #include "Texto1252.h"
@@ -50,8 +51,8 @@ unsigned char ByteDaTecla(wchar_t caractere) {
   if (caractere >= L'0' && caractere <= L'9') return static_cast<unsigned char>(caractere);
   if (caractere >= L'A' && caractere <= L'D') return static_cast<unsigned char>(caractere);
   if (caractere >= L'a' && caractere <= L'd') return static_cast<unsigned char>(caractere - L'a' + L'A');
-  if (caractere == L'\r') return kCr;
-  if (caractere == 27) return kEsc;
+  if (caractere == L'\r') return device::kCr;
+  if (caractere == 27) return device::kEsc;
   return 0;
 }
 
@@ -357,8 +358,8 @@ void Painel::Atualiza(bool forcar) {
   AtualizaDisplay(terminal);
   DefineTexto(Controle(kFila), L"Fila de recepção: " + std::to_wstring(terminal.Pendentes()));
   DefineTexto(Controle(kEstadoLeitor), terminal.LeitorArmado() ? L"Leitor armado" : L"Leitor não armado");
-  AtualizaPorta(kSerial1, terminal, Terminal::kSerial1);
-  AtualizaPorta(kSerial2, terminal, Terminal::kSerial2);
+  AtualizaPorta(kSerial1, terminal, device::kSerial1);
+  AtualizaPorta(kSerial2, terminal, device::kSerial2);
   AcrescentaChamadas();
 }
 
@@ -368,7 +369,7 @@ void Painel::AtualizaDisplay(const Terminal& terminal) {
   if (!MostraNoDisplay(Controle(kDisplay), conteudo)) return;
   DefineTexto(Controle(kCursor), L"Cursor: linha " + std::to_wstring(conteudo.linhaCursor) + L", coluna " +
                                      std::to_wstring(conteudo.colunaCursor) +
-                                     (conteudo.estiloCursor == Terminal::kCursorPiscante ? L", piscante" : L", normal"));
+                                     (conteudo.estiloCursor == device::kCursorPiscante ? L", piscante" : L", normal"));
 }
 
 void Painel::AtualizaPorta(int id, const Terminal& terminal, char porta) {

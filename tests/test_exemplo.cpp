@@ -16,14 +16,15 @@
 
 #include "Eco.h"
 #include "Painel.h"
+#include "Protocolo.h"
 #include "SimControl.h"
 
 namespace {
 
-constexpr char kStx = 2;
-constexpr char kEtx = 3;
-constexpr char kEsc = 27;
-constexpr char kCr = 13;
+using device::kCr;
+using device::kEsc;
+using device::kEtx;
+using device::kStx;
 constexpr char kCodigo[] = "7891234567895";
 
 std::string Linha(const std::string& texto) { return texto + std::string(KovaSim_ColunasDisplay - texto.size(), ' '); }

@@ -19,16 +19,17 @@
 #include "LUMQSB32.h"
 #include "Painel.h"
 #include "PosicaoPainel.h"
+#include "Protocolo.h"
 #include "SimControl.h"
 
 namespace {
 
 namespace painel = kova::painel;
 
-constexpr char kStx = 2;
-constexpr char kEtx = 3;
-constexpr char kCr = 13;
-constexpr char kEsc = 27;
+using device::kCr;
+using device::kEsc;
+using device::kEtx;
+using device::kStx;
 
 std::string Bytes(std::initializer_list<int> valores) {
   std::string bytes;

@@ -16,15 +16,16 @@
 #include <vector>
 
 #include "LUMQSB32.h"
+#include "Protocolo.h"
 #include "SimControl.h"
 
 namespace {
 
-constexpr char kStx = 2;
-constexpr char kEtx = 3;
-constexpr char kLf = 10;
-constexpr char kCr = 13;
-constexpr char kEsc = 27;
+using device::kCr;
+using device::kEsc;
+using device::kEtx;
+using device::kLf;
+using device::kStx;
 constexpr int kColunas = KovaSim_ColunasDisplay;
 
 // A byte string from byte values (zero bytes included).
