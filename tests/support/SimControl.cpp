@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <string_view>
+
+#include "Painel.h"
 
 namespace sim {
 namespace {
@@ -82,5 +85,26 @@ std::string Serial(int terminal, char porta) {
 }
 
 void RecusaSerial(int enesima) { KOVASIM_FN(KovaSim_RecusaSerial)(enesima); }
+
+HWND PainelDoProcesso(unsigned long processo) {
+  struct Busca {
+    DWORD processo;
+    HWND painel;
+  } busca{processo, nullptr};
+  EnumWindows(
+      [](HWND janela, LPARAM parametro) -> BOOL {
+        auto& busca = *reinterpret_cast<Busca*>(parametro);
+        DWORD dono = 0;
+        GetWindowThreadProcessId(janela, &dono);
+        wchar_t classe[64] = {};
+        GetClassNameW(janela, classe, 64);
+        if (dono == busca.processo && std::wstring_view(classe) == kova::painel::kClasse) busca.painel = janela;
+        return busca.painel == nullptr;
+      },
+      reinterpret_cast<LPARAM>(&busca));
+  return busca.painel;
+}
+
+HWND PainelDoProcesso() { return PainelDoProcesso(GetCurrentProcessId()); }
 
 }  // namespace sim

@@ -38,4 +38,10 @@ Cursor LerCursor(int terminal);
 std::string Serial(int terminal, char porta);
 void RecusaSerial(int enesima);
 
+// The panel's window among the top-level windows of a process (tests in
+// other processes share the desktop, each with its own panel); nullptr when
+// that process has none.
+HWND__* PainelDoProcesso(unsigned long processo);
+HWND__* PainelDoProcesso();  // of this process
+
 }  // namespace sim
