@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "TextoJanela.h"
+
 namespace {
 
 constexpr DWORD kEspera = 30000;  // generous: a cold Wine start is slow
@@ -83,11 +85,7 @@ class Processo {
   bool iniciou_ = false;
 };
 
-std::wstring TextoDaJanela(HWND janela) {
-  wchar_t texto[512] = {};
-  GetWindowTextW(janela, texto, 512);
-  return texto;
-}
+using win::TextoDaJanela;
 
 }  // namespace
 

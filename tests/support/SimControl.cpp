@@ -1,32 +1,15 @@
+// The virtual terminal's control functions, each a call through the loaded
+// LUMQSB32.DLL.
 #include "SimControl.h"
 
-#include <windows.h>
-
-#include <stdexcept>
 #include <string_view>
 
 #include "Painel.h"
 
 namespace sim {
-namespace {
 
-HMODULE Biblioteca() {
-  HMODULE modulo = GetModuleHandleW(L"LUMQSB32.DLL");
-  if (modulo == nullptr) throw std::runtime_error("LUMQSB32.DLL is not loaded");
-  return modulo;
-}
-
-// The control function `nome` of the loaded virtual terminal, as type F.
-template <typename F>
-F Funcao(const char* nome) {
-  auto endereco = GetProcAddress(Biblioteca(), nome);
-  if (endereco == nullptr) throw std::runtime_error(std::string("LUMQSB32.DLL lacks ") + nome);
-  return reinterpret_cast<F>(reinterpret_cast<void*>(endereco));
-}
-
+// The name of the function is also the text it is looked up by.
 #define KOVASIM_FN(nome) Funcao<decltype(&::nome)>(#nome)
-
-}  // namespace
 
 std::vector<KovaSimChamada> Chamadas() {
   int total = KOVASIM_FN(KovaSim_NumeroChamadas)();
@@ -85,6 +68,9 @@ std::string Serial(int terminal, char porta) {
 }
 
 void RecusaSerial(int enesima) { KOVASIM_FN(KovaSim_RecusaSerial)(enesima); }
+
+HWND MostraPainel() { return KOVASIM_FN(KovaSim_MostraPainel)(); }
+void FechaPainel() { KOVASIM_FN(KovaSim_FechaPainel)(); }
 
 HWND PainelDoProcesso(unsigned long processo) {
   struct Busca {
