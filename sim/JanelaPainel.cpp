@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "ArquivoDoRastro.h"
@@ -172,6 +173,9 @@ void Painel::Comando(int id, int notificacao) {
       case kSalvar:
         Salva();
         break;
+      case kForma:
+        DefineForma(forma_ == Forma::Completa ? Forma::Compacta : Forma::Completa);
+        break;
       case kPresente:
         rede_.DefinePresente(terminal_, Marcado(kPresente));
         break;
@@ -203,6 +207,50 @@ void Painel::Enfileira(std::string_view bytes) {
 void Painel::Tecla(wchar_t caractere) {
   const unsigned char byte = ByteDaTecla(caractere);
   if (byte != 0) Enfileira(std::string(1, static_cast<char>(byte)));
+}
+
+SIZE Painel::TamanhoDaJanela(Forma forma) const {
+  RECT retangulo{0, 0, Escala(kLarguraCliente),
+                 Escala(forma == Forma::Completa ? kAlturaCliente : kAlturaClienteCompacta)};
+  AdjustWindowRectEx(&retangulo, kEstilo, FALSE, kEstiloEstendido);
+  return SIZE{retangulo.right - retangulo.left, retangulo.bottom - retangulo.top};
+}
+
+void Painel::Posiciona(HWND principal, bool movel) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(principal, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  std::optional<RECT> programa;
+  if (principal != nullptr) {
+    programa.emplace();
+    GetWindowRect(principal, &*programa);
+  }
+  const Disposicao disposicao = Dispoe(programa, movel && principal != nullptr, TamanhoDaJanela(Forma::Completa),
+                                       TamanhoDaJanela(Forma::Compacta), monitor.rcWork);
+  if (disposicao.programa) {
+    SetWindowPos(principal, nullptr, disposicao.programa->x, disposicao.programa->y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  DefineForma(disposicao.forma);
+  SetWindowPos(janela_, nullptr, disposicao.painel.x, disposicao.painel.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+// The compact form keeps the controls at the top (terminal, display, keypad,
+// reader) and hides the rest behind the form's button.
+void Painel::DefineForma(Forma forma) {
+  forma_ = forma;
+  const int limite = Escala(kAlturaClienteCompacta);
+  for (HWND filho = GetWindow(janela_, GW_CHILD); filho != nullptr; filho = GetWindow(filho, GW_HWNDNEXT)) {
+    RECT retangulo{};
+    GetWindowRect(filho, &retangulo);
+    MapWindowPoints(nullptr, janela_, reinterpret_cast<POINT*>(&retangulo), 2);
+    if (retangulo.top >= limite) ShowWindow(filho, forma == Forma::Completa ? SW_SHOWNA : SW_HIDE);
+  }
+  const SIZE tamanho = TamanhoDaJanela(forma);
+  SetWindowPos(janela_, nullptr, 0, 0, tamanho.cx, tamanho.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  SetWindowTextW(Controle(kForma), forma == Forma::Completa ? L"Compacto" : L"Completo");
 }
 
 // "Salvar…": every call the trace holds, not only those in view, into a file

@@ -14,6 +14,7 @@
 #include "Fonte.h"
 #include "NavegacaoPainel.h"
 #include "Painel.h"
+#include "PosicaoPainel.h"
 #include "Rede.h"
 #include "Tela.h"
 
@@ -23,6 +24,12 @@ namespace kova::painel {
 // does happens on its own thread.
 constexpr UINT kMensagemAtualiza = WM_APP + 1;  // look at the model now
 constexpr UINT kMensagemFecha = WM_APP + 2;     // destroy yourself
+
+// A tool window owned by the program's window: no taskbar entry of its own
+// (Wine's taskbar lists every unowned window, tool windows included), kept
+// above the program's window and gone with it.
+inline constexpr DWORD kEstilo = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+inline constexpr DWORD kEstiloEstendido = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
 
 // The one panel window of the process: set when it is created, cleared when
 // it is destroyed, both on the panel's thread; read from any.
@@ -44,6 +51,11 @@ class Painel {
   // Looks at the model; with forcar, even when nothing changed in it.
   void Atualiza(bool forcar = false);
 
+  // Places the panel beside the program's window `principal` (none: at the
+  // screen's edge), moving that window when `movel` and that makes room,
+  // in the form that fits.
+  void Posiciona(HWND principal, bool movel);
+
  private:
   LRESULT Trata(UINT mensagem, WPARAM wParam, LPARAM lParam);
   void CriaControles();
@@ -61,6 +73,8 @@ class Painel {
   int ValorDoRuido() const;
 
   void Salva();
+  SIZE TamanhoDaJanela(Forma forma) const;
+  void DefineForma(Forma forma);
 
   void SegueTerminal();
   void AtualizaFalhas(const Terminal& terminal);
@@ -75,6 +89,7 @@ class Painel {
   win::Fonte fonteFixa_;
 
   std::unique_ptr<NavegacaoDoPainel> navegacao_;
+  Forma forma_ = Forma::Completa;
   int terminal_ = 0;
   std::uint64_t alteracoesVistas_ = 0;
   std::uint64_t chamadasVistas_ = 0;

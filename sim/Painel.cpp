@@ -5,25 +5,15 @@
 
 #include <array>
 #include <mutex>
-#include <optional>
 
 #include "Classe.h"
-#include "DesignPainel.h"
 #include "DisplayLcd.h"
 #include "JanelaPainel.h"
 #include "JanelaPrincipal.h"
-#include "PosicaoPainel.h"
-#include "Tela.h"
 #include "ThreadDoPainel.h"
 
 namespace kova::painel {
 namespace {
-
-// A tool window owned by the program's window: no taskbar entry of its own
-// (Wine's taskbar lists every unowned window, tool windows included), kept
-// above the program's window and gone with it.
-constexpr DWORD kEstilo = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD kEstiloEstendido = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
 
 void RegistraClasses() {
   const HINSTANCE modulo = Modulo();
@@ -33,28 +23,6 @@ void RegistraClasses() {
                        .cursor = LoadCursorW(nullptr, IDC_ARROW),
                        .fundo = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
   RegistraDisplay(modulo);
-}
-
-// Beside the program's window, on the screen that shows it, at the panel's
-// size at the screen's pixels per inch.
-void Posiciona(HWND janela, HWND principal) {
-  const int dpi = win::DpiDaTela();
-  RECT retangulo{0, 0, MulDiv(kLarguraCliente, dpi, win::kDpiDoDesign),
-                 MulDiv(kAlturaCliente, dpi, win::kDpiDoDesign)};
-  AdjustWindowRectEx(&retangulo, kEstilo, FALSE, kEstiloEstendido);
-  const SIZE tamanho{retangulo.right - retangulo.left, retangulo.bottom - retangulo.top};
-
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(principal, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  std::optional<RECT> programa;
-  if (principal != nullptr) {
-    programa.emplace();
-    GetWindowRect(principal, &*programa);
-  }
-  const POINT posicao = PosicaoAoLado(programa, tamanho, monitor.rcWork);
-  SetWindowPos(janela, nullptr, posicao.x, posicao.y, tamanho.cx, tamanho.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 // principal: the program's window beside which the panel stands; it owns the
@@ -69,7 +37,7 @@ HWND CriaPainel(Rede& rede, HWND principal, bool dono) {
                                 CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, dono ? principal : nullptr, nullptr, Modulo(),
                                 &painel);
   if (janela == nullptr) return nullptr;
-  Posiciona(janela, principal);
+  PainelDaJanela(janela)->Posiciona(principal, dono);
   return janela;
 }
 
