@@ -14,6 +14,8 @@ std::vector<KovaSimChamada> Chamadas();
 // The calls of one function, in order.
 std::vector<KovaSimChamada> Chamadas(KovaSimFuncao funcao);
 int NumeroChamadas(KovaSimFuncao funcao);
+// Calls in the trace, of every function (cheap: nothing is copied).
+int NumeroChamadas();
 
 void Reinicia();
 void LimpaChamadas();
@@ -37,5 +39,7 @@ struct Cursor {
 Cursor LerCursor(int terminal);
 std::string Serial(int terminal, char porta);
 void RecusaSerial(int enesima);
+void DefineCustoChamada(int microssegundos);
+int CustoChamada();
 
 }  // namespace sim
