@@ -195,3 +195,51 @@ TEST_F(LeituraTeclado, ATerminalNumberThatIsNotANumberEndsTheTickBeforeAnyCall) 
   form().Timer1->Tick();
   EXPECT_EQ(form().mmoMensagem->Text(), "7");
 }
+
+// A slow library: every call costs 1 ms on the monotonic clock. A tick ends
+// when its time budget is spent, well before the window would stop answering,
+// asks for the next tick to come at once, and the ticks that follow carry on
+// exactly where it stopped: the same bytes, echoes and log as one tick that
+// drains everything.
+TEST_F(LeituraTeclado, ATickEndsWhenItsTimeIsSpentAndTheNextCarriesOnWhereItStopped) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>('!' + i % 90);
+
+  Liga();
+  sim::EnfileiraBytes(kTerminal, bytes);
+  form().Timer1->Tick();
+  const std::vector<std::string> ecosSemLimite = Ecos();
+  const std::string logSemLimite = form().mmoMensagem->Text();
+  ASSERT_EQ(logSemLimite, bytes) << "without cost one tick takes all";
+
+  form().mmoMensagem->Clear();
+  sim::LimpaChamadas();
+  std::vector<UINT_PTR> pedidos;
+  vcl::TTimer::DefineSistema({[&](HWND, UINT_PTR identificador, UINT) {
+                                pedidos.push_back(identificador);
+                                return true;
+                              },
+                              [](HWND, UINT_PTR) {}, [](UINT, bool) {}});
+  vcl::DefineRelogioMonotonico([] { return sim::NumeroChamadas() * std::int64_t{1000}; });
+  sim::EnfileiraBytes(kTerminal, bytes);
+
+  form().Timer1->Tick();
+  const int primeiro = sim::NumeroChamadas(KovaSim_LerBuffer);
+  EXPECT_LE(2 * primeiro, 100) << "the tick's calls took " << 2 * primeiro << " ms; the window waits for them";
+  EXPECT_GE(primeiro, 10) << "a budget this small would drain too slowly";
+  EXPECT_EQ(form().mmoMensagem->Text(), bytes.substr(0, primeiro)) << "one append for what the tick took";
+  EXPECT_EQ(pedidos.size(), 1u) << "the next tick is brought forward";
+
+  int ticks = 1;
+  while (sim::Pendentes(kTerminal) > 0 && ticks < 100) {
+    form().Timer1->Tick();
+    ++ticks;
+  }
+  form().Timer1->Tick();  // takes the zero byte
+  EXPECT_GT(ticks, 2);
+  EXPECT_EQ(Ecos(), ecosSemLimite) << "each byte echoed once, in order, the zero byte last";
+  EXPECT_EQ(form().mmoMensagem->Text(), logSemLimite);
+  EXPECT_EQ(sim::NumeroChamadas(KovaSim_LerBuffer), static_cast<int>(bytes.size()) + 1) << "nothing taken twice";
+  EXPECT_TRUE(form().Timer1->Enabled());
+  EXPECT_TRUE(caixas_.empty());
+}

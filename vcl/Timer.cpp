@@ -10,6 +10,9 @@ namespace {
 
 constexpr wchar_t kClasse[] = L"KovaTTimer";
 constexpr UINT_PTR kIdentificador = 1;
+// The one-shot system timer of a tick brought forward. A timer message comes
+// after input and paint, so the window still answers between two ticks.
+constexpr UINT_PTR kIdentificadorAdiantado = 2;
 // Periods from this one on need no better resolution than the system's own.
 constexpr UINT kResolucaoDoSistemaMs = 16;
 
@@ -18,16 +21,16 @@ TTimer::Sistema& SistemaAtual() {
   return sistema;
 }
 
-bool IniciaNoSistema(HWND janela, UINT intervalo) {
-  if (SistemaAtual().inicia) return SistemaAtual().inicia(janela, kIdentificador, intervalo);
-  return SetTimer(janela, kIdentificador, intervalo, nullptr) != 0;
+bool IniciaNoSistema(HWND janela, UINT intervalo, UINT_PTR identificador = kIdentificador) {
+  if (SistemaAtual().inicia) return SistemaAtual().inicia(janela, identificador, intervalo);
+  return SetTimer(janela, identificador, intervalo, nullptr) != 0;
 }
 
-void ParaNoSistema(HWND janela) {
+void ParaNoSistema(HWND janela, UINT_PTR identificador = kIdentificador) {
   if (SistemaAtual().para)
-    SistemaAtual().para(janela, kIdentificador);
+    SistemaAtual().para(janela, identificador);
   else
-    KillTimer(janela, kIdentificador);
+    KillTimer(janela, identificador);
 }
 
 void ResolucaoNoSistema(UINT periodo, bool pede) {
@@ -83,6 +86,10 @@ void TTimer::SetOnTimer(const TNotifyEvent& onTimer) {
 }
 
 void TTimer::Para() {
+  if (adiantado_) {
+    ParaNoSistema(janela_, kIdentificadorAdiantado);
+    adiantado_ = false;
+  }
   if (!ativo_) return;
   ParaNoSistema(janela_);
   ativo_ = false;
@@ -105,10 +112,23 @@ void TTimer::Reinicia() {
 
 void TTimer::Tick() { Application->Dispatch(onTimer_, static_cast<TObject*>(this)); }
 
+void TTimer::AdiantaProximoTick() {
+  if (!ativo_ || adiantado_) return;
+  adiantado_ = IniciaNoSistema(janela_, USER_TIMER_MINIMUM, kIdentificadorAdiantado);
+}
+
 LRESULT CALLBACK TTimer::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
+  auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(janela, GWLP_USERDATA));
   if (mensagem == WM_TIMER && wParam == kIdentificador) {
-    if (auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(janela, GWLP_USERDATA)); timer && timer->ativo_)
-      timer->Tick();
+    if (timer != nullptr && timer->ativo_) timer->Tick();
+    return 0;
+  }
+  if (mensagem == WM_TIMER && wParam == kIdentificadorAdiantado) {
+    ParaNoSistema(janela, kIdentificadorAdiantado);  // one tick only
+    if (timer != nullptr && timer->adiantado_) {
+      timer->adiantado_ = false;
+      if (timer->ativo_) timer->Tick();
+    }
     return 0;
   }
   return DefWindowProcW(janela, mensagem, wParam, lParam);
