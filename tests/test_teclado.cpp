@@ -1,6 +1,7 @@
 // The keyboard/CCD reading: its toggle, the drain of each tick and the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -214,12 +215,14 @@ TEST_F(LeituraTeclado, ATickEndsWhenItsTimeIsSpentAndTheNextCarriesOnWhereItStop
 
   form().mmoMensagem->Clear();
   sim::LimpaChamadas();
-  std::vector<UINT_PTR> pedidos;
-  vcl::TTimer::DefineSistema({[&](HWND, UINT_PTR identificador, UINT) {
-                                pedidos.push_back(identificador);
-                                return true;
-                              },
-                              [](HWND, UINT_PTR) {}, [](UINT, bool) {}});
+  // The timer messages waiting: 1 for the period, 2 for a tick brought forward.
+  const auto timersPendentes = [] {
+    std::vector<WPARAM> identificadores;
+    MSG mensagem;
+    while (PeekMessageW(&mensagem, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) identificadores.push_back(mensagem.wParam);
+    return identificadores;
+  };
+  timersPendentes();
   vcl::DefineRelogioMonotonico([] { return sim::NumeroChamadas() * std::int64_t{1000}; });
   sim::EnfileiraBytes(kTerminal, bytes);
 
@@ -228,14 +231,15 @@ TEST_F(LeituraTeclado, ATickEndsWhenItsTimeIsSpentAndTheNextCarriesOnWhereItStop
   EXPECT_LE(2 * primeiro, 100) << "the tick's calls took " << 2 * primeiro << " ms; the window waits for them";
   EXPECT_GE(primeiro, 10) << "a budget this small would drain too slowly";
   EXPECT_EQ(form().mmoMensagem->Text(), bytes.substr(0, primeiro)) << "one append for what the tick took";
-  EXPECT_EQ(pedidos.size(), 1u) << "the next tick is brought forward";
+  const auto pendentes = timersPendentes();
+  EXPECT_EQ(std::count(pendentes.begin(), pendentes.end(), 2u), 1) << "the next tick is brought forward";
 
+  // Ticks until one takes the zero byte, which it echoes as an empty text.
   int ticks = 1;
-  while (sim::Pendentes(kTerminal) > 0 && ticks < 100) {
+  while (!Ecos().back().empty() && ticks < 100) {
     form().Timer1->Tick();
     ++ticks;
   }
-  form().Timer1->Tick();  // takes the zero byte
   EXPECT_GT(ticks, 2);
   EXPECT_EQ(Ecos(), ecosSemLimite) << "each byte echoed once, in order, the zero byte last";
   EXPECT_EQ(form().mmoMensagem->Text(), logSemLimite);

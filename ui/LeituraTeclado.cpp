@@ -13,7 +13,7 @@ constexpr int kMaximoBytesPorTick = 512;
 // millisecond or more on each call, so the byte bound alone could hold the
 // window for seconds; with this budget a message waits at most about this
 // long (plus one byte's two calls), and half of it on average.
-constexpr std::int64_t kOrcamentoTickUs = 50'000;
+constexpr std::int64_t kOrcamentoTickUs = 35'000;
 
 }  // namespace
 

@@ -10,9 +10,12 @@ namespace {
 
 constexpr wchar_t kClasse[] = L"KovaTTimer";
 constexpr UINT_PTR kIdentificador = 1;
-// The one-shot system timer of a tick brought forward. A timer message comes
-// after input and paint, so the window still answers between two ticks.
+// A tick brought forward: a timer message of its own posted to the timer's
+// window, or, while input waits, a one-shot system timer, whose message comes
+// after input and paint.
 constexpr UINT_PTR kIdentificadorAdiantado = 2;
+// Most paint messages handled before a tick brought forward.
+constexpr int kMaximoPinturas = 64;
 // Periods from this one on need no better resolution than the system's own.
 constexpr UINT kResolucaoDoSistemaMs = 16;
 
@@ -114,7 +117,24 @@ void TTimer::Tick() { Application->Dispatch(onTimer_, static_cast<TObject*>(this
 
 void TTimer::AdiantaProximoTick() {
   if (!ativo_ || adiantado_) return;
-  adiantado_ = IniciaNoSistema(janela_, USER_TIMER_MINIMUM, kIdentificadorAdiantado);
+  adiantado_ = PostMessageW(janela_, WM_TIMER, kIdentificadorAdiantado, 0) != 0;
+}
+
+// The tick brought forward: input waiting goes first, and what waits to be
+// painted is painted first, so the window answers and shows each tick's work.
+// (Messages sent from other threads are handled by any look at the queue.)
+void TTimer::TickAdiantado() {
+  ParaNoSistema(janela_, kIdentificadorAdiantado);
+  if (!adiantado_) return;
+  if (HIWORD(GetQueueStatus(QS_INPUT)) != 0) {
+    adiantado_ = IniciaNoSistema(janela_, USER_TIMER_MINIMUM, kIdentificadorAdiantado);
+    return;
+  }
+  adiantado_ = false;
+  MSG pintura;
+  for (int i = 0; i < kMaximoPinturas && PeekMessageW(&pintura, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
+    DispatchMessageW(&pintura);
+  if (ativo_) Tick();
 }
 
 LRESULT CALLBACK TTimer::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
@@ -124,11 +144,7 @@ LRESULT CALLBACK TTimer::Procedimento(HWND janela, UINT mensagem, WPARAM wParam,
     return 0;
   }
   if (mensagem == WM_TIMER && wParam == kIdentificadorAdiantado) {
-    ParaNoSistema(janela, kIdentificadorAdiantado);  // one tick only
-    if (timer != nullptr && timer->adiantado_) {
-      timer->adiantado_ = false;
-      if (timer->ativo_) timer->Tick();
-    }
+    if (timer != nullptr) timer->TickAdiantado();
     return 0;
   }
   return DefWindowProcW(janela, mensagem, wParam, lParam);

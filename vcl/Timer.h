@@ -68,6 +68,7 @@ class TTimer : public TComponent {
   static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
   void Para();
   void Reinicia();
+  void TickAdiantado();
 
   HWND janela_ = nullptr;
   bool enabled_ = false;
