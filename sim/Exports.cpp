@@ -17,36 +17,32 @@ namespace {
 
 const ULONGLONG kCarga = GetTickCount64();
 
-kova::Rede& Modelo() {
+kova::Rede& UnicaRede() {
   static kova::Rede rede([] { return static_cast<std::uint32_t>(GetTickCount64() - kCarga); });
   return rede;
 }
 
-// The network as the eleven library functions reach it: a call may bring up
-// the panel first (see Painel.h).
-kova::Rede& Biblioteca() {
-  kova::Rede& rede = Modelo();
-  kova::painel::AoChamarBiblioteca(rede);
-  return rede;
-}
+// The network with its lock held: an exported function uses it through a
+// temporary of this type, which keeps the lock until the end of the
+// statement that uses it.
+class Travada {
+ public:
+  explicit Travada(kova::Rede& rede) : trava_(rede.Trava()), rede_(rede) {}
+  kova::Rede* operator->() const { return &rede_; }
+  kova::Rede& operator*() const { return rede_; }
 
-// One recorded call, copied out as the control interface hands it.
-int LerChamada(int indice, KovaSimChamada* chamada) {
-  const auto& chamadas = Modelo().Chamadas();
-  if (indice < 0 || static_cast<std::size_t>(indice) >= chamadas.size()) return 0;
-  if (chamada == nullptr) return 1;
-  const kova::Chamada& registrada = chamadas[indice];
-  *chamada = KovaSimChamada{};
-  chamada->funcao = registrada.funcao;
-  chamada->numeroArgumentos = registrada.numeroArgumentos;
-  std::copy(registrada.argumentos.begin(), registrada.argumentos.end(), chamada->argumentos);
-  chamada->temTexto = registrada.temTexto ? 1 : 0;
-  chamada->tamanhoTexto = registrada.tamanhoTexto;
-  const std::size_t copiados = std::min(registrada.texto.size(), sizeof chamada->texto - 1);
-  std::memcpy(chamada->texto, registrada.texto.data(), copiados);
-  chamada->resultado = registrada.resultado;
-  chamada->milissegundos = registrada.milissegundos;
-  return 1;
+ private:
+  std::unique_lock<std::recursive_mutex> trava_;
+  kova::Rede& rede_;
+};
+
+Travada Modelo() { return Travada(UnicaRede()); }
+
+// The network as the eleven library functions reach it: a call may bring up
+// the panel first (see Painel.h), before the lock is taken.
+Travada Biblioteca() {
+  kova::painel::AoChamarBiblioteca(UnicaRede());
+  return Modelo();
 }
 
 // No C++ exception may cross into the caller, which may not even be C++: an
@@ -67,111 +63,130 @@ auto Barreira(F&& corpo) noexcept -> decltype(corpo()) {
 extern "C" {
 
 int LUMQSB32_API Lumarq_KOVA_IniciaComunicacao() {
-  return Barreira([&] { return Biblioteca().IniciaComunicacao(); });
+  return Barreira([&] { return Biblioteca()->IniciaComunicacao(); });
 }
 int LUMQSB32_API Lumarq_KOVA_FechaComunicacao() {
-  return Barreira([&] { return Biblioteca().FechaComunicacao(); });
+  return Barreira([&] { return Biblioteca()->FechaComunicacao(); });
 }
 int LUMQSB32_API Lumarq_KOVA_SelecionaProtocolo(int protocolo) {
-  return Barreira([&] { return Biblioteca().SelecionaProtocolo(protocolo); });
+  return Barreira([&] { return Biblioteca()->SelecionaProtocolo(protocolo); });
 }
 int LUMQSB32_API Lumarq_KOVA_LimpaDisplay(int terminal) {
-  return Barreira([&] { return Biblioteca().LimpaDisplay(terminal); });
+  return Barreira([&] { return Biblioteca()->LimpaDisplay(terminal); });
 }
 
 int LUMQSB32_API Lumarq_KOVA_EscreveDisplay(int terminal, const char* texto) {
-  return Barreira([&] { return Biblioteca().EscreveDisplay(terminal, texto); });
+  return Barreira([&] { return Biblioteca()->EscreveDisplay(terminal, texto); });
 }
 
 int LUMQSB32_API Lumarq_KOVA_PosicionaCursor(int terminal, int linha, int coluna) {
-  return Barreira([&] { return Biblioteca().PosicionaCursor(terminal, linha, coluna); });
+  return Barreira([&] { return Biblioteca()->PosicionaCursor(terminal, linha, coluna); });
 }
 
 int LUMQSB32_API Lumarq_KOVA_LerBuffer(int terminal) {
-  return Barreira([&] { return Biblioteca().LerBuffer(terminal); });
+  return Barreira([&] { return Biblioteca()->LerBuffer(terminal); });
 }
 
 int LUMQSB32_API Lumarq_KOVA_EnviaSerial(int terminal, unsigned char dado, char porta) {
-  return Barreira([&] { return Biblioteca().EnviaSerial(terminal, dado, porta); });
+  return Barreira([&] { return Biblioteca()->EnviaSerial(terminal, dado, porta); });
 }
 
 int LUMQSB32_API Lumarq_KOVA_VersaoFirmware(int terminal) {
-  return Barreira([&] { return Biblioteca().VersaoFirmware(terminal); });
+  return Barreira([&] { return Biblioteca()->VersaoFirmware(terminal); });
 }
 int LUMQSB32_API Lumarq_KOVA_ComandoGenerico(int terminal, int comando) {
-  return Barreira([&] { return Biblioteca().ComandoGenerico(terminal, comando); });
+  return Barreira([&] { return Biblioteca()->ComandoGenerico(terminal, comando); });
 }
 int LUMQSB32_API Lumarq_KOVA_LeituraCodigoBarras(int terminal) {
-  return Barreira([&] { return Biblioteca().LeituraCodigoBarras(terminal); });
+  return Barreira([&] { return Biblioteca()->LeituraCodigoBarras(terminal); });
 }
 
 void KOVASIM_API KovaSim_Reinicia() {
-  Barreira([&] { Modelo().Reinicia(); });
+  Barreira([&] { Modelo()->Reinicia(); });
 }
 
 int KOVASIM_API KovaSim_NumeroChamadas() {
-  return Barreira([&] { return static_cast<int>(Modelo().Chamadas().size()); });
+  return Barreira([&] { return static_cast<int>(Modelo()->Chamadas().size()); });
 }
 
 int KOVASIM_API KovaSim_LerChamada(int indice, KovaSimChamada* chamada) {
-  return Barreira([&] { return LerChamada(indice, chamada); });
+  return Barreira([&] {
+    const Travada modelo = Modelo();
+    const auto& chamadas = modelo->Chamadas();
+    if (indice < 0 || static_cast<std::size_t>(indice) >= chamadas.size()) return 0;
+    if (chamada == nullptr) return 1;
+    const kova::Chamada& registrada = chamadas[indice];
+    *chamada = KovaSimChamada{};
+    chamada->funcao = registrada.funcao;
+    chamada->numeroArgumentos = registrada.numeroArgumentos;
+    std::copy(registrada.argumentos.begin(), registrada.argumentos.end(), chamada->argumentos);
+    chamada->temTexto = registrada.temTexto ? 1 : 0;
+    chamada->tamanhoTexto = registrada.tamanhoTexto;
+    const std::size_t copiados = std::min(registrada.texto.size(), sizeof chamada->texto - 1);
+    std::memcpy(chamada->texto, registrada.texto.data(), copiados);
+    chamada->resultado = registrada.resultado;
+    chamada->milissegundos = registrada.milissegundos;
+    return 1;
+  });
 }
 
 void KOVASIM_API KovaSim_LimpaChamadas() {
-  Barreira([&] { Modelo().LimpaChamadas(); });
+  Barreira([&] { Modelo()->LimpaChamadas(); });
 }
 
 int KOVASIM_API KovaSim_ComunicacaoAberta() {
-  return Barreira([&] { return Modelo().ComunicacaoAberta() ? 1 : 0; });
+  return Barreira([&] { return Modelo()->ComunicacaoAberta() ? 1 : 0; });
 }
 int KOVASIM_API KovaSim_Protocolo() {
-  return Barreira([&] { return Modelo().Protocolo(); });
+  return Barreira([&] { return Modelo()->Protocolo(); });
 }
 
 void KOVASIM_API KovaSim_DefinePresente(int terminal, int presente) {
-  Barreira([&] { Modelo().DefinePresente(terminal, presente != 0); });
+  Barreira([&] { Modelo()->DefinePresente(terminal, presente != 0); });
 }
 
 void KOVASIM_API KovaSim_EnfileiraBytes(int terminal, const unsigned char* bytes, int quantidade) {
-  if (bytes == nullptr || quantidade <= 0) return;
-  Barreira([&] { Modelo().EnfileiraBytes(terminal, std::span(bytes, static_cast<std::size_t>(quantidade))); });
+  Barreira([&] {
+    if (bytes == nullptr || quantidade <= 0) return;
+    Modelo()->EnfileiraBytes(terminal, std::span(bytes, static_cast<std::size_t>(quantidade)));
+  });
 }
 
 void KOVASIM_API KovaSim_EnfileiraPausa(int terminal, int leituras) {
-  Barreira([&] { Modelo().EnfileiraPausa(terminal, leituras); });
+  Barreira([&] { Modelo()->EnfileiraPausa(terminal, leituras); });
 }
 int KOVASIM_API KovaSim_Pendentes(int terminal) {
-  return Barreira([&] { return Modelo().Consulta(terminal).Pendentes(); });
+  return Barreira([&] { return Modelo()->Consulta(terminal).Pendentes(); });
 }
 void KOVASIM_API KovaSim_DefineRuido(int terminal, int valor) {
-  Barreira([&] { Modelo().DefineRuido(terminal, valor); });
+  Barreira([&] { Modelo()->DefineRuido(terminal, valor); });
 }
 
 void KOVASIM_API KovaSim_DefineCustoChamada(int microssegundos) {
-  Barreira([&] { Modelo().DefineCustoChamada(static_cast<std::uint32_t>(std::max(microssegundos, 0))); });
+  Barreira([&] { Modelo()->DefineCustoChamada(static_cast<std::uint32_t>(std::max(microssegundos, 0))); });
 }
 int KOVASIM_API KovaSim_CustoChamada() {
-  return Barreira([&] { return static_cast<int>(Modelo().CustoChamada()); });
+  return Barreira([&] { return static_cast<int>(Modelo()->CustoChamada()); });
 }
 
 int KOVASIM_API KovaSim_LeitorArmado(int terminal) {
-  return Barreira([&] { return Modelo().Consulta(terminal).LeitorArmado() ? 1 : 0; });
+  return Barreira([&] { return Modelo()->Consulta(terminal).LeitorArmado() ? 1 : 0; });
 }
 
 int KOVASIM_API KovaSim_Leitura(int terminal, const char* codigo) {
-  return Barreira([&] { return Modelo().Leitura(terminal, codigo != nullptr ? codigo : "") ? 1 : 0; });
+  return Barreira([&] { return Modelo()->Leitura(terminal, codigo != nullptr ? codigo : "") ? 1 : 0; });
 }
 
 int KOVASIM_API KovaSim_TeclaEsc(int terminal) {
-  return Barreira([&] { return Modelo().TeclaEsc(terminal) ? 1 : 0; });
+  return Barreira([&] { return Modelo()->TeclaEsc(terminal) ? 1 : 0; });
 }
 int KOVASIM_API KovaSim_TimeoutLeitor(int terminal) {
-  return Barreira([&] { return Modelo().TimeoutLeitor(terminal) ? 1 : 0; });
+  return Barreira([&] { return Modelo()->TimeoutLeitor(terminal) ? 1 : 0; });
 }
 
 int KOVASIM_API KovaSim_LerDisplay(int terminal, int linha, char* destino, int tamanho) {
   return Barreira([&] {
-    const std::string texto = Modelo().Consulta(terminal).Linha(linha);
+    const std::string texto = Modelo()->Consulta(terminal).Linha(linha);
     if (texto.empty() || destino == nullptr || tamanho <= static_cast<int>(texto.size())) return 0;
     std::memcpy(destino, texto.data(), texto.size());
     destino[texto.size()] = '\0';
@@ -181,7 +196,8 @@ int KOVASIM_API KovaSim_LerDisplay(int terminal, int linha, char* destino, int t
 
 int KOVASIM_API KovaSim_LerCursor(int terminal, int* linha, int* coluna, int* estilo) {
   return Barreira([&] {
-    const kova::Terminal& estado = Modelo().Consulta(terminal);
+    const Travada modelo = Modelo();
+    const kova::Terminal& estado = modelo->Consulta(terminal);
     if (linha != nullptr) *linha = estado.LinhaCursor();
     if (coluna != nullptr) *coluna = estado.ColunaCursor();
     if (estilo != nullptr) *estilo = estado.EstiloCursor();
@@ -191,7 +207,8 @@ int KOVASIM_API KovaSim_LerCursor(int terminal, int* linha, int* coluna, int* es
 
 int KOVASIM_API KovaSim_LerSerial(int terminal, char porta, unsigned char* destino, int tamanho) {
   return Barreira([&] {
-    const auto& bytes = Modelo().Consulta(terminal).Serial(porta);
+    const Travada modelo = Modelo();
+    const auto& bytes = modelo->Consulta(terminal).Serial(porta);
     if (destino != nullptr && tamanho > 0) {
       const std::size_t copiados = std::min(bytes.size(), static_cast<std::size_t>(tamanho));
       std::memcpy(destino, bytes.data(), copiados);
@@ -201,11 +218,11 @@ int KOVASIM_API KovaSim_LerSerial(int terminal, char porta, unsigned char* desti
 }
 
 void KOVASIM_API KovaSim_RecusaSerial(int enesima) {
-  Barreira([&] { Modelo().RecusaSerial(enesima); });
+  Barreira([&] { Modelo()->RecusaSerial(enesima); });
 }
 
 HWND KOVASIM_API KovaSim_MostraPainel() {
-  return Barreira([&] { return kova::painel::Mostra(Modelo()); });
+  return Barreira([&] { return kova::painel::Mostra(UnicaRede()); });
 }
 void KOVASIM_API KovaSim_FechaPainel() {
   Barreira([&] { kova::painel::Fecha(); });

@@ -6,8 +6,8 @@
 // program never calls them; tests find them with GetProcAddress in the loaded
 // LUMQSB32.DLL (see SimControl in tests/support).
 //
-// All of them run on the calling thread with no locking: the program, its
-// tests and the panel all live on the one user-interface thread.
+// Any of them, and any of the eleven library functions, may be called from
+// any thread at any time: each holds the network's one lock while it runs.
 #pragma once
 
 #define KOVASIM_API __stdcall

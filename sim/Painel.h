@@ -23,7 +23,6 @@ class Rede;
 namespace painel {
 
 inline constexpr wchar_t kClasse[] = L"KovaSimPainel";
-inline constexpr wchar_t kClasseDisplay[] = L"KovaSimDisplay";
 inline constexpr wchar_t kVariavelAmbiente[] = L"KOVASIM_PAINEL";
 
 // Control IDs of the panel's child windows.
@@ -31,7 +30,7 @@ enum Controle : int {
   kTerminal = 100,  // the selector of the terminal shown
   kComunicacao,     // "Comunicação: aberta" / "fechada"
   kProtocolo,       // "Protocolo: ..."
-  kDisplay,         // the display; its window text is its two lines, CR LF between them
+  kDisplay,         // the display (DisplayLcd.h); its window text is its two lines, CR LF between them
   kCursor,          // "Cursor: linha 1, coluna 0, normal"
   kFila,            // "Fila de recepção: n"
   kCcd = 120,       // CCD text

@@ -3,7 +3,14 @@
 // the serial refusal schedule.
 //
 // Plain C++ with no Windows calls; the time of each call comes from the clock
-// handed to the constructor. Each of the eleven library functions has a
+// handed to the constructor.
+//
+// The library may be called from several threads at once and the panel may
+// run on a thread of its own, so the network carries one lock: whoever uses
+// it (an exported function, the panel) holds Trava() for the whole use, reads
+// included. The lock is recursive, so a panel that reacts to its own window
+// messages while holding it cannot deadlock itself; nobody waits for another
+// thread while holding it. Each of the eleven library functions has a
 // method of the same name that does what the terminal would do, records the
 // call in the trace and returns the function's result.
 //
@@ -18,6 +25,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,6 +66,9 @@ class Rede {
   // is spent (empty: busy on the steady clock, which is exact to the
   // microsecond where a sleep is not).
   explicit Rede(Relogio relogio, std::size_t limiteChamadas = kLimiteChamadas, Espera espera = {});
+
+  // Held by every user of the network for the whole of one use.
+  std::unique_lock<std::recursive_mutex> Trava() const { return std::unique_lock(trava_); }
 
   // Back to the state at load (the clock stays; the cost goes back to 0).
   void Reinicia();
@@ -115,6 +126,7 @@ class Rede {
   int Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado);
   void Registra(Chamada chamada);
 
+  mutable std::recursive_mutex trava_;
   Relogio relogio_;
   std::size_t limiteChamadas_;
   Espera espera_;

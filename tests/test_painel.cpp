@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -15,16 +18,18 @@
 #include "FormatoPainel.h"
 #include "LUMQSB32.h"
 #include "Painel.h"
+#include "PosicaoPainel.h"
+#include "Protocolo.h"
 #include "SimControl.h"
 
 namespace {
 
 namespace painel = kova::painel;
 
-constexpr char kStx = 2;
-constexpr char kEtx = 3;
-constexpr char kCr = 13;
-constexpr char kEsc = 27;
+using device::kCr;
+using device::kEsc;
+using device::kEtx;
+using device::kStx;
 
 std::string Bytes(std::initializer_list<int> valores) {
   std::string bytes;
@@ -104,6 +109,66 @@ TEST(FormatoPainel, ChamadaNumaLinhaComTempoFuncaoArgumentosEResultado) {
       {Escreve("abc", 300, 1), "    1234 ms  EscreveDisplay(0, \"abc\"... (300 bytes)) = 1"},
   };
   for (const auto& caso : casos) EXPECT_EQ(kova::LinhaDaChamada(caso.chamada), caso.linha);
+}
+
+TEST(FormatoPainel, ChamadaNoArquivoSeparaCamposPorTabEEscapaOTextoDoDisplay) {
+  struct Caso {
+    kova::Chamada chamada;
+    std::string linha;
+  };
+  const Caso casos[] = {
+      {Chamada(KovaSim_IniciaComunicacao, {}, 1, 0), "0\tIniciaComunicacao\t\t1"},
+      {Chamada(KovaSim_PosicionaCursor, {0, 2, 39}, 1, 4294967295u), "4294967295\tPosicionaCursor\t0, 2, 39\t1"},
+      {Chamada(KovaSim_LerBuffer, {3}, 2), "1234\tLerBuffer\t3\t0x02"},
+      {Chamada(KovaSim_EnviaSerial, {1, 0x0D, 'R'}, 0), "1234\tEnviaSerial\t1, 0x0D, 'R'\t0"},
+      {Escreve("Ola", 3, 1), "1234\tEscreveDisplay\t0, \"Ola\"\t1"},
+      {Escreve("", 0, 0), "1234\tEscreveDisplay\t0, \"\"\t0"},
+      {Escreve("a\tb\rc\nd", 7, 1), "1234\tEscreveDisplay\t0, \"a\\tb\\rc\\nd\"\t1"},
+      {Escreve("\"\\", 2, 1), "1234\tEscreveDisplay\t0, \"\\\"\\\\\"\t1"},
+      {Escreve(Bytes({1, 27, 0x7F}) + "\xE7[09]", 8, 1), "1234\tEscreveDisplay\t0, \"\\x01\\x1B\\x7F\xE7[09]\"\t1"},
+      {Escreve("abc", 300, 1), "1234\tEscreveDisplay\t0, \"abc\"... (300 bytes)\t1"},
+  };
+  for (const auto& caso : casos) {
+    const std::string linha = kova::LinhaDoArquivo(caso.chamada);
+    EXPECT_EQ(linha, caso.linha);
+    EXPECT_EQ(std::count(linha.begin(), linha.end(), '\t'), 3) << linha;
+    EXPECT_EQ(linha.find_first_of("\r\n"), std::string::npos) << linha;
+  }
+
+  const std::deque<kova::Chamada> rastro{Chamada(KovaSim_LerBuffer, {0}, 0x41, 5), Escreve("x\r\n", 3, 1)};
+  EXPECT_EQ(kova::TextoDoArquivo(rastro), "5\tLerBuffer\t0\t0x41\r\n1234\tEscreveDisplay\t0, \"x\\r\\n\"\t1\r\n");
+  EXPECT_EQ(kova::TextoDoArquivo({}), "");
+}
+
+// ---------------------------------------------------------------------------
+// Where the panel goes.
+
+TEST(PosicaoPainel, AoLadoDaJanelaDoProgramaDentroDaAreaDeTrabalho) {
+  constexpr RECT kTela{0, 0, 1024, 768};
+  constexpr SIZE kPainel{300, 400};
+  struct Caso {
+    const char* nome;
+    std::optional<RECT> programa;
+    RECT area;
+    SIZE painel;
+    POINT esperado;
+  };
+  const Caso casos[] = {
+      {"cabe à direita", RECT{40, 40, 440, 340}, kTela, kPainel, {448, 40}},
+      {"cabe à direita por um pixel", RECT{40, 40, 716, 340}, kTela, kPainel, {724, 40}},
+      {"só cabe à esquerda", RECT{600, 20, 1000, 320}, kTela, kPainel, {292, 20}},
+      {"à esquerda até a borda", RECT{308, 20, 1000, 320}, kTela, kPainel, {0, 20}},
+      {"não cabe de lado nenhum", RECT{10, 20, 1010, 320}, kTela, kPainel, {724, 20}},
+      {"sem janela do programa", std::nullopt, kTela, kPainel, {724, 0}},
+      {"janela embaixo: sobe até caber", RECT{40, 500, 440, 740}, kTela, kPainel, {448, 368}},
+      {"área deslocada: acima dela desce", RECT{150, 0, 1110, 300}, RECT{100, 30, 1124, 798}, kPainel, {824, 30}},
+      {"painel maior que a área", RECT{40, 40, 440, 340}, RECT{0, 0, 640, 300}, SIZE{700, 500}, {0, 0}},
+  };
+  for (const auto& caso : casos) {
+    const POINT canto = painel::PosicaoAoLado(caso.programa, caso.painel, caso.area);
+    EXPECT_EQ(canto.x, caso.esperado.x) << caso.nome;
+    EXPECT_EQ(canto.y, caso.esperado.y) << caso.nome;
+  }
 }
 
 // ---------------------------------------------------------------------------

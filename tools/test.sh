@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 
 tools/setup.sh
 
-# The virtual terminal's panel opens only when a test asks for it.
-unset KOVASIM_PAINEL
+# The virtual terminal's panel opens by itself outside tests; in tests only
+# where a test asks for it.
+export KOVASIM_PAINEL=0
 
 jobs=$(nproc)
 cmake --preset win64

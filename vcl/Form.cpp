@@ -4,7 +4,10 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "Classe.h"
+#include "Fonte.h"
 #include "StdCtrls.h"
+#include "Tela.h"
 
 namespace vcl {
 namespace {
@@ -13,34 +16,15 @@ constexpr wchar_t kFonte[] = L"MS Sans Serif";
 constexpr int kAlturaFonte = -11;  // at 96 pixels per inch
 constexpr int kPassoRolagem = 8;   // pixels per scroll-bar arrow click, at 96 pixels per inch
 
-int DpiDaTela() {
-  HDC tela = GetDC(nullptr);
-  int dpi = GetDeviceCaps(tela, LOGPIXELSY);
-  ReleaseDC(nullptr, tela);
-  return dpi > 0 ? dpi : 96;
-}
-
-UniqueFont CriaFonte(int altura, int peso) {
-  return UniqueFont(CreateFontW(altura, 0, 0, 0, peso, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kFonte));
-}
-
 void RegistraClasse(const wchar_t* classe, WNDPROC procedimento) {
-  WNDCLASSEXW existente{};
-  existente.cbSize = sizeof existente;
-  HINSTANCE instancia = GetModuleHandleW(nullptr);
-  if (GetClassInfoExW(instancia, classe, &existente)) return;
-  WNDCLASSEXW nova{};
-  nova.cbSize = sizeof nova;
-  nova.lpfnWndProc = procedimento;
-  nova.hInstance = instancia;
-  nova.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  // The program icon, in the title bar (the taskbar entry has it too).
-  nova.hIcon = LoadIconW(instancia, L"MAINICON");
-  nova.hIconSm = nova.hIcon;
-  nova.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  nova.lpszClassName = classe;
-  RegisterClassExW(&nova);
+  const HINSTANCE instancia = GetModuleHandleW(nullptr);
+  win::RegistraClasse({.nome = classe,
+                       .procedimento = procedimento,
+                       .modulo = instancia,
+                       .cursor = LoadCursorW(nullptr, IDC_ARROW),
+                       .fundo = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                       // The program icon, in the title bar (the taskbar entry has it too).
+                       .icone = LoadIconW(instancia, L"MAINICON")});
 }
 
 std::unique_ptr<TControl> CriaControle(const TLinhaDesign& linha, TWinControl* pai) {
@@ -68,10 +52,11 @@ POINT PosicaoCentrada(int larguraTela, int alturaTela, int largura, int altura) 
   return POINT{std::max(0, (larguraTela - largura) / 2), std::max(0, (alturaTela - altura) / 2)};
 }
 
-TForm::TForm(const wchar_t* classe, const TLinhaDesign& linha) : TWinControl(linha, nullptr), dpi_(DpiDaTela()) {
-  fonteRegular_ = CriaFonte(MulDiv(kAlturaFonte, dpi_, 96), FW_NORMAL);
-  fonteNegrito_ = CriaFonte(MulDiv(kAlturaFonte, dpi_, 96), FW_BOLD);
-  pincelCampo_ = UniqueBrush(CreateSolidBrush(RGB(247, 255, 183)));
+TForm::TForm(const wchar_t* classe, const TLinhaDesign& linha)
+    : TWinControl(linha, nullptr), dpi_(win::DpiDaTela()) {
+  fonteRegular_ = win::CriaFonte(kFonte, MulDiv(kAlturaFonte, dpi_, win::kDpiDoDesign), FW_NORMAL);
+  fonteNegrito_ = win::CriaFonte(kFonte, MulDiv(kAlturaFonte, dpi_, win::kDpiDoDesign), FW_BOLD);
+  pincelCampo_ = win::Pincel(CreateSolidBrush(RGB(247, 255, 183)));
   RegistraClasse(classe, &TForm::Procedimento);
   CreateWindowExW(WS_EX_CONTROLPARENT, classe, linha.texto,
                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
@@ -92,7 +77,7 @@ HFONT TForm::Fonte(TEstiloFonte estilo) const {
   return estilo == TEstiloFonte::Negrito ? fonteNegrito_.get() : fonteRegular_.get();
 }
 
-int TForm::Escala(int valor) const { return MulDiv(valor, dpi_, 96); }
+int TForm::Escala(int valor) const { return MulDiv(valor, dpi_, win::kDpiDoDesign); }
 
 void TForm::CriaComponentes(std::span<const TLinhaDesign> linhas) {
   for (const auto& linha : linhas) {

@@ -12,7 +12,7 @@
 #include "Design.h"
 #include "Events.h"
 #include "Exceptions.h"
-#include "Handles.h"
+#include "Gdi.h"
 
 namespace vcl {
 
@@ -83,9 +83,9 @@ class TForm : public TWinControl {
 
   std::vector<std::unique_ptr<TComponent>> componentes_;
   int dpi_ = 96;
-  UniqueFont fonteRegular_;
-  UniqueFont fonteNegrito_;
-  UniqueBrush pincelCampo_;
+  win::Fonte fonteRegular_;
+  win::Fonte fonteNegrito_;
+  win::Pincel pincelCampo_;
   HWND focoSalvo_ = nullptr;
   bool jaMostrado_ = false;
   SIZE extensao_{0, 0};

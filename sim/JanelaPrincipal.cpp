@@ -1,0 +1,34 @@
+// Looks through the calling thread's windows for the program's main window.
+#include "JanelaPrincipal.h"
+
+namespace kova::painel {
+namespace {
+
+struct Busca {
+  HWND janela = nullptr;
+  long area = 0;
+};
+
+BOOL CALLBACK ConsideraJanela(HWND janela, LPARAM parametro) {
+  auto& busca = *reinterpret_cast<Busca*>(parametro);
+  if (!IsWindowVisible(janela)) return TRUE;
+  if (GetWindowLongPtrW(janela, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return TRUE;
+  RECT retangulo{};
+  GetWindowRect(janela, &retangulo);
+  const long area = static_cast<long>(retangulo.right - retangulo.left) * (retangulo.bottom - retangulo.top);
+  if (area > busca.area) {
+    busca.janela = janela;
+    busca.area = area;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND JanelaPrincipal() {
+  Busca busca;
+  EnumThreadWindows(GetCurrentThreadId(), &ConsideraJanela, reinterpret_cast<LPARAM>(&busca));
+  return busca.janela;
+}
+
+}  // namespace kova::painel
