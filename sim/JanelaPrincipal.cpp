@@ -1,10 +1,12 @@
-// Looks through the calling thread's windows for the program's main window.
+// Looks through the calling thread's, or the process's, windows for the
+// program's main window.
 #include "JanelaPrincipal.h"
 
 namespace kova::painel {
 namespace {
 
 struct Busca {
+  DWORD processo = 0;  // 0: any window enumerated counts
   HWND janela = nullptr;
   long area = 0;
 };
@@ -12,6 +14,11 @@ struct Busca {
 BOOL CALLBACK ConsideraJanela(HWND janela, LPARAM parametro) {
   auto& busca = *reinterpret_cast<Busca*>(parametro);
   if (!IsWindowVisible(janela)) return TRUE;
+  if (busca.processo != 0) {
+    DWORD dono = 0;
+    GetWindowThreadProcessId(janela, &dono);
+    if (dono != busca.processo) return TRUE;
+  }
   if (GetWindowLongPtrW(janela, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return TRUE;
   RECT retangulo{};
   GetWindowRect(janela, &retangulo);
@@ -28,6 +35,12 @@ BOOL CALLBACK ConsideraJanela(HWND janela, LPARAM parametro) {
 HWND JanelaPrincipal() {
   Busca busca;
   EnumThreadWindows(GetCurrentThreadId(), &ConsideraJanela, reinterpret_cast<LPARAM>(&busca));
+  return busca.janela;
+}
+
+HWND JanelaPrincipalDoProcesso() {
+  Busca busca{.processo = GetCurrentProcessId()};
+  EnumWindows(&ConsideraJanela, reinterpret_cast<LPARAM>(&busca));
   return busca.janela;
 }
 

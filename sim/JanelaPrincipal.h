@@ -11,4 +11,8 @@ namespace kova::painel {
 // is 0x0); nullptr when the thread has none on screen.
 HWND JanelaPrincipal();
 
+// The same among every top-level window of the process, whichever thread
+// made it: the window a panel on a thread of its own stands beside.
+HWND JanelaPrincipalDoProcesso();
+
 }  // namespace kova::painel

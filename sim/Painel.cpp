@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@
 #include "Tela.h"
 #include "Texto1252.h"
 #include "TextoJanela.h"
+#include "ThreadDoPainel.h"
 
 namespace kova::painel {
 namespace {
@@ -53,8 +56,14 @@ unsigned char ByteDaTecla(wchar_t caractere) {
   return 0;
 }
 
-HWND janelaPainel = nullptr;
-std::unique_ptr<NavegacaoDoPainel> navegacao;
+// Messages the panel's window takes from any thread, so that whatever it
+// does happens on its own thread.
+constexpr UINT kMensagemAtualiza = WM_APP + 1;  // look at the model now
+constexpr UINT kMensagemFecha = WM_APP + 2;     // destroy yourself
+
+// The one panel of the process; set and cleared on the panel's thread, read
+// from any.
+std::atomic<HWND> janelaPainel = nullptr;
 
 // This DLL, whose window classes the panel uses.
 HINSTANCE Modulo() {
@@ -98,6 +107,7 @@ class Painel {
   win::Fonte fonteTexto_;
   win::Fonte fonteFixa_;
 
+  std::unique_ptr<NavegacaoDoPainel> navegacao_;
   int terminal_ = 0;
   std::uint64_t alteracoesVistas_ = 0;
   std::uint64_t chamadasVistas_ = 0;
@@ -137,22 +147,27 @@ void Posiciona(HWND janela, HWND principal) {
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
-HWND CriaPainel(Rede& rede, HWND principal) {
+// principal: the program's window beside which the panel stands; it owns the
+// panel when `dono` (same thread only: a window owned across threads ties
+// the two threads' input together).
+HWND CriaPainel(Rede& rede, HWND principal, bool dono) {
   RegistraClasses();
   // The window takes the object over at WM_NCCREATE and deletes it at
   // WM_NCDESTROY.
   auto painel = std::make_unique<Painel>(rede);
   HWND janela = CreateWindowExW(kEstiloEstendido, kClasse, L"Painel do terminal virtual KOVA", kEstilo,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, principal, nullptr, Modulo(), &painel);
+                                CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, dono ? principal : nullptr, nullptr, Modulo(),
+                                &painel);
   if (janela == nullptr) return nullptr;
   Posiciona(janela, principal);
   return janela;
 }
 
-bool PedidoNoAmbiente() {
+// The panel comes up unless the environment keeps it away with "0".
+bool RecusadoNoAmbiente() {
   std::array<wchar_t, 4> valor{};
   const DWORD tamanho = GetEnvironmentVariableW(kVariavelAmbiente, valor.data(), static_cast<DWORD>(valor.size()));
-  return tamanho == 1 && valor[0] == L'1';
+  return tamanho == 1 && valor[0] == L'0';
 }
 
 Painel* PainelDaJanela(HWND janela) { return reinterpret_cast<Painel*>(GetWindowLongPtrW(janela, GWLP_USERDATA)); }
@@ -168,10 +183,8 @@ LRESULT CALLBACK Painel::Procedimento(HWND janela, UINT mensagem, WPARAM wParam,
   if (painel == nullptr) return DefWindowProcW(janela, mensagem, wParam, lParam);
   if (mensagem == WM_NCDESTROY) {
     SetWindowLongPtrW(janela, GWLP_USERDATA, 0);
-    if (janelaPainel == janela) {
-      janelaPainel = nullptr;
-      navegacao.reset();
-    }
+    HWND esperada = janela;
+    janelaPainel.compare_exchange_strong(esperada, nullptr);
     delete painel;
     return DefWindowProcW(janela, mensagem, wParam, lParam);
   }
@@ -186,6 +199,7 @@ LRESULT CALLBACK Painel::Procedimento(HWND janela, UINT mensagem, WPARAM wParam,
 LRESULT Painel::Trata(UINT mensagem, WPARAM wParam, LPARAM lParam) {
   switch (mensagem) {
     case WM_CREATE:
+      navegacao_ = std::make_unique<NavegacaoDoPainel>(janela_);
       CriaControles();
       SetTimer(janela_, kAtualiza, kPeriodoAtualiza, nullptr);
       SetTimer(janela_, kPisca, kPeriodoPisca, nullptr);
@@ -220,6 +234,12 @@ LRESULT Painel::Trata(UINT mensagem, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // only hides: the panel comes back with KovaSim_MostraPainel
       ShowWindow(janela_, SW_HIDE);
       return 0;
+    case kMensagemAtualiza:
+      Atualiza(true);
+      return 0;
+    case kMensagemFecha:
+      DestroyWindow(janela_);
+      return 0;
   }
   return DefWindowProcW(janela_, mensagem, wParam, lParam);
 }
@@ -248,6 +268,7 @@ void Painel::CriaControles() {
 }
 
 void Painel::Comando(int id, int notificacao) {
+  const auto trava = rede_.Trava();
   if (id == kTerminal) {
     if (notificacao == CBN_SELCHANGE) {
       terminal_ = TerminalEscolhido();
@@ -286,6 +307,7 @@ void Painel::Comando(int id, int notificacao) {
 }
 
 void Painel::Enfileira(std::string_view bytes) {
+  const auto trava = rede_.Trava();
   rede_.EnfileiraBytes(terminal_, {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
   Atualiza(true);
 }
@@ -325,6 +347,7 @@ void Painel::SegueTerminal() {
 }
 
 void Painel::Atualiza(bool forcar) {
+  const auto trava = rede_.Trava();
   if (!forcar && rede_.Alteracoes() == alteracoesVistas_) return;
   alteracoesVistas_ = rede_.Alteracoes();
 
@@ -383,22 +406,45 @@ void Painel::AcrescentaChamadas() {
 }  // namespace
 
 void AoChamarBiblioteca(Rede& rede) {
-  if (janelaPainel != nullptr || !PedidoNoAmbiente()) return;
-  if (JanelaPrincipal() == nullptr) return;  // not the user-interface thread, or no window yet
-  Mostra(rede);
+  if (janelaPainel.load() != nullptr || ThreadPropria() != 0) return;
+  // Two threads making their first calls at once bring up one panel.
+  static std::mutex decisao;
+  const std::lock_guard trava(decisao);
+  if (janelaPainel.load() != nullptr || ThreadPropria() != 0 || RecusadoNoAmbiente()) return;
+  if (JanelaPrincipal() != nullptr) {
+    Mostra(rede);
+  } else {
+    IniciaThreadPropria(rede);
+  }
 }
 
 HWND Mostra(Rede& rede) {
-  if (janelaPainel == nullptr) janelaPainel = CriaPainel(rede, JanelaPrincipal());
-  if (janelaPainel == nullptr) return nullptr;
-  if (navegacao == nullptr) navegacao = std::make_unique<NavegacaoDoPainel>(janelaPainel);
-  ShowWindow(janelaPainel, SW_SHOWNOACTIVATE);
-  PainelDaJanela(janelaPainel)->Atualiza(true);
-  return janelaPainel;
+  HWND janela = janelaPainel.load();
+  if (janela == nullptr) {
+    // On the program's user-interface thread the panel belongs to the
+    // program's window; on a thread of its own it stands beside it.
+    HWND principal = JanelaPrincipal();
+    const bool dono = principal != nullptr;
+    if (!dono) principal = JanelaPrincipalDoProcesso();
+    janela = CriaPainel(rede, principal, dono);
+    if (janela == nullptr) return nullptr;
+    janelaPainel = janela;
+  }
+  ShowWindow(janela, SW_SHOWNOACTIVATE);
+  SendMessageW(janela, kMensagemAtualiza, 0, 0);
+  return janela;
 }
 
 void Fecha() {
-  if (janelaPainel != nullptr) DestroyWindow(janelaPainel);
+  if (HWND janela = janelaPainel.load()) SendMessageW(janela, kMensagemFecha, 0, 0);
+}
+
+void AoDescarregar() {
+  EncerraThreadPropria();
+  HWND janela = janelaPainel.load();
+  if (janela != nullptr && GetWindowThreadProcessId(janela, nullptr) == GetCurrentThreadId()) DestroyWindow(janela);
+  UnregisterClassW(kClasse, Modulo());
+  UnregisterClassW(kClasseDisplay, Modulo());
 }
 
 }  // namespace kova::painel

@@ -103,6 +103,8 @@ class Rede {
   bool TimeoutLeitor(int terminal);
   // The nth EnviaSerial call from now (1 = the next) is refused; 0 or less cancels.
   void RecusaSerial(int enesima);
+  // EnviaSerial calls until the refused one (1 = the next); 0 when none is scheduled.
+  int RecusaSerialPendente() const { return recusaSerial_; }
 
   // A terminal's state; a number never touched reads as a terminal at load.
   const Terminal& Consulta(int terminal) const;

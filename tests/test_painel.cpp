@@ -657,12 +657,12 @@ class PainelPedidoNoAmbiente : public ::testing::Test {
   }
 };
 
-TEST_F(PainelPedidoNoAmbiente, SoComKovasimPainelIgualA1) {
+TEST_F(PainelPedidoNoAmbiente, AbrePorSiSoAMenosQueKovasimPainelSeja0) {
   struct Caso {
     const wchar_t* valor;
     bool abre;
   };
-  const Caso casos[] = {{nullptr, false}, {L"", false}, {L"0", false}, {L"11", false}, {L"1", true}};
+  const Caso casos[] = {{nullptr, true}, {L"", true}, {L"1", true}, {L"11", true}, {L"0", false}};
   JanelaDoPrograma programa(40, 40, 400, 300);
   for (const auto& caso : casos) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(caso.valor != nullptr ? caso.valor : L"(ausente)")));
@@ -675,13 +675,7 @@ TEST_F(PainelPedidoNoAmbiente, SoComKovasimPainelIgualA1) {
 
 TEST_F(PainelPedidoNoAmbiente, AbreNaPrimeiraChamadaDaThreadDaJanelaAoLadoDelaSemTomarOFoco) {
   SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
-  Lumarq_KOVA_IniciaComunicacao();  // no window on screen yet
-  EXPECT_EQ(PainelExistente(), nullptr);
-
   JanelaDoPrograma programa(40, 40, 400, 300);
-  std::thread([] { Lumarq_KOVA_LerBuffer(0); }).join();  // a thread without windows
-  EXPECT_EQ(PainelExistente(), nullptr);
-
   Lumarq_KOVA_LerBuffer(0);
   const HWND janela = PainelExistente();
   ASSERT_NE(janela, nullptr);
@@ -695,8 +689,75 @@ TEST_F(PainelPedidoNoAmbiente, AbreNaPrimeiraChamadaDaThreadDaJanelaAoLadoDelaSe
   EXPECT_EQ(ret.top, dono.top);
 
   Lumarq_KOVA_LerBuffer(0);  // still the one panel
+  std::thread([] { Lumarq_KOVA_LerBuffer(0); }).join();
   EXPECT_EQ(Paineis().size(), 1u);
   EXPECT_EQ(MostraPainel(), janela);
+}
+
+// A program that calls the library from a worker thread: the panel comes up
+// on a thread of its own, beside the program's window, and answers while
+// both the program's threads are busy elsewhere.
+TEST_F(PainelPedidoNoAmbiente, ChamadaDeUmaThreadSemJanelaAbreOPainelNumaThreadPropria) {
+  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+  JanelaDoPrograma programa(40, 40, 400, 300);
+  DWORD threadDoTrabalho = 0;
+  std::thread([&threadDoTrabalho] {
+    threadDoTrabalho = GetCurrentThreadId();
+    Lumarq_KOVA_IniciaComunicacao();
+  }).join();
+  EXPECT_TRUE(Paineis().empty()) << "not on the program's thread";
+
+  const HWND janela = FindWindowW(painel::kClasse, nullptr);
+  ASSERT_NE(janela, nullptr) << "up when the first call returns";
+  const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
+  EXPECT_NE(threadDoPainel, GetCurrentThreadId());
+  EXPECT_NE(threadDoPainel, threadDoTrabalho);
+  EXPECT_TRUE(IsWindowVisible(janela));
+  EXPECT_EQ(GetWindow(janela, GW_OWNER), nullptr);
+  const RECT ret = Retangulo(janela), dono = programa.Retangulo();
+  EXPECT_GE(ret.left, dono.right) << "beside the program's window";
+
+  // It answers from its own loop: a key reaches the terminal's queue, and a
+  // call of the program shows in its view.
+  SendMessageW(janela, WM_COMMAND, MAKEWPARAM(painel::kTecla + '5', BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(janela, painel::kTecla + '5')));
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(0), '5');
+  SendMessageW(janela, WM_TIMER, painel::kAtualiza, 0);
+  EXPECT_EQ(Texto(GetDlgItem(janela, painel::kComunicacao)), L"Comunicação: aberta");
+
+  Lumarq_KOVA_LerBuffer(0);  // from the program's thread now: still the one panel
+  EXPECT_TRUE(Paineis().empty());
+  EXPECT_EQ(FindWindowW(painel::kClasse, nullptr), janela);
+}
+
+// A program that loads the library, uses it from a thread without windows
+// and unloads it: the panel's thread ends with its panel, and the library
+// can be loaded and unloaded again.
+TEST_F(PainelPedidoNoAmbiente, DescarregarABibliotecaEncerraAThreadDoPainel) {
+  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+  std::wstring copia(MAX_PATH, L'\0');
+  copia.resize(GetModuleFileNameW(nullptr, copia.data(), MAX_PATH));
+  copia = copia.substr(0, copia.find_last_of(L'\\') + 1) + L"descarga\\KOVACOPIA.DLL";
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE("load " + std::to_string(vez));
+    HMODULE biblioteca = LoadLibraryW(copia.c_str());
+    ASSERT_NE(biblioteca, nullptr);
+    auto inicia = reinterpret_cast<decltype(&Lumarq_KOVA_IniciaComunicacao)>(
+        reinterpret_cast<void*>(GetProcAddress(biblioteca, "Lumarq_KOVA_IniciaComunicacao")));
+    ASSERT_NE(inicia, nullptr);
+    EXPECT_EQ(inicia(), 1);
+
+    const HWND janela = FindWindowW(painel::kClasse, nullptr);
+    ASSERT_NE(janela, nullptr);
+    const HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, GetWindowThreadProcessId(janela, nullptr));
+    ASSERT_NE(thread, nullptr);
+    const ULONGLONG antes = GetTickCount64();
+    EXPECT_TRUE(FreeLibrary(biblioteca));
+    EXPECT_LT(GetTickCount64() - antes, 5000u) << "unloading waits for nothing that hangs";
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "the panel's thread has ended";
+    EXPECT_FALSE(IsWindow(janela));
+    CloseHandle(thread);
+  }
 }
 
 TEST_F(PainelPedidoNoAmbiente, SemEspacoADireitaFicaVisivelNaTela) {
