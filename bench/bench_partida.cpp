@@ -2,13 +2,15 @@
 // alternately, each measured from process creation to its idle, visible main
 // window (WaitForInputIdle, then the window found). Prints both medians and
 // their ratio, against the target.
-//   bench_partida [starts of each, at least 5]
+//   bench_partida [starts of each, at least 5] [program file] [its window's class]
+// (another program in place of KovaBasico.exe: for finding what costs time).
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,12 @@ int main(int argc, char** argv) {
   const int vezes = std::max(5, argc > 1 ? std::atoi(argv[1]) : 9);
   Programa minima{L"JanelaMinima.exe", L"KovaJanelaMinima", {}};
   Programa kova{L"KovaBasico.exe", L"TfrmPrincipal", {}};
+  std::wstring arquivo, classe;
+  if (argc > 3) {
+    arquivo.assign(argv[2], argv[2] + std::strlen(argv[2]));
+    classe.assign(argv[3], argv[3] + std::strlen(argv[3]));
+    kova = Programa{arquivo.c_str(), classe.c_str(), {}};
+  }
   // A first start of each, not counted: the system's files come into the cache.
   Inicia(minima);
   Inicia(kova);

@@ -1,6 +1,6 @@
 #include "Timer.h"
 
-#include <mmsystem.h>
+#include <string>
 
 #include "Application.h"
 #include "Classe.h"
@@ -37,13 +37,26 @@ void ParaNoSistema(HWND janela, UINT_PTR identificador = kIdentificador) {
     KillTimer(janela, identificador);
 }
 
+// timeBeginPeriod or timeEndPeriod of winmm.dll, which is loaded (from the
+// system folder) by the first timer that needs it rather than with the
+// program: a shorter start. Null when it cannot be had.
+using FuncaoDePeriodo = UINT(WINAPI*)(UINT);
+FuncaoDePeriodo FuncaoDoWinmm(const char* nome) {
+  static const HMODULE winmm = [] {
+    std::wstring caminho(MAX_PATH, L'\0');
+    caminho.resize(GetSystemDirectoryW(caminho.data(), MAX_PATH));
+    return LoadLibraryW((caminho + L"\\winmm.dll").c_str());
+  }();
+  if (winmm == nullptr) return nullptr;
+  return reinterpret_cast<FuncaoDePeriodo>(reinterpret_cast<void*>(GetProcAddress(winmm, nome)));
+}
+
 void ResolucaoNoSistema(UINT periodo, bool pede) {
-  if (SistemaAtual().resolucao)
+  if (SistemaAtual().resolucao) {
     SistemaAtual().resolucao(periodo, pede);
-  else if (pede)
-    timeBeginPeriod(periodo);
-  else
-    timeEndPeriod(periodo);
+  } else if (auto funcao = FuncaoDoWinmm(pede ? "timeBeginPeriod" : "timeEndPeriod")) {
+    funcao(periodo);
+  }
 }
 
 }  // namespace
