@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "JanelaDoProcesso.h"
+
 namespace {
 
 constexpr double kRazaoAlvo = 1.2;
@@ -32,31 +34,6 @@ std::wstring Pasta() {
   return pasta.substr(0, pasta.rfind(L'\\') + 1);
 }
 
-struct Busca {
-  DWORD processo;
-  const wchar_t* classe;
-  HWND encontrada;
-};
-
-HWND JanelaVisivel(DWORD processo, const wchar_t* classe) {
-  Busca busca{processo, classe, nullptr};
-  EnumWindows(
-      [](HWND janela, LPARAM dados) -> BOOL {
-        auto* b = reinterpret_cast<Busca*>(dados);
-        DWORD dono = 0;
-        GetWindowThreadProcessId(janela, &dono);
-        wchar_t nome[64] = {};
-        GetClassNameW(janela, nome, 64);
-        if (dono == b->processo && IsWindowVisible(janela) && lstrcmpW(nome, b->classe) == 0) {
-          b->encontrada = janela;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&busca));
-  return busca.encontrada;
-}
-
 // One start: seconds to the idle, visible main window; negative on failure.
 double Inicia(const Programa& programa) {
   std::wstring linha = L"\"" + Pasta() + programa.arquivo + L"\"";
@@ -70,7 +47,7 @@ double Inicia(const Programa& programa) {
   double segundos = -1;
   if (WaitForInputIdle(processo.hProcess, kEsperaMaximaMs) == 0) {
     for (;;) {
-      if (HWND janela = JanelaVisivel(processo.dwProcessId, programa.classe)) {
+      if (HWND janela = JanelaVisivelDoProcesso(processo.dwProcessId, programa.classe)) {
         segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         PostMessageW(janela, WM_CLOSE, 0, 0);
         break;
