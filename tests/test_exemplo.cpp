@@ -18,6 +18,7 @@
 #include "Painel.h"
 #include "Protocolo.h"
 #include "SimControl.h"
+#include "TextoJanela.h"
 
 namespace {
 
@@ -142,12 +143,6 @@ TEST_F(ExemploConsole, EcoaOTecladoAteEnterELeOCodigoDoLeitor) {
   }
 }
 
-std::wstring TextoDe(HWND janela) {
-  std::wstring texto(GetWindowTextLengthW(janela) + 1, L'\0');
-  texto.resize(GetWindowTextW(janela, texto.data(), static_cast<int>(texto.size())));
-  return texto;
-}
-
 // A click on one of the panel's buttons, as the button itself reports it.
 void Clica(HWND painel, int id) {
   SendMessageW(painel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(painel, id)));
@@ -168,13 +163,13 @@ TEST_F(ExemploConsole, PainelNaThreadPropriaRespondeEnquantoOExemploEspera) {
         DWORD_PTR resposta = 0;
         EXPECT_NE(SendMessageTimeoutW(painel, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &resposta), 0u);
         SendMessageW(painel, WM_TIMER, kova::painel::kAtualiza, 0);
-        EXPECT_EQ(TextoDe(GetDlgItem(painel, kova::painel::kDisplay)).substr(0, 5), L"Olá! ");
+        EXPECT_EQ(win::TextoDaJanela(GetDlgItem(painel, kova::painel::kDisplay)).substr(0, 5), L"Olá! ");
         // Its keypad answers on its own thread.
         for (int tecla : {int{'7'}, int{'B'}, 13}) Clica(painel, kova::painel::kTecla + tecla);
       },
       [&painel] {
         SendMessageW(painel, WM_TIMER, kova::painel::kAtualiza, 0);
-        EXPECT_EQ(TextoDe(GetDlgItem(painel, kova::painel::kEstadoLeitor)), L"Leitor armado");
+        EXPECT_EQ(win::TextoDaJanela(GetDlgItem(painel, kova::painel::kEstadoLeitor)), L"Leitor armado");
         Clica(painel, kova::painel::kLer);
       },
   };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "JanelaDoProcesso.h"
+#include "TextoJanela.h"
 
 namespace {
 
@@ -64,11 +65,7 @@ class Processo {
   bool iniciou_ = false;
 };
 
-std::wstring TextoDaJanela(HWND janela) {
-  wchar_t texto[512] = {};
-  GetWindowTextW(janela, texto, 512);
-  return texto;
-}
+using win::TextoDaJanela;
 
 }  // namespace
 

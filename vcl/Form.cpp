@@ -53,7 +53,7 @@ POINT PosicaoCentrada(int larguraTela, int alturaTela, int largura, int altura) 
 }
 
 TForm::TForm(const wchar_t* classe, const TLinhaDesign& linha)
-    : TWinControl(linha, nullptr), dpi_(win::DpiDaTela()) {
+    : TWinControl(linha, nullptr), dpi_(win::DpiDaTela()), rolagem_(*this, Escala(kPassoRolagem)) {
   fonteRegular_ = win::CriaFonte(kFonte, MulDiv(kAlturaFonte, dpi_, win::kDpiDoDesign), FW_NORMAL);
   fonteNegrito_ = win::CriaFonte(kFonte, MulDiv(kAlturaFonte, dpi_, win::kDpiDoDesign), FW_BOLD);
   pincelCampo_ = win::Pincel(CreateSolidBrush(RGB(247, 255, 183)));
@@ -85,103 +85,13 @@ void TForm::CriaComponentes(std::span<const TLinhaDesign> linhas) {
     componentes_.push_back(CriaControle(linha, pai));
   }
   OrdenaTab(linhas);
-  MedeExtensao();
-  AjustaRolagem();
+  rolagem_.MedeExtensao();
+  rolagem_.Ajusta();
 }
 
-void TForm::MedeExtensao() {
-  extensao_ = SIZE{0, 0};
-  for (HWND filho = GetWindow(Handle(), GW_CHILD); filho != nullptr; filho = GetWindow(filho, GW_HWNDNEXT)) {
-    RECT contorno;
-    GetWindowRect(filho, &contorno);
-    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&contorno), 2);
-    extensao_.cx = std::max(extensao_.cx, contorno.right + rolagem_.x);
-    extensao_.cy = std::max(extensao_.cy, contorno.bottom + rolagem_.y);
-  }
-}
-
-// Scroll bars show while the client area is smaller than the extent; the
-// content keeps its place otherwise. Showing or hiding one bar changes the
-// client area (and sends WM_SIZE again), so this repeats until it settles.
-void TForm::AjustaRolagem() {
-  if (ajustandoRolagem_) return;
-  ajustandoRolagem_ = true;
-  for (int volta = 0; volta < 3; ++volta) {
-    RECT antes;
-    GetClientRect(Handle(), &antes);
-    AjustaBarra(SB_HORZ, extensao_.cx, antes.right);
-    RECT meio;
-    GetClientRect(Handle(), &meio);
-    AjustaBarra(SB_VERT, extensao_.cy, meio.bottom);
-    RECT depois;
-    GetClientRect(Handle(), &depois);
-    if (EqualRect(&antes, &depois)) break;
-  }
-  ajustandoRolagem_ = false;
-}
-
-void TForm::AjustaBarra(int barra, int extensao, int pagina) {
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_RANGE | SIF_PAGE;
-  info.nMax = extensao - 1;
-  info.nPage = static_cast<UINT>(std::max(pagina, 0));
-  SetScrollInfo(Handle(), barra, &info, TRUE);
-  RolaPara(barra, GetScrollPos(Handle(), barra));
-}
-
-void TForm::Rola(int barra, WORD pedido) {
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_ALL;
-  GetScrollInfo(Handle(), barra, &info);
-  int posicao = info.nPos;
-  switch (pedido) {
-    case SB_LINEUP: posicao -= Escala(kPassoRolagem); break;
-    case SB_LINEDOWN: posicao += Escala(kPassoRolagem); break;
-    case SB_PAGEUP: posicao -= static_cast<int>(info.nPage); break;
-    case SB_PAGEDOWN: posicao += static_cast<int>(info.nPage); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: posicao = info.nTrackPos; break;
-    case SB_TOP: posicao = info.nMin; break;
-    case SB_BOTTOM: posicao = info.nMax; break;
-    default: return;
-  }
-  RolaPara(barra, posicao);
-}
-
-// Moves the scroll bar (which keeps it within its range) and the content with it.
-void TForm::RolaPara(int barra, int posicao) {
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_POS;
-  info.nPos = posicao;
-  SetScrollInfo(Handle(), barra, &info, TRUE);
-  GetScrollInfo(Handle(), barra, &info);
-  LONG& atual = barra == SB_HORZ ? rolagem_.x : rolagem_.y;
-  int passo = atual - info.nPos;
-  if (passo == 0) return;
-  atual = info.nPos;
-  ScrollWindowEx(Handle(), barra == SB_HORZ ? passo : 0, barra == SB_VERT ? passo : 0, nullptr, nullptr, nullptr,
-                 nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-}
-
-// The control's start comes first, when it is larger than the visible area.
 void TForm::MostraFoco() {
   HWND controle = GetFocus();
-  if (controle == nullptr || !IsChild(Handle(), controle)) return;
-  RECT contorno;
-  GetWindowRect(controle, &contorno);
-  MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&contorno), 2);
-  RECT area;
-  GetClientRect(Handle(), &area);
-  auto desvio = [](LONG inicio, LONG fim, LONG limite) -> LONG {
-    if (inicio < 0) return inicio;
-    if (fim > limite) return std::min(fim - limite, inicio);
-    return 0;
-  };
-  if (LONG dx = desvio(contorno.left, contorno.right, area.right)) RolaPara(SB_HORZ, rolagem_.x + dx);
-  if (LONG dy = desvio(contorno.top, contorno.bottom, area.bottom)) RolaPara(SB_VERT, rolagem_.y + dy);
+  if (controle != nullptr && IsChild(Handle(), controle)) rolagem_.MostraControle(controle);
 }
 
 // Windows visits the children of a window in their z-order: put each
@@ -276,12 +186,12 @@ LRESULT TForm::Mensagem(UINT mensagem, WPARAM wParam, LPARAM lParam) {
       return 0;
 
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) AjustaRolagem();
+      if (wParam != SIZE_MINIMIZED) rolagem_.Ajusta();
       return 0;
 
     case WM_HSCROLL:
     case WM_VSCROLL:
-      if (lParam == 0) Rola(mensagem == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+      if (lParam == 0) rolagem_.Rola(mensagem == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
       return 0;
 
     case WM_SYSCOMMAND:

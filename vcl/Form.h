@@ -1,6 +1,7 @@
 // The form: a top-level window built from its design rows, owning its
 // components. Its window procedure is the one place where the form's own
-// messages are handled: close, activation and focus, dialog navigation.
+// messages are handled: close, activation and focus, dialog navigation; its
+// scrolling when shrunk is TRolagem's (Rolagem.h).
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "Events.h"
 #include "Exceptions.h"
 #include "Gdi.h"
+#include "Rolagem.h"
 
 namespace vcl {
 
@@ -38,10 +40,10 @@ class TForm : public TWinControl {
 
   // How far the content is scrolled (0, 0 unless the client area is smaller
   // than the components' extent).
-  POINT Rolagem() const { return rolagem_; }
+  POINT Rolagem() const { return rolagem_.Posicao(); }
   // The client area the components take, from the corner to the farthest
   // right and bottom edges of the form's own components.
-  SIZE Extensao() const { return extensao_; }
+  SIZE Extensao() const { return rolagem_.Extensao(); }
 
   TCloseEvent OnClose;
 
@@ -62,6 +64,19 @@ class TForm : public TWinControl {
  protected:
   // Creates the components of the rows, in their order; parents come first.
   void CriaComponentes(std::span<const TLinhaDesign> linhas);
+  // Points `membro` at the component called `nome`, of the member's own kind;
+  // with `clique`, also binds the component's OnClick to that handler of the
+  // form. One line per component: Liga(btnStatus, L"btnStatus",
+  // &TfrmPrincipal::btnStatusClick).
+  template <typename T>
+  void Liga(T*& membro, std::wstring_view nome) {
+    membro = Componente<T>(nome);
+  }
+  template <typename T, typename F>
+  void Liga(T*& membro, std::wstring_view nome, void (F::*clique)(TObject*)) {
+    Liga(membro, nome);
+    membro->OnClick = {static_cast<F*>(this), clique};
+  }
   // Adds a component without a window (the timer).
   template <typename T>
   T* Adiciona(std::unique_ptr<T> componente) {
@@ -75,11 +90,6 @@ class TForm : public TWinControl {
   LRESULT Mensagem(UINT mensagem, WPARAM wParam, LPARAM lParam);
   void OrdenaTab(std::span<const TLinhaDesign> linhas);
   void FocaPrimeiraParada();
-  void MedeExtensao();
-  void AjustaRolagem();
-  void AjustaBarra(int barra, int extensao, int pagina);
-  void Rola(int barra, WORD pedido);
-  void RolaPara(int barra, int posicao);
 
   std::vector<std::unique_ptr<TComponent>> componentes_;
   int dpi_ = 96;
@@ -88,9 +98,7 @@ class TForm : public TWinControl {
   win::Pincel pincelCampo_;
   HWND focoSalvo_ = nullptr;
   bool jaMostrado_ = false;
-  SIZE extensao_{0, 0};
-  POINT rolagem_{0, 0};
-  bool ajustandoRolagem_ = false;
+  TRolagem rolagem_;
 };
 
 // Where a window of the given outer size is first placed on a screen of the

@@ -1,29 +1,11 @@
+// The virtual terminal's control functions, each a call through the loaded
+// LUMQSB32.DLL.
 #include "SimControl.h"
 
-#include <windows.h>
-
-#include <stdexcept>
-
 namespace sim {
-namespace {
 
-HMODULE Biblioteca() {
-  HMODULE modulo = GetModuleHandleW(L"LUMQSB32.DLL");
-  if (modulo == nullptr) throw std::runtime_error("LUMQSB32.DLL is not loaded");
-  return modulo;
-}
-
-// The control function `nome` of the loaded virtual terminal, as type F.
-template <typename F>
-F Funcao(const char* nome) {
-  auto endereco = GetProcAddress(Biblioteca(), nome);
-  if (endereco == nullptr) throw std::runtime_error(std::string("LUMQSB32.DLL lacks ") + nome);
-  return reinterpret_cast<F>(reinterpret_cast<void*>(endereco));
-}
-
+// The name of the function is also the text it is looked up by.
 #define KOVASIM_FN(nome) Funcao<decltype(&::nome)>(#nome)
-
-}  // namespace
 
 std::vector<KovaSimChamada> Chamadas() {
   int total = KOVASIM_FN(KovaSim_NumeroChamadas)();
@@ -85,5 +67,8 @@ std::string Serial(int terminal, char porta) {
 void RecusaSerial(int enesima) { KOVASIM_FN(KovaSim_RecusaSerial)(enesima); }
 void DefineCustoChamada(int microssegundos) { KOVASIM_FN(KovaSim_DefineCustoChamada)(microssegundos); }
 int CustoChamada() { return KOVASIM_FN(KovaSim_CustoChamada)(); }
+
+HWND MostraPainel() { return KOVASIM_FN(KovaSim_MostraPainel)(); }
+void FechaPainel() { KOVASIM_FN(KovaSim_FechaPainel)(); }
 
 }  // namespace sim

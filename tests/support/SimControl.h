@@ -2,12 +2,26 @@
 // LUMQSB32.DLL that the test executable has loaded.
 #pragma once
 
+#include <windows.h>
+
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "KovaSim.h"
 
 namespace sim {
+
+// The control function `nome` of the loaded virtual terminal, as type F
+// (decltype(&KovaSim_...)); throws when the library is not loaded or lacks it.
+template <typename F>
+F Funcao(const char* nome) {
+  const HMODULE biblioteca = GetModuleHandleW(L"LUMQSB32.DLL");
+  if (biblioteca == nullptr) throw std::runtime_error("LUMQSB32.DLL is not loaded");
+  const auto endereco = GetProcAddress(biblioteca, nome);
+  if (endereco == nullptr) throw std::runtime_error(std::string("LUMQSB32.DLL lacks ") + nome);
+  return reinterpret_cast<F>(reinterpret_cast<void*>(endereco));
+}
 
 // Every call the program made, in order.
 std::vector<KovaSimChamada> Chamadas();
@@ -41,5 +55,8 @@ std::string Serial(int terminal, char porta);
 void RecusaSerial(int enesima);
 void DefineCustoChamada(int microssegundos);
 int CustoChamada();
+// The panel: shown (created if need be) and brought up to date, or destroyed.
+HWND MostraPainel();
+void FechaPainel();
 
 }  // namespace sim
