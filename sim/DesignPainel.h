@@ -10,7 +10,7 @@
 namespace kova::painel {
 
 inline constexpr int kLarguraCliente = 470;
-inline constexpr int kAlturaCliente = 656;
+inline constexpr int kAlturaCliente = 682;
 
 enum class FonteDoControle { Texto, Fixa };  // Fixa: the fixed-pitch font of the ports and the trace
 

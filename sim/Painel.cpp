@@ -2,15 +2,19 @@
 // and what each of them does, and its views kept up to date with the model.
 #include "Painel.h"
 
+#include <commdlg.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "ArquivoDoRastro.h"
 #include "Classe.h"
 #include "DesignPainel.h"
 #include "DisplayLcd.h"
@@ -96,7 +100,14 @@ class Painel {
   void SelecionaTerminal(int terminal);
   int TerminalEscolhido() const;
 
+  bool Marcado(int id) const { return SendMessageW(Controle(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  int NumeroDoCampo(int id) const;
+  int ValorDoRuido() const;
+
+  void Salva();
+
   void SegueTerminal();
+  void AtualizaFalhas(const Terminal& terminal);
   void AtualizaDisplay(const Terminal& terminal);
   void AtualizaPorta(int id, const Terminal& terminal, char porta);
   void AcrescentaChamadas();
@@ -296,6 +307,21 @@ void Painel::Comando(int id, int notificacao) {
       case kLimpar:
         SendMessageW(Controle(kChamadas), LB_RESETCONTENT, 0, 0);
         break;
+      case kSalvar:
+        Salva();
+        break;
+      case kPresente:
+        rede_.DefinePresente(terminal_, Marcado(kPresente));
+        break;
+      case kRuido:
+        rede_.DefineRuido(terminal_, Marcado(kRuido) ? ValorDoRuido() : 0);
+        break;
+      case kPausa:
+        rede_.EnfileiraPausa(terminal_, NumeroDoCampo(kLeiturasPausa));
+        break;
+      case kRecusar:
+        rede_.RecusaSerial(NumeroDoCampo(kEnesimaRecusa));
+        break;
       default:
         return;
     }
@@ -315,6 +341,50 @@ void Painel::Enfileira(std::string_view bytes) {
 void Painel::Tecla(wchar_t caractere) {
   const unsigned char byte = ByteDaTecla(caractere);
   if (byte != 0) Enfileira(std::string(1, static_cast<char>(byte)));
+}
+
+// "Salvar…": every call the trace holds, not only those in view, into a file
+// chosen in the standard Save dialog. A file that cannot be written is named
+// in a box; the trace stays as it was either way.
+void Painel::Salva() {
+  std::wstring caminho(MAX_PATH * 4, L'\0');
+  caminho.replace(0, 12, L"chamadas.txt");
+  OPENFILENAMEW dialogo{};
+  dialogo.lStructSize = sizeof dialogo;
+  dialogo.hwndOwner = janela_;
+  dialogo.lpstrFilter = L"Texto separado por tabulações (*.txt)\0*.txt\0Todos os arquivos (*.*)\0*.*\0";
+  dialogo.lpstrFile = caminho.data();
+  dialogo.nMaxFile = static_cast<DWORD>(caminho.size());
+  dialogo.lpstrTitle = L"Salvar as chamadas à biblioteca";
+  dialogo.lpstrDefExt = L"txt";
+  dialogo.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (!GetSaveFileNameW(&dialogo)) return;
+  caminho.resize(caminho.find(L'\0'));
+
+  std::string texto;
+  {
+    const auto trava = rede_.Trava();
+    texto = TextoDoArquivo(rede_.Chamadas());
+  }
+  const DWORD erro = GravaArquivo(caminho, texto);
+  if (erro == ERROR_SUCCESS) return;
+  const std::wstring mensagem =
+      L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + TextoDoErro(erro);
+  MessageBoxW(janela_, mensagem.c_str(), L"Painel do terminal virtual KOVA", MB_OK | MB_ICONERROR);
+}
+
+// The number typed in a field of digits; 0 when it is empty.
+int Painel::NumeroDoCampo(int id) const {
+  BOOL lido = FALSE;
+  const UINT numero = GetDlgItemInt(janela_, id, &lido, FALSE);
+  return lido ? static_cast<int>(std::min<UINT>(numero, INT_MAX)) : 0;
+}
+
+// The noise's byte: what the field says, 1 to 255; 255 for anything else
+// (a value whose byte is 0 would read as no noise at all).
+int Painel::ValorDoRuido() const {
+  const int valor = NumeroDoCampo(kValorRuido);
+  return valor >= 1 && valor <= 255 ? valor : 255;
 }
 
 // Shows `terminal` in the selector, adding it when it is not there yet.
@@ -358,6 +428,7 @@ void Painel::Atualiza(bool forcar) {
   AtualizaDisplay(terminal);
   DefineTexto(Controle(kFila), L"Fila de recepção: " + std::to_wstring(terminal.Pendentes()));
   DefineTexto(Controle(kEstadoLeitor), terminal.LeitorArmado() ? L"Leitor armado" : L"Leitor não armado");
+  AtualizaFalhas(terminal);
   AtualizaPorta(kSerial1, terminal, device::kSerial1);
   AtualizaPorta(kSerial2, terminal, device::kSerial2);
   AcrescentaChamadas();
@@ -370,6 +441,17 @@ void Painel::AtualizaDisplay(const Terminal& terminal) {
   DefineTexto(Controle(kCursor), L"Cursor: linha " + std::to_wstring(conteudo.linhaCursor) + L", coluna " +
                                      std::to_wstring(conteudo.colunaCursor) +
                                      (conteudo.estiloCursor == device::kCursorPiscante ? L", piscante" : L", normal"));
+}
+
+// The fault controls show the model's state, whoever set it.
+void Painel::AtualizaFalhas(const Terminal& terminal) {
+  SendMessageW(Controle(kPresente), BM_SETCHECK, terminal.Presente() ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(Controle(kRuido), BM_SETCHECK, terminal.Ruido() != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (terminal.Ruido() != 0) DefineTexto(Controle(kValorRuido), std::to_wstring(terminal.Ruido() & 0xFF));
+  const int recusa = rede_.RecusaSerialPendente();
+  DefineTexto(Controle(kEstadoFalhas),
+              L"Recusa: " + (recusa > 0 ? L"a " + std::to_wstring(recusa) + L"ª chamada de EnviaSerial a partir de agora"
+                                        : std::wstring(L"nenhuma")));
 }
 
 void Painel::AtualizaPorta(int id, const Terminal& terminal, char porta) {

@@ -47,6 +47,17 @@ enum Controle : int {
   kSerial2,         // output of port 'R'
   kChamadas = 150,  // trace of library calls, newest last
   kLimpar,
+  kSalvar,          // "Salvar…": the whole trace into a file chosen in the Save dialog
+  // Faults of the terminal shown, each set in the model as the KovaSim_
+  // functions set it, each showing the state the model has.
+  kPresente = 160,  // check box: the terminal answers
+  kRuido,           // check box: LerBuffer gives the value of kValorRuido every time
+  kValorRuido,
+  kPausa,           // queues a pause of kLeiturasPausa reads
+  kLeiturasPausa,
+  kRecusar,         // refuses the kEnesimaRecusa-th EnviaSerial call from now
+  kEnesimaRecusa,
+  kEstadoFalhas,    // "Recusa: ..."
   // A key of the keypad has the ID kTecla + the byte it queues.
   kTecla = 1000,
 };

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Bytes.h"
+#include "FormatoPainel.h"
 #include "LUMQSB32.h"
 #include "Mensagens.h"
 #include "Painel.h"
@@ -366,6 +369,68 @@ TEST_F(Painel, MostraEstadoDaComunicacaoEProtocolo) {
   EXPECT_EQ(Texto(painel::kComunicacao), L"Comunicação: fechada");
 }
 
+// Each fault control changes what the terminal shown answers at the next
+// call, through the model as the KovaSim_ functions change it, and shows the
+// state it set.
+TEST_F(Painel, CadaFalhaMudaOQueAProximaChamadaDevolve) {
+  Lumarq_KOVA_IniciaComunicacao();
+  sim::EnfileiraBytes(1, "X");
+  Escolhe(painel::kTerminal, 1);
+  Atualiza();
+  EXPECT_EQ(SendMessageW(Item(painel::kPresente), BM_GETCHECK, 0, 0), BST_CHECKED);
+
+  // Absent: nothing answers, the byte stays queued.
+  Clica(painel::kPresente);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 0);
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(1, "x"), 0);
+  EXPECT_EQ(SendMessageW(Item(painel::kPresente), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  Clica(painel::kPresente);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 'X');
+
+  // Noise: the field's value at every read, without consuming the queue.
+  sim::EnfileiraBytes(1, "Y");
+  Escreve(painel::kValorRuido, L"85");
+  Clica(painel::kRuido);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 85);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 85);
+  EXPECT_EQ(SendMessageW(Item(painel::kRuido), BM_GETCHECK, 0, 0), BST_CHECKED);
+  Clica(painel::kRuido);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 'Y');
+
+  // A pause of n reads ahead of what comes next.
+  Escreve(painel::kLeiturasPausa, L"2");
+  Clica(painel::kPausa);
+  sim::EnfileiraBytes(1, "Z");
+  Atualiza();
+  EXPECT_EQ(Texto(painel::kFila), L"Fila de recepção: 3");
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 0);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 0);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 'Z');
+
+  // The nth serial byte from now refused, the schedule shown until then.
+  Escreve(painel::kEnesimaRecusa, L"2");
+  Clica(painel::kRecusar);
+  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: a 2ª chamada de EnviaSerial a partir de agora");
+  EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 'a', 'S'), 1);
+  EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 'b', 'S'), 0);
+  EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 'c', 'S'), 1);
+  Atualiza();
+  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: nenhuma");
+  EXPECT_EQ(sim::Serial(1, 'S'), "ac");
+}
+
+// Faults set through the KovaSim_ functions show in the panel too.
+TEST_F(Painel, FalhasDefinidasPelasFuncoesDeControleAparecemNoPainel) {
+  sim::DefinePresente(0, false);
+  sim::DefineRuido(0, 0x1E7);
+  sim::RecusaSerial(3);
+  Atualiza();
+  EXPECT_EQ(SendMessageW(Item(painel::kPresente), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(SendMessageW(Item(painel::kRuido), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(Texto(painel::kValorRuido), L"231");
+  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: a 3ª chamada de EnviaSerial a partir de agora");
+}
+
 TEST_F(Painel, PortasSeriaisMostramOQueSaiuDeCadaUma) {
   Lumarq_KOVA_IniciaComunicacao();
   for (char byte : std::string("Ok\n\r")) Lumarq_KOVA_EnviaSerial(0, static_cast<unsigned char>(byte), 'S');
@@ -543,7 +608,7 @@ TEST_F(PainelPedidoNoAmbiente, ChamadaDeUmaThreadSemJanelaAbreOPainelNumaThreadP
   }).join();
   EXPECT_TRUE(Paineis().empty()) << "not on the program's thread";
 
-  const HWND janela = FindWindowW(painel::kClasse, nullptr);
+  const HWND janela = sim::PainelDoProcesso();
   ASSERT_NE(janela, nullptr) << "up when the first call returns";
   const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
   EXPECT_NE(threadDoPainel, GetCurrentThreadId());
@@ -563,7 +628,7 @@ TEST_F(PainelPedidoNoAmbiente, ChamadaDeUmaThreadSemJanelaAbreOPainelNumaThreadP
 
   Lumarq_KOVA_LerBuffer(0);  // from the program's thread now: still the one panel
   EXPECT_TRUE(Paineis().empty());
-  EXPECT_EQ(FindWindowW(painel::kClasse, nullptr), janela);
+  EXPECT_EQ(sim::PainelDoProcesso(), janela);
 }
 
 // A program that loads the library, uses it from a thread without windows
@@ -583,7 +648,7 @@ TEST_F(PainelPedidoNoAmbiente, DescarregarABibliotecaEncerraAThreadDoPainel) {
     ASSERT_NE(inicia, nullptr);
     EXPECT_EQ(inicia(), 1);
 
-    const HWND janela = FindWindowW(painel::kClasse, nullptr);
+    const HWND janela = sim::PainelDoProcesso();
     ASSERT_NE(janela, nullptr);
     const HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, GetWindowThreadProcessId(janela, nullptr));
     ASSERT_NE(thread, nullptr);
@@ -594,6 +659,148 @@ TEST_F(PainelPedidoNoAmbiente, DescarregarABibliotecaEncerraAThreadDoPainel) {
     EXPECT_FALSE(IsWindow(janela));
     CloseHandle(thread);
   }
+}
+
+// The visible dialog box (#32770) of `thread` other than `outro`; waits for
+// it to come up, 10 s at most.
+HWND EsperaDialogo(DWORD thread, HWND outro = nullptr) {
+  struct Busca {
+    HWND outro;
+    HWND achado;
+  } busca{outro, nullptr};
+  const ULONGLONG limite = GetTickCount64() + 10000;
+  while (busca.achado == nullptr && GetTickCount64() < limite) {
+    EnumThreadWindows(
+        thread,
+        [](HWND janela, LPARAM parametro) -> BOOL {
+          auto& busca = *reinterpret_cast<Busca*>(parametro);
+          wchar_t classe[16] = {};
+          GetClassNameW(janela, classe, 16);
+          if (janela != busca.outro && IsWindowVisible(janela) && std::wstring(classe) == L"#32770")
+            busca.achado = janela;
+          return busca.achado == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&busca));
+    if (busca.achado == nullptr) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return busca.achado;
+}
+
+// Types `caminho` into the standard Save dialog and presses its button.
+void SalvaComo(HWND dialogo, const std::wstring& caminho) {
+  constexpr int kNomeExplorer = 0x47C;  // cmb13
+  constexpr int kNomeAntigo = 0x480;    // edt1
+  HWND nome = GetDlgItem(dialogo, kNomeExplorer);
+  if (nome == nullptr) nome = GetDlgItem(dialogo, kNomeAntigo);
+  ASSERT_NE(nome, nullptr);
+  SendMessageW(nome, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caminho.c_str()));
+  PostMessageW(dialogo, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialogo, IDOK)));
+}
+
+std::string ConteudoDoArquivo(const std::wstring& caminho) {
+  std::string conteudo;
+  HANDLE arquivo = CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (arquivo == INVALID_HANDLE_VALUE) return "(ausente)";
+  char bloco[4096];
+  for (DWORD lidos = 0; ReadFile(arquivo, bloco, sizeof bloco, &lidos, nullptr) && lidos > 0;)
+    conteudo.append(bloco, lidos);
+  CloseHandle(arquivo);
+  return conteudo;
+}
+
+// The trace as the control interface reads it, in the model's own terms.
+std::deque<kova::Chamada> Rastro() {
+  std::deque<kova::Chamada> rastro;
+  for (const KovaSimChamada& lida : sim::Chamadas()) {
+    kova::Chamada chamada;
+    chamada.funcao = static_cast<KovaSimFuncao>(lida.funcao);
+    chamada.numeroArgumentos = lida.numeroArgumentos;
+    std::copy_n(lida.argumentos, 3, chamada.argumentos.begin());
+    chamada.temTexto = lida.temTexto != 0;
+    chamada.tamanhoTexto = lida.tamanhoTexto;
+    chamada.texto = lida.texto;
+    chamada.resultado = lida.resultado;
+    chamada.milissegundos = lida.milissegundos;
+    rastro.push_back(chamada);
+  }
+  return rastro;
+}
+
+// "Salvar…" on a panel of its own thread (the test thread drives the
+// dialogs): every call of the trace, not only those in view, line for line;
+// a file that cannot be written gives a box naming it and changes nothing.
+TEST_F(PainelPedidoNoAmbiente, SalvarGravaTodoORastroOuDizQueArquivoNaoPodeSerGravado) {
+  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+  Lumarq_KOVA_IniciaComunicacao();
+  const HWND janela = sim::PainelDoProcesso();
+  ASSERT_NE(janela, nullptr);
+  const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
+  ASSERT_NE(threadDoPainel, GetCurrentThreadId());
+  Lumarq_KOVA_EscreveDisplay(0, "a\tb\rc");
+  for (int i = 0; i < 2100; ++i) Lumarq_KOVA_LerBuffer(i % 4);
+  auto clica = [janela](int id) {
+    PostMessageW(janela, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(janela, id)));
+  };
+  // Waits until the panel has done what it was asked (its thread answers
+  // only between two messages).
+  auto espera = [janela] {
+    DWORD_PTR resposta = 0;
+    SendMessageTimeoutW(janela, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &resposta);
+  };
+  clica(painel::kLimpar);  // the view empty, the trace whole
+  espera();
+
+  std::wstring pasta(MAX_PATH, L'\0');
+  pasta.resize(GetTempPathW(MAX_PATH, pasta.data()));
+  const std::wstring caminho = pasta + L"kova-chamadas-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  DeleteFileW(caminho.c_str());
+  const std::deque<kova::Chamada> rastro = Rastro();
+  ASSERT_EQ(rastro.size(), 2102u);
+
+  clica(painel::kSalvar);
+  const HWND salvar = EsperaDialogo(threadDoPainel);
+  SalvaComo(salvar, caminho);
+  // Messages sent to the panel are answered inside the dialog's own loop
+  // too: wait for the dialog to go first.
+  for (const ULONGLONG limite = GetTickCount64() + 10000; IsWindow(salvar) && GetTickCount64() < limite;)
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  espera();
+  const std::string gravado = ConteudoDoArquivo(caminho);
+  ASSERT_EQ(std::count(gravado.begin(), gravado.end(), '\n'), 2102) << gravado.substr(0, 200);
+  EXPECT_TRUE(gravado == kova::TextoDoArquivo(rastro)) << "the file differs from the trace";
+  EXPECT_NE(gravado.find("\tEscreveDisplay\t0, \"a\\tb\\rc\"\t1\r\n"), std::string::npos);
+
+  // The same file held open by someone else: after the overwrite question,
+  // the box names the file; the trace and the file stay as they were.
+  HANDLE ocupado = CreateFileW(caminho.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(ocupado, INVALID_HANDLE_VALUE);
+  clica(painel::kSalvar);
+  const HWND dialogo = EsperaDialogo(threadDoPainel);
+  SalvaComo(dialogo, caminho);
+  HWND pergunta = EsperaDialogo(threadDoPainel, dialogo);
+  ASSERT_NE(pergunta, nullptr);
+  ASSERT_NE(GetDlgItem(pergunta, IDYES), nullptr) << "the dialog asks before it replaces a file";
+  PostMessageW(pergunta, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+  HWND caixa = nullptr;
+  for (const ULONGLONG limite = GetTickCount64() + 10000; GetTickCount64() < limite;) {
+    caixa = EsperaDialogo(threadDoPainel, pergunta);
+    if (caixa != nullptr && caixa != dialogo) break;
+    caixa = nullptr;
+  }
+  ASSERT_NE(caixa, nullptr) << "no box";
+  wchar_t texto[1024] = {};
+  GetDlgItemTextW(caixa, 0xFFFF, texto, 1024);
+  EXPECT_NE(std::wstring(texto).find(L"Não foi possível gravar o arquivo"), std::wstring::npos) << texto;
+  EXPECT_NE(std::wstring(texto).find(caminho), std::wstring::npos) << texto;
+  PostMessageW(caixa, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  espera();
+  CloseHandle(ocupado);
+  EXPECT_TRUE(ConteudoDoArquivo(caminho) == gravado) << "the file was changed";
+  const std::deque<kova::Chamada> depois = Rastro();
+  EXPECT_EQ(depois.size(), rastro.size());
+  EXPECT_EQ(kova::TextoDoArquivo(depois), kova::TextoDoArquivo(rastro));
+  DeleteFileW(caminho.c_str());
 }
 
 TEST_F(PainelPedidoNoAmbiente, SemEspacoADireitaFicaVisivelNaTela) {

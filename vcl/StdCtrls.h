@@ -54,7 +54,6 @@ class TMemo : public TControl {
 
  private:
   static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
-  static inline WNDPROC procedimentoOriginal_ = nullptr;
 };
 
 // Takes the size of its caption in its font, keeping the designed edge that
@@ -79,7 +78,6 @@ class TGroupBox : public TWinControl {
 
  private:
   static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
-  static inline WNDPROC procedimentoOriginal_ = nullptr;
 };
 
 }  // namespace vcl

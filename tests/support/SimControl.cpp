@@ -2,6 +2,10 @@
 // LUMQSB32.DLL.
 #include "SimControl.h"
 
+#include <string_view>
+
+#include "Painel.h"
+
 namespace sim {
 
 // The name of the function is also the text it is looked up by.
@@ -70,5 +74,26 @@ int CustoChamada() { return KOVASIM_FN(KovaSim_CustoChamada)(); }
 
 HWND MostraPainel() { return KOVASIM_FN(KovaSim_MostraPainel)(); }
 void FechaPainel() { KOVASIM_FN(KovaSim_FechaPainel)(); }
+
+HWND PainelDoProcesso(unsigned long processo) {
+  struct Busca {
+    DWORD processo;
+    HWND painel;
+  } busca{processo, nullptr};
+  EnumWindows(
+      [](HWND janela, LPARAM parametro) -> BOOL {
+        auto& busca = *reinterpret_cast<Busca*>(parametro);
+        DWORD dono = 0;
+        GetWindowThreadProcessId(janela, &dono);
+        wchar_t classe[64] = {};
+        GetClassNameW(janela, classe, 64);
+        if (dono == busca.processo && std::wstring_view(classe) == kova::painel::kClasse) busca.painel = janela;
+        return busca.painel == nullptr;
+      },
+      reinterpret_cast<LPARAM>(&busca));
+  return busca.painel;
+}
+
+HWND PainelDoProcesso() { return PainelDoProcesso(GetCurrentProcessId()); }
 
 }  // namespace sim

@@ -59,4 +59,10 @@ int CustoChamada();
 HWND MostraPainel();
 void FechaPainel();
 
+// The panel's window among the top-level windows of a process (tests in
+// other processes share the desktop, each with its own panel); nullptr when
+// that process has none.
+HWND__* PainelDoProcesso(unsigned long processo);
+HWND__* PainelDoProcesso();  // of this process
+
 }  // namespace sim
