@@ -40,8 +40,9 @@ constexpr std::array kDesign = {
 //  id               class           left top  width height text                                font    style                      extended
   LinhaDesign{0,              L"Static",       8,  12,  52,  16, L"Terminal:",                        kTexto, kRotulo,                   0},
   LinhaDesign{kTerminal,      L"ComboBox",    62,   8,  50, 160, L"",                                 kTexto, kSeletor,                  0},
-  LinhaDesign{kComunicacao,   L"Static",     124,  12, 140,  16, L"",                                 kTexto, kRotulo,                   0},
-  LinhaDesign{kProtocolo,     L"Static",     270,  12, 192,  16, L"",                                 kTexto, kRotulo,                   0},
+  LinhaDesign{kComunicacao,   L"Static",     124,  12, 112,  16, L"",                                 kTexto, kRotulo,                   0},
+  LinhaDesign{kProtocolo,     L"Static",     240,  12, 148,  16, L"",                                 kTexto, kRotulo,                   0},
+  LinhaDesign{kForma,         L"Button",     392,   8,  70,  22, L"Compacto",                         kTexto, kBotao,                    0},
   LinhaDesign{kDisplay,       kClasseDisplay,  8,  36, 454,  58, L"",                                 kTexto, WS_TABSTOP,                kBorda},
   LinhaDesign{kCursor,        L"Static",       8, 100, 240,  16, L"",                                 kTexto, kRotulo,                   0},
   LinhaDesign{kFila,          L"Static",     262, 100, 200,  16, L"",                                 kTexto, kRotulo,                   0},

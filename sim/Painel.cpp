@@ -88,6 +88,11 @@ class Painel {
   // Looks at the model; with forcar, even when nothing changed in it.
   void Atualiza(bool forcar = false);
 
+  // Places the panel beside the program's window `principal` (none: at the
+  // screen's edge), moving that window when `movel` and that makes room,
+  // in the form that fits.
+  void Posiciona(HWND principal, bool movel);
+
  private:
   LRESULT Trata(UINT mensagem, WPARAM wParam, LPARAM lParam);
   void CriaControles();
@@ -105,6 +110,8 @@ class Painel {
   int ValorDoRuido() const;
 
   void Salva();
+  SIZE TamanhoDaJanela(Forma forma) const;
+  void DefineForma(Forma forma);
 
   void SegueTerminal();
   void AtualizaFalhas(const Terminal& terminal);
@@ -119,6 +126,7 @@ class Painel {
   win::Fonte fonteFixa_;
 
   std::unique_ptr<NavegacaoDoPainel> navegacao_;
+  Forma forma_ = Forma::Completa;
   int terminal_ = 0;
   std::uint64_t alteracoesVistas_ = 0;
   std::uint64_t chamadasVistas_ = 0;
@@ -136,31 +144,11 @@ void RegistraClasses() {
   RegistraDisplay(modulo);
 }
 
-// Beside the program's window, on the screen that shows it, at the panel's
-// size at the screen's pixels per inch.
-void Posiciona(HWND janela, HWND principal) {
-  const int dpi = win::DpiDaTela();
-  RECT retangulo{0, 0, MulDiv(kLarguraCliente, dpi, win::kDpiDoDesign),
-                 MulDiv(kAlturaCliente, dpi, win::kDpiDoDesign)};
-  AdjustWindowRectEx(&retangulo, kEstilo, FALSE, kEstiloEstendido);
-  const SIZE tamanho{retangulo.right - retangulo.left, retangulo.bottom - retangulo.top};
-
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(principal, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  std::optional<RECT> programa;
-  if (principal != nullptr) {
-    programa.emplace();
-    GetWindowRect(principal, &*programa);
-  }
-  const POINT posicao = PosicaoAoLado(programa, tamanho, monitor.rcWork);
-  SetWindowPos(janela, nullptr, posicao.x, posicao.y, tamanho.cx, tamanho.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-}
-
 // principal: the program's window beside which the panel stands; it owns the
 // panel when `dono` (same thread only: a window owned across threads ties
 // the two threads' input together).
+Painel* PainelDaJanela(HWND janela);
+
 HWND CriaPainel(Rede& rede, HWND principal, bool dono) {
   RegistraClasses();
   // The window takes the object over at WM_NCCREATE and deletes it at
@@ -170,7 +158,7 @@ HWND CriaPainel(Rede& rede, HWND principal, bool dono) {
                                 CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, dono ? principal : nullptr, nullptr, Modulo(),
                                 &painel);
   if (janela == nullptr) return nullptr;
-  Posiciona(janela, principal);
+  PainelDaJanela(janela)->Posiciona(principal, dono);
   return janela;
 }
 
@@ -310,6 +298,9 @@ void Painel::Comando(int id, int notificacao) {
       case kSalvar:
         Salva();
         break;
+      case kForma:
+        DefineForma(forma_ == Forma::Completa ? Forma::Compacta : Forma::Completa);
+        break;
       case kPresente:
         rede_.DefinePresente(terminal_, Marcado(kPresente));
         break;
@@ -341,6 +332,50 @@ void Painel::Enfileira(std::string_view bytes) {
 void Painel::Tecla(wchar_t caractere) {
   const unsigned char byte = ByteDaTecla(caractere);
   if (byte != 0) Enfileira(std::string(1, static_cast<char>(byte)));
+}
+
+SIZE Painel::TamanhoDaJanela(Forma forma) const {
+  RECT retangulo{0, 0, Escala(kLarguraCliente),
+                 Escala(forma == Forma::Completa ? kAlturaCliente : kAlturaClienteCompacta)};
+  AdjustWindowRectEx(&retangulo, kEstilo, FALSE, kEstiloEstendido);
+  return SIZE{retangulo.right - retangulo.left, retangulo.bottom - retangulo.top};
+}
+
+void Painel::Posiciona(HWND principal, bool movel) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(principal, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  std::optional<RECT> programa;
+  if (principal != nullptr) {
+    programa.emplace();
+    GetWindowRect(principal, &*programa);
+  }
+  const Disposicao disposicao = Dispoe(programa, movel && principal != nullptr, TamanhoDaJanela(Forma::Completa),
+                                       TamanhoDaJanela(Forma::Compacta), monitor.rcWork);
+  if (disposicao.programa) {
+    SetWindowPos(principal, nullptr, disposicao.programa->x, disposicao.programa->y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  DefineForma(disposicao.forma);
+  SetWindowPos(janela_, nullptr, disposicao.painel.x, disposicao.painel.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+// The compact form keeps the controls at the top (terminal, display, keypad,
+// reader) and hides the rest behind the form's button.
+void Painel::DefineForma(Forma forma) {
+  forma_ = forma;
+  const int limite = Escala(kAlturaClienteCompacta);
+  for (HWND filho = GetWindow(janela_, GW_CHILD); filho != nullptr; filho = GetWindow(filho, GW_HWNDNEXT)) {
+    RECT retangulo{};
+    GetWindowRect(filho, &retangulo);
+    MapWindowPoints(nullptr, janela_, reinterpret_cast<POINT*>(&retangulo), 2);
+    if (retangulo.top >= limite) ShowWindow(filho, forma == Forma::Completa ? SW_SHOWNA : SW_HIDE);
+  }
+  const SIZE tamanho = TamanhoDaJanela(forma);
+  SetWindowPos(janela_, nullptr, 0, 0, tamanho.cx, tamanho.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  SetWindowTextW(Controle(kForma), forma == Forma::Completa ? L"Compacto" : L"Completo");
 }
 
 // "Salvar…": every call the trace holds, not only those in view, into a file

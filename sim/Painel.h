@@ -36,6 +36,7 @@ enum Controle : int {
   kDisplay,         // the display (DisplayLcd.h); its window text is its two lines, CR LF between them
   kCursor,          // "Cursor: linha 1, coluna 0, normal"
   kFila,            // "Fila de recepção: n"
+  kForma,           // "Compacto" / "Completo": hides or shows what lies below the reader
   kCcd = 120,       // CCD text
   kEnviarCcd,
   kCodigo = 130,    // barcode/CMC-7 code

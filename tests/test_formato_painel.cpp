@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Bytes.h"
+#include "DesignPainel.h"
 #include "FormatoPainel.h"
 #include "PosicaoPainel.h"
 
@@ -151,6 +152,72 @@ TEST(PosicaoPainel, AoLadoDaJanelaDoProgramaDentroDaAreaDeTrabalho) {
     const POINT canto = painel::PosicaoAoLado(caso.programa, caso.painel, caso.area);
     EXPECT_EQ(canto.x, caso.esperado.x) << caso.nome;
     EXPECT_EQ(canto.y, caso.esperado.y) << caso.nome;
+  }
+}
+
+// The program's window (618 x 547 at 96 pixels per inch) centred on shop
+// screens at the usual scalings, a 40-pixel taskbar below: the panel never
+// covers the window when the screen has room for both, moving the window
+// (same size) or taking the compact form; only when neither fits does it go
+// to the screen's edge.
+TEST(PosicaoPainel, DisposicaoPorTelaEEscalaNuncaEscondeOProgramaQuandoHaEspaco) {
+  enum Lugar { kAoLado, kMovendoOPrograma, kNaBorda };
+  struct Caso {
+    int largura, altura, dpi;
+    painel::Forma forma;
+    Lugar lugar;
+  };
+  using painel::Forma;
+  const Caso casos[] = {
+      {1366, 768, 96, Forma::Completa, kMovendoOPrograma},  {1366, 768, 120, Forma::Compacta, kNaBorda},
+      {1366, 768, 144, Forma::Compacta, kNaBorda},          {1366, 768, 192, Forma::Compacta, kNaBorda},
+      {1600, 1200, 96, Forma::Completa, kAoLado},           {1600, 1200, 120, Forma::Completa, kMovendoOPrograma},
+      {1600, 1200, 144, Forma::Compacta, kNaBorda},         {1600, 1200, 192, Forma::Compacta, kNaBorda},
+      {1920, 1080, 96, Forma::Completa, kAoLado},           {1920, 1080, 120, Forma::Completa, kMovendoOPrograma},
+      {1920, 1080, 144, Forma::Compacta, kMovendoOPrograma}, {1920, 1080, 192, Forma::Compacta, kNaBorda},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::to_string(caso.largura) + "x" + std::to_string(caso.altura) + " at " +
+                 std::to_string(caso.dpi * 100 / 96) + "%");
+    auto escala = [&caso](int valor) { return MulDiv(valor, caso.dpi, 96); };
+    // A tool window's frame and caption around the panel's client area.
+    auto janela = [&escala](int largura, int altura) {
+      return SIZE{escala(largura) + 8, escala(altura) + escala(19) + 8};
+    };
+    const RECT area{0, 0, caso.largura, caso.altura - escala(40)};
+    const LONG largura = escala(618), altura = escala(547);
+    const LONG left = (area.right - largura) / 2, top = std::max(0L, (area.bottom - altura) / 2);
+    const RECT programa{left, top, left + largura, top + altura};
+    const SIZE completo = janela(painel::kLarguraCliente, painel::kAlturaCliente);
+    const SIZE compacto = janela(painel::kLarguraCliente, painel::kAlturaClienteCompacta);
+
+    const painel::Disposicao disposicao = painel::Dispoe(programa, true, completo, compacto, area);
+    EXPECT_EQ(disposicao.forma, caso.forma);
+    const SIZE tamanho = disposicao.forma == Forma::Completa ? completo : compacto;
+    const RECT ret{disposicao.painel.x, disposicao.painel.y, disposicao.painel.x + tamanho.cx,
+                   disposicao.painel.y + tamanho.cy};
+    EXPECT_GE(ret.left, area.left);
+    EXPECT_LE(ret.right, area.right);
+    EXPECT_GE(ret.top, area.top);
+    EXPECT_LE(ret.bottom, area.bottom);
+    RECT janelaFinal = programa;
+    if (disposicao.programa) OffsetRect(&janelaFinal, disposicao.programa->x - left, disposicao.programa->y - top);
+    EXPECT_EQ(disposicao.programa.has_value(), caso.lugar == kMovendoOPrograma);
+    EXPECT_GE(janelaFinal.left, area.left);
+    EXPECT_LE(janelaFinal.right, area.right);
+    RECT sobreposicao{};
+    const bool cobre = IntersectRect(&sobreposicao, &ret, &janelaFinal);
+    EXPECT_EQ(cobre, caso.lugar == kNaBorda);
+    if (caso.lugar == kNaBorda) {
+      EXPECT_EQ(ret.right, area.right) << "the edge farther from the window's middle (here the right one)";
+    } else {
+      EXPECT_EQ(ret.top, std::max(area.top, std::min(janelaFinal.top, area.bottom - tamanho.cy)));
+    }
+
+    // A window that may not move (on another thread): beside it or at the
+    // edge, never moved.
+    const painel::Disposicao parada = painel::Dispoe(programa, false, completo, compacto, area);
+    EXPECT_FALSE(parada.programa.has_value());
   }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Bytes.h"
+#include "DesignPainel.h"
 #include "FormatoPainel.h"
 #include "LUMQSB32.h"
 #include "Mensagens.h"
@@ -801,6 +802,66 @@ TEST_F(PainelPedidoNoAmbiente, SalvarGravaTodoORastroOuDizQueArquivoNaoPodeSerGr
   EXPECT_EQ(depois.size(), rastro.size());
   EXPECT_EQ(kova::TextoDoArquivo(depois), kova::TextoDoArquivo(rastro));
   DeleteFileW(caminho.c_str());
+}
+
+int Dpi() {
+  const HDC tela = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(tela, LOGPIXELSY);
+  ReleaseDC(nullptr, tela);
+  return dpi;
+}
+
+// A screen too narrow for the panel on either side of the program's centred
+// window, wide enough for both: the window moves aside, keeping its size,
+// and the panel stands beside it.
+TEST_F(PainelPedidoNoAmbiente, SemEspacoDosLadosAJanelaSeAfastaEOPainelFicaAoLado) {
+  const RECT area = AreaDeTrabalho();
+  const LONG larguraDoPainel = Retangulo(sim::MostraPainel()).right - Retangulo(sim::MostraPainel()).left;
+  sim::FechaPainel();
+  const LONG largura = area.right - area.left - larguraDoPainel - 8 - 20;
+  const LONG left = area.left + (area.right - area.left - largura) / 2;
+  JanelaDoPrograma programa(left, area.top + 20, largura, 300);
+  const RECT antes = programa.Retangulo();
+
+  const RECT ret = Retangulo(sim::MostraPainel());
+  const RECT depois = programa.Retangulo();
+  EXPECT_NE(depois.left, antes.left) << "the window moved aside";
+  EXPECT_EQ(depois.right - depois.left, antes.right - antes.left);
+  EXPECT_EQ(depois.bottom - depois.top, antes.bottom - antes.top);
+  EXPECT_EQ(depois.top, antes.top);
+  RECT sobreposicao{};
+  EXPECT_FALSE(IntersectRect(&sobreposicao, &ret, &depois)) << "the panel covers nothing of the window";
+  EXPECT_GE(ret.left, area.left);
+  EXPECT_LE(ret.right, area.right);
+  EXPECT_GE(depois.left, area.left);
+  EXPECT_LE(depois.right, area.right);
+}
+
+// The form's button hides what lies below the reader and shows it again.
+TEST_F(PainelPedidoNoAmbiente, BotaoDaFormaAlternaEntreCompactaECompleta) {
+  JanelaDoPrograma programa(40, 40, 300, 300);
+  const HWND janela = sim::MostraPainel();
+  auto alturaCliente = [janela] {
+    RECT cliente{};
+    GetClientRect(janela, &cliente);
+    return cliente.bottom;
+  };
+  auto clica = [janela] { SendMessageW(GetDlgItem(janela, painel::kForma), BM_CLICK, 0, 0); };
+  EXPECT_EQ(win::TextoDaJanela(GetDlgItem(janela, painel::kForma)), L"Compacto");
+  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, Dpi(), 96));
+
+  clica();
+  EXPECT_EQ(win::TextoDaJanela(GetDlgItem(janela, painel::kForma)), L"Completo");
+  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaClienteCompacta, Dpi(), 96));
+  for (int id : {painel::kChamadas, painel::kSalvar, painel::kSerial1, painel::kPresente})
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(janela, id))) << id;
+  for (int id : {int{painel::kDisplay}, int{painel::kLer}, painel::kTecla + '5', int{painel::kEnviarCcd}, int{painel::kEstadoLeitor}})
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(janela, id))) << id;
+
+  clica();
+  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, Dpi(), 96));
+  for (int id : {painel::kChamadas, painel::kSalvar, painel::kSerial1, painel::kPresente})
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(janela, id))) << id;
 }
 
 TEST_F(PainelPedidoNoAmbiente, SemEspacoADireitaFicaVisivelNaTela) {
