@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "JanelaDoProcesso.h"
 #include "TextoJanela.h"
 
 namespace {
@@ -40,28 +41,7 @@ class Processo {
   bool Iniciou() const { return iniciou_; }
 
   // A visible top-level window of the process with the given class, now.
-  HWND Janela(const wchar_t* classe) const {
-    struct Busca {
-      DWORD processo;
-      const wchar_t* classe;
-      HWND achada;
-    } busca{info_.dwProcessId, classe, nullptr};
-    EnumWindows(
-        [](HWND janela, LPARAM dados) -> BOOL {
-          auto* b = reinterpret_cast<Busca*>(dados);
-          DWORD processo = 0;
-          GetWindowThreadProcessId(janela, &processo);
-          wchar_t nome[64] = {};
-          GetClassNameW(janela, nome, 64);
-          if (processo == b->processo && IsWindowVisible(janela) && std::wstring(nome) == b->classe) {
-            b->achada = janela;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&busca));
-    return busca.achada;
-  }
+  HWND Janela(const wchar_t* classe) const { return JanelaVisivelDoProcesso(info_.dwProcessId, classe); }
 
   // Waits for such a window while the process runs.
   HWND EsperaJanela(const wchar_t* classe) {
