@@ -188,6 +188,9 @@ void Painel::Comando(int id, int notificacao) {
       case kRecusar:
         rede_.RecusaSerial(NumeroDoCampo(kEnesimaRecusa));
         break;
+      case kAplicarCusto:
+        rede_.DefineCustoChamada(static_cast<std::uint32_t>(NumeroDoCampo(kCusto)));
+        break;
       default:
         return;
     }
