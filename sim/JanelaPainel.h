@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
+#include "DesignPainel.h"
 #include "Fonte.h"
 #include "NavegacaoPainel.h"
 #include "Painel.h"
@@ -90,6 +92,11 @@ class Painel {
 
   std::unique_ptr<NavegacaoDoPainel> navegacao_;
   Forma forma_ = Forma::Completa;
+  struct ControleCriado {
+    HWND janela;
+    const LinhaDesign* linha;
+  };
+  std::vector<ControleCriado> controles_;  // every child, with its design row
   int terminal_ = 0;
   std::uint64_t alteracoesVistas_ = 0;
   std::uint64_t chamadasVistas_ = 0;
