@@ -313,6 +313,9 @@ void Painel::Comando(int id, int notificacao) {
       case kRecusar:
         rede_.RecusaSerial(NumeroDoCampo(kEnesimaRecusa));
         break;
+      case kAplicarCusto:
+        rede_.DefineCustoChamada(static_cast<std::uint32_t>(NumeroDoCampo(kCusto)));
+        break;
       default:
         return;
     }
@@ -483,10 +486,14 @@ void Painel::AtualizaFalhas(const Terminal& terminal) {
   SendMessageW(Controle(kPresente), BM_SETCHECK, terminal.Presente() ? BST_CHECKED : BST_UNCHECKED, 0);
   SendMessageW(Controle(kRuido), BM_SETCHECK, terminal.Ruido() != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
   if (terminal.Ruido() != 0) DefineTexto(Controle(kValorRuido), std::to_wstring(terminal.Ruido() & 0xFF));
+  const std::wstring custo = std::to_wstring(rede_.CustoChamada());
+  if (GetFocus() != Controle(kCusto)) DefineTexto(Controle(kCusto), custo);
   const int recusa = rede_.RecusaSerialPendente();
   DefineTexto(Controle(kEstadoFalhas),
-              L"Recusa: " + (recusa > 0 ? L"a " + std::to_wstring(recusa) + L"ª chamada de EnviaSerial a partir de agora"
-                                        : std::wstring(L"nenhuma")));
+              L"Recusa: " +
+                  (recusa > 0 ? L"a " + std::to_wstring(recusa) + L"ª chamada de EnviaSerial a partir de agora"
+                              : std::wstring(L"nenhuma")) +
+                  L" · Custo por chamada: " + custo + L" µs");
 }
 
 void Painel::AtualizaPorta(int id, const Terminal& terminal, char porta) {

@@ -75,7 +75,10 @@ class Rede {
 
   // Each of the eleven library functions takes this long from now on, before
   // it answers; 0 (at load) answers at once.
-  void DefineCustoChamada(std::uint32_t microssegundos) { custoChamada_ = microssegundos; }
+  void DefineCustoChamada(std::uint32_t microssegundos) {
+    custoChamada_ = microssegundos;
+    ++alteracoes_;
+  }
   std::uint32_t CustoChamada() const { return custoChamada_; }
 
   // The eleven library functions.
