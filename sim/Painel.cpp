@@ -21,6 +21,7 @@
 #include "Fonte.h"
 #include "FormatoPainel.h"
 #include "JanelaPrincipal.h"
+#include "LugarDoPainel.h"
 #include "NavegacaoPainel.h"
 #include "PosicaoPainel.h"
 #include "Protocolo.h"
@@ -233,6 +234,12 @@ LRESULT Painel::Trata(UINT mensagem, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // only hides: the panel comes back with KovaSim_MostraPainel
       ShowWindow(janela_, SW_HIDE);
       return 0;
+    case WM_EXITSIZEMOVE: {  // the operator has moved the panel: its place for the next run
+      RECT retangulo{};
+      GetWindowRect(janela_, &retangulo);
+      LembraLugar({POINT{retangulo.left, retangulo.top}, forma_});
+      return 0;
+    }
     case kMensagemAtualiza:
       Atualiza(true);
       return 0;
@@ -344,7 +351,29 @@ SIZE Painel::TamanhoDaJanela(Forma forma) const {
   return SIZE{retangulo.right - retangulo.left, retangulo.bottom - retangulo.top};
 }
 
+// The place the operator last put the panel in, when it still lies whole on
+// one of the screens' work areas.
+std::optional<Lugar> LugarNaTela(const std::optional<Lugar>& lugar, SIZE tamanho) {
+  if (!lugar) return std::nullopt;
+  const RECT retangulo{lugar->canto.x, lugar->canto.y, lugar->canto.x + tamanho.cx, lugar->canto.y + tamanho.cy};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  const HMONITOR tela = MonitorFromRect(&retangulo, MONITOR_DEFAULTTONULL);
+  if (tela == nullptr || !GetMonitorInfoW(tela, &monitor)) return std::nullopt;
+  RECT dentro{};
+  IntersectRect(&dentro, &retangulo, &monitor.rcWork);
+  if (!EqualRect(&dentro, &retangulo)) return std::nullopt;
+  return lugar;
+}
+
 void Painel::Posiciona(HWND principal, bool movel) {
+  const std::optional<Lugar> lembrado = LugarLembrado();
+  if (const auto lugar = LugarNaTela(lembrado, lembrado ? TamanhoDaJanela(lembrado->forma) : SIZE{})) {
+    DefineForma(lugar->forma);
+    SetWindowPos(janela_, nullptr, lugar->canto.x, lugar->canto.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    return;
+  }
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(principal, MONITOR_DEFAULTTOPRIMARY), &monitor);
