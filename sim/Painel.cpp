@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ArquivoDoRastro.h"
 #include "Classe.h"
@@ -128,6 +129,11 @@ class Painel {
 
   std::unique_ptr<NavegacaoDoPainel> navegacao_;
   Forma forma_ = Forma::Completa;
+  struct ControleCriado {
+    HWND janela;
+    const LinhaDesign* linha;
+  };
+  std::vector<ControleCriado> controles_;  // every child, with its design row
   int terminal_ = 0;
   std::uint64_t alteracoesVistas_ = 0;
   std::uint64_t chamadasVistas_ = 0;
@@ -263,6 +269,7 @@ void Painel::CriaControles() {
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(linha.id)), modulo, nullptr);
     const HFONT fonte = linha.fonte == FonteDoControle::Fixa ? fonteFixa_.get() : fonteTexto_.get();
     SendMessageW(controle, WM_SETFONT, reinterpret_cast<WPARAM>(fonte), FALSE);
+    controles_.push_back({controle, &linha});
   }
 
   for (int terminal = 0; terminal < kTerminaisNoSeletor; ++terminal) SelecionaTerminal(terminal);
@@ -345,7 +352,7 @@ void Painel::Tecla(wchar_t caractere) {
 }
 
 SIZE Painel::TamanhoDaJanela(Forma forma) const {
-  RECT retangulo{0, 0, Escala(kLarguraCliente),
+  RECT retangulo{0, 0, Escala(forma == Forma::Completa ? kLarguraCliente : kLarguraClienteCompacta),
                  Escala(forma == Forma::Completa ? kAlturaCliente : kAlturaClienteCompacta)};
   AdjustWindowRectEx(&retangulo, kEstilo, FALSE, kEstiloEstendido);
   return SIZE{retangulo.right - retangulo.left, retangulo.bottom - retangulo.top};
@@ -397,12 +404,19 @@ void Painel::Posiciona(HWND principal, bool movel) {
 // reader) and hides the rest behind the form's button.
 void Painel::DefineForma(Forma forma) {
   forma_ = forma;
-  const int limite = Escala(kAlturaClienteCompacta);
-  for (HWND filho = GetWindow(janela_, GW_CHILD); filho != nullptr; filho = GetWindow(filho, GW_HWNDNEXT)) {
-    RECT retangulo{};
-    GetWindowRect(filho, &retangulo);
-    MapWindowPoints(nullptr, janela_, reinterpret_cast<POINT*>(&retangulo), 2);
-    if (retangulo.top >= limite) ShowWindow(filho, forma == Forma::Completa ? SW_SHOWNA : SW_HIDE);
+  for (const ControleCriado& controle : controles_) {
+    const LinhaDesign& linha = *controle.linha;
+    const std::optional<RECT> lugar =
+        forma == Forma::Completa
+            ? RECT{linha.left, linha.top, linha.left + linha.width, linha.top + linha.height}
+            : NaFormaCompacta(linha);
+    if (!lugar) {
+      ShowWindow(controle.janela, SW_HIDE);
+      continue;
+    }
+    SetWindowPos(controle.janela, nullptr, Escala(lugar->left), Escala(lugar->top),
+                 Escala(lugar->right - lugar->left), Escala(lugar->bottom - lugar->top),
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   }
   const SIZE tamanho = TamanhoDaJanela(forma);
   SetWindowPos(janela_, nullptr, 0, 0, tamanho.cx, tamanho.cy,

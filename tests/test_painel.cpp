@@ -869,6 +869,8 @@ TEST_F(PainelPedidoNoAmbiente, BotaoDaFormaAlternaEntreCompactaECompleta) {
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(janela, id))) << id;
   for (int id : {int{painel::kDisplay}, int{painel::kLer}, painel::kTecla + '5', int{painel::kEnviarCcd}, int{painel::kEstadoLeitor}})
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(janela, id))) << id;
+  EXPECT_GT(Retangulo(GetDlgItem(janela, painel::kLer)).top, Retangulo(GetDlgItem(janela, painel::kTecla + 'D')).bottom)
+      << "the reader below the keypad";
 
   clica();
   EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, Dpi(), 96));
