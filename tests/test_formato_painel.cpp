@@ -24,7 +24,7 @@ namespace painel = kova::painel;
 // ---------------------------------------------------------------------------
 // The panel's texts.
 
-TEST(FormatoPainel, PortaMostraImprimiveisComoSaoOsDemaisEmHexadecimalELfCrComoFimDeLinha) {
+TEST(FormatoPainel, PortShowsPrintablesAsTheyAreOthersInHexAndLfCrAsLineEnd) {
   struct Caso {
     std::string bytes;
     std::string texto;
@@ -67,7 +67,7 @@ kova::Chamada Escreve(const std::string& texto, int tamanhoInteiro, int resultad
   return chamada;
 }
 
-TEST(FormatoPainel, ChamadaNumaLinhaComTempoFuncaoArgumentosEResultado) {
+TEST(FormatoPainel, CallOnOneLineWithTimeFunctionArgumentsAndResult) {
   struct Caso {
     kova::Chamada chamada;
     std::string linha;
@@ -95,7 +95,7 @@ TEST(FormatoPainel, ChamadaNumaLinhaComTempoFuncaoArgumentosEResultado) {
   for (const auto& caso : casos) EXPECT_EQ(kova::LinhaDaChamada(caso.chamada), caso.linha);
 }
 
-TEST(FormatoPainel, ChamadaNoArquivoSeparaCamposPorTabEEscapaOTextoDoDisplay) {
+TEST(FormatoPainel, CallInTheFileSeparatesFieldsByTabAndEscapesTheDisplayText) {
   struct Caso {
     kova::Chamada chamada;
     std::string linha;
@@ -127,7 +127,7 @@ TEST(FormatoPainel, ChamadaNoArquivoSeparaCamposPorTabEEscapaOTextoDoDisplay) {
 // ---------------------------------------------------------------------------
 // Where the panel goes.
 
-TEST(PosicaoPainel, AoLadoDaJanelaDoProgramaDentroDaAreaDeTrabalho) {
+TEST(PosicaoPainel, BesideTheProgramsWindowWithinTheWorkArea) {
   constexpr RECT kTela{0, 0, 1024, 768};
   constexpr SIZE kPainel{300, 400};
   struct Caso {
@@ -160,7 +160,7 @@ TEST(PosicaoPainel, AoLadoDaJanelaDoProgramaDentroDaAreaDeTrabalho) {
 // covers the window when the screen has room for both, moving the window
 // (same size) or taking the compact form; only when neither fits does it go
 // to the screen's edge.
-TEST(PosicaoPainel, DisposicaoPorTelaEEscalaNuncaEscondeOProgramaQuandoHaEspaco) {
+TEST(PosicaoPainel, LayoutByScreenAndScaleNeverHidesTheProgramWhenThereIsRoom) {
   enum Lugar { kAoLado, kMovendoOPrograma, kNaBorda };
   struct Caso {
     int largura, altura, dpi;
