@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ArquivoDoRastro.h"
+#include "BibliotecaDoSistema.h"
 #include "DesignPainel.h"
 #include "DisplayLcd.h"
 #include "FormatoPainel.h"
@@ -299,8 +300,12 @@ void Painel::DefineForma(Forma forma) {
 
 // "Salvar…": every call the trace holds, not only those in view, into a file
 // chosen in the standard Save dialog. A file that cannot be written is named
-// in a box; the trace stays as it was either way.
+// in a box; the trace stays as it was either way. The dialog's DLL, and the
+// many it brings, load at the first "Salvar…", not with the program.
 void Painel::Salva() {
+  const auto dialogoSalvar =
+      win::FuncaoDoSistema<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+  if (dialogoSalvar == nullptr) return;
   std::wstring caminho(MAX_PATH * 4, L'\0');
   caminho.replace(0, 12, L"chamadas.txt");
   OPENFILENAMEW dialogo{};
@@ -312,7 +317,7 @@ void Painel::Salva() {
   dialogo.lpstrTitle = L"Salvar as chamadas à biblioteca";
   dialogo.lpstrDefExt = L"txt";
   dialogo.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-  if (!GetSaveFileNameW(&dialogo)) return;
+  if (!dialogoSalvar(&dialogo)) return;
   caminho.resize(caminho.find(L'\0'));
 
   std::string texto;

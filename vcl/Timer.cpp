@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Application.h"
+#include "BibliotecaDoSistema.h"
 #include "Classe.h"
 #include "Exceptions.h"
 
@@ -38,19 +39,11 @@ void ParaNoSistema(HWND janela, UINT_PTR identificador = kIdentificador) {
     KillTimer(janela, identificador);
 }
 
-// timeBeginPeriod or timeEndPeriod of winmm.dll, which is loaded (from the
-// system folder) by the first timer that needs it rather than with the
-// program: a shorter start. Null when it cannot be had.
+// timeBeginPeriod or timeEndPeriod of winmm.dll, which the first timer that
+// needs it loads, rather than the program at its start. Null when it cannot
+// be had.
 using FuncaoDePeriodo = UINT(WINAPI*)(UINT);
-FuncaoDePeriodo FuncaoDoWinmm(const char* nome) {
-  static const HMODULE winmm = [] {
-    std::wstring caminho(MAX_PATH, L'\0');
-    caminho.resize(GetSystemDirectoryW(caminho.data(), MAX_PATH));
-    return LoadLibraryW((caminho + L"\\winmm.dll").c_str());
-  }();
-  if (winmm == nullptr) return nullptr;
-  return reinterpret_cast<FuncaoDePeriodo>(reinterpret_cast<void*>(GetProcAddress(winmm, nome)));
-}
+FuncaoDePeriodo FuncaoDoWinmm(const char* nome) { return win::FuncaoDoSistema<FuncaoDePeriodo>(L"winmm.dll", nome); }
 
 void ResolucaoNoSistema(UINT periodo, bool pede) {
   if (SistemaAtual().resolucao) {

@@ -1,0 +1,24 @@
+// A function of a Windows system DLL that is loaded at its first use rather
+// than with the program: every DLL imported at load time, and each DLL it
+// imports in turn, lengthens the start.
+#pragma once
+
+#include <windows.h>
+
+namespace win {
+
+// The module of the system DLL `nome` (e.g. L"winmm.dll"), loaded from the
+// system folder on the first request and kept for the rest of the run; null
+// when it cannot be loaded.
+HMODULE BibliotecaDoSistema(const wchar_t* nome);
+
+// The function `funcao` of the system DLL `biblioteca`, of type F (a pointer
+// to a WINAPI function); null when the DLL or the function cannot be had.
+template <class F>
+F FuncaoDoSistema(const wchar_t* biblioteca, const char* funcao) {
+  const HMODULE modulo = BibliotecaDoSistema(biblioteca);
+  if (modulo == nullptr) return nullptr;
+  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(modulo, funcao)));
+}
+
+}  // namespace win
