@@ -577,7 +577,7 @@ class PainelPedidoNoAmbiente : public ::testing::Test {
     std::vector<HWND> paineis;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND janela, LPARAM lista) -> BOOL {
+        [](HWND janela, LPARAM lista) CALLBACK -> BOOL {
           wchar_t classe[32] = {};
           GetClassNameW(janela, classe, 32);
           if (std::wstring(classe) == painel::kClasse) reinterpret_cast<std::vector<HWND>*>(lista)->push_back(janela);

@@ -6,90 +6,11 @@
 
 #include <string>
 
-namespace {
+#include "Processo.h"
 
-constexpr DWORD kEspera = 30000;  // generous: a cold Wine start is slow
-
-std::wstring PastaDosTestes() {
-  wchar_t caminho[MAX_PATH];
-  GetModuleFileNameW(nullptr, caminho, MAX_PATH);
-  std::wstring pasta(caminho);
-  return pasta.substr(0, pasta.rfind(L'\\') + 1);
-}
-
-class Processo {
- public:
-  explicit Processo(const std::wstring& programa) {
-    STARTUPINFOW inicio{};
-    inicio.cb = sizeof inicio;
-    std::wstring linha = L"\"" + programa + L"\"";
-    iniciou_ = CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &inicio,
-                              &info_) != 0;
-  }
-  ~Processo() {
-    if (!iniciou_) return;
-    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 1);
-    CloseHandle(info_.hThread);
-    CloseHandle(info_.hProcess);
-  }
-  Processo(const Processo&) = delete;
-  Processo& operator=(const Processo&) = delete;
-
-  bool Iniciou() const { return iniciou_; }
-
-  // A visible top-level window of the process with the given class, now.
-  HWND Janela(const wchar_t* classe) const {
-    struct Busca {
-      DWORD processo;
-      const wchar_t* classe;
-      HWND achada;
-    } busca{info_.dwProcessId, classe, nullptr};
-    EnumWindows(
-        [](HWND janela, LPARAM dados) -> BOOL {
-          auto* b = reinterpret_cast<Busca*>(dados);
-          DWORD processo = 0;
-          GetWindowThreadProcessId(janela, &processo);
-          wchar_t nome[64] = {};
-          GetClassNameW(janela, nome, 64);
-          if (processo == b->processo && IsWindowVisible(janela) && std::wstring(nome) == b->classe) {
-            b->achada = janela;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&busca));
-    return busca.achada;
-  }
-
-  // Waits for such a window while the process runs.
-  HWND EsperaJanela(const wchar_t* classe) {
-    for (DWORD passado = 0; passado < kEspera; passado += 50) {
-      if (HWND achada = Janela(classe)) return achada;
-      if (WaitForSingleObject(info_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
-    }
-    return nullptr;
-  }
-
-  // The exit code, once the process has ended (STILL_ACTIVE if it did not).
-  DWORD CodigoDeSaida() {
-    WaitForSingleObject(info_.hProcess, kEspera);
-    DWORD codigo = STILL_ACTIVE;
-    GetExitCodeProcess(info_.hProcess, &codigo);
-    return codigo;
-  }
-
- private:
-  PROCESS_INFORMATION info_{};
-  bool iniciou_ = false;
-};
-
-std::wstring TextoDaJanela(HWND janela) {
-  wchar_t texto[512] = {};
-  GetWindowTextW(janela, texto, 512);
-  return texto;
-}
-
-}  // namespace
+using teste::PastaDosTestes;
+using teste::Processo;
+using teste::TextoDaJanela;
 
 TEST(Programa, StartsBesideTheLibraryAndEndsWithZeroWhenClosed) {
   Processo programa(PastaDosTestes() + L"KovaBasico.exe");
