@@ -3,16 +3,19 @@
 //
 // Terminal: the terminal number, a signed 32-bit integer.
 // Texts are zero-terminated single-byte (Windows-1252) texts.
+// Plain C can include it too.
 // Every call is made from the user-interface thread, one at a time.
 #pragma once
 
 // The library's calling convention, in one place.
 #define LUMQSB32_API __stdcall
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
-int LUMQSB32_API Lumarq_KOVA_IniciaComunicacao();
-int LUMQSB32_API Lumarq_KOVA_FechaComunicacao();
+int LUMQSB32_API Lumarq_KOVA_IniciaComunicacao(void);
+int LUMQSB32_API Lumarq_KOVA_FechaComunicacao(void);
 // protocolo: 0 for VT-100 (STX/ETX), 1 for VT-100 (ESC).
 int LUMQSB32_API Lumarq_KOVA_SelecionaProtocolo(int protocolo);
 int LUMQSB32_API Lumarq_KOVA_LimpaDisplay(int terminal);
@@ -27,4 +30,6 @@ int LUMQSB32_API Lumarq_KOVA_VersaoFirmware(int terminal);
 int LUMQSB32_API Lumarq_KOVA_ComandoGenerico(int terminal, int comando);
 int LUMQSB32_API Lumarq_KOVA_LeituraCodigoBarras(int terminal);
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif

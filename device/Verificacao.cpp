@@ -1,24 +1,19 @@
+// Checks that the loaded LUMQSB32.DLL has every function of the device library.
 #include "Verificacao.h"
 
 #include <windows.h>
 
-namespace device {
+#include "Funcoes.h"
 
-const std::vector<std::string>& FuncoesDaBiblioteca() {
-  static const std::vector<std::string> nomes = {
-      "Lumarq_KOVA_IniciaComunicacao", "Lumarq_KOVA_FechaComunicacao", "Lumarq_KOVA_SelecionaProtocolo",
-      "Lumarq_KOVA_LimpaDisplay",      "Lumarq_KOVA_EscreveDisplay",   "Lumarq_KOVA_PosicionaCursor",
-      "Lumarq_KOVA_LerBuffer",         "Lumarq_KOVA_EnviaSerial",      "Lumarq_KOVA_VersaoFirmware",
-      "Lumarq_KOVA_ComandoGenerico",   "Lumarq_KOVA_LeituraCodigoBarras",
-  };
-  return nomes;
-}
+namespace device {
 
 std::vector<std::string> FuncoesAusentes() {
   HMODULE biblioteca = GetModuleHandleW(L"LUMQSB32.DLL");
   std::vector<std::string> ausentes;
-  for (const auto& nome : FuncoesDaBiblioteca())
+  for (const std::string_view funcao : kFuncoes) {
+    const std::string nome(funcao);
     if (biblioteca == nullptr || GetProcAddress(biblioteca, nome.c_str()) == nullptr) ausentes.push_back(nome);
+  }
   return ausentes;
 }
 

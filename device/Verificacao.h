@@ -9,9 +9,6 @@
 
 namespace device {
 
-// The names of the eleven functions the program imports, in declaration order.
-const std::vector<std::string>& FuncoesDaBiblioteca();
-
 // The functions that the loaded LUMQSB32.DLL lacks (all of them when it is not loaded).
 std::vector<std::string> FuncoesAusentes();
 

@@ -16,52 +16,68 @@ namespace {
 
 const ULONGLONG kCarga = GetTickCount64();
 
-kova::Rede& Modelo() {
+kova::Rede& UnicaRede() {
   static kova::Rede rede([] { return static_cast<std::uint32_t>(GetTickCount64() - kCarga); });
   return rede;
 }
 
+// The network with its lock held: an exported function uses it through a
+// temporary of this type, which keeps the lock until the end of the
+// statement that uses it.
+class Travada {
+ public:
+  explicit Travada(kova::Rede& rede) : trava_(rede.Trava()), rede_(rede) {}
+  kova::Rede* operator->() const { return &rede_; }
+  kova::Rede& operator*() const { return rede_; }
+
+ private:
+  std::unique_lock<std::recursive_mutex> trava_;
+  kova::Rede& rede_;
+};
+
+Travada Modelo() { return Travada(UnicaRede()); }
+
 // The network as the eleven library functions reach it: a call may bring up
-// the panel first (see Painel.h).
-kova::Rede& Biblioteca() {
-  kova::Rede& rede = Modelo();
-  kova::painel::AoChamarBiblioteca(rede);
-  return rede;
+// the panel first (see Painel.h), before the lock is taken.
+Travada Biblioteca() {
+  kova::painel::AoChamarBiblioteca(UnicaRede());
+  return Modelo();
 }
 
 }  // namespace
 
 extern "C" {
 
-int LUMQSB32_API Lumarq_KOVA_IniciaComunicacao() { return Biblioteca().IniciaComunicacao(); }
-int LUMQSB32_API Lumarq_KOVA_FechaComunicacao() { return Biblioteca().FechaComunicacao(); }
-int LUMQSB32_API Lumarq_KOVA_SelecionaProtocolo(int protocolo) { return Biblioteca().SelecionaProtocolo(protocolo); }
-int LUMQSB32_API Lumarq_KOVA_LimpaDisplay(int terminal) { return Biblioteca().LimpaDisplay(terminal); }
+int LUMQSB32_API Lumarq_KOVA_IniciaComunicacao() { return Biblioteca()->IniciaComunicacao(); }
+int LUMQSB32_API Lumarq_KOVA_FechaComunicacao() { return Biblioteca()->FechaComunicacao(); }
+int LUMQSB32_API Lumarq_KOVA_SelecionaProtocolo(int protocolo) { return Biblioteca()->SelecionaProtocolo(protocolo); }
+int LUMQSB32_API Lumarq_KOVA_LimpaDisplay(int terminal) { return Biblioteca()->LimpaDisplay(terminal); }
 
 int LUMQSB32_API Lumarq_KOVA_EscreveDisplay(int terminal, const char* texto) {
-  return Biblioteca().EscreveDisplay(terminal, texto);
+  return Biblioteca()->EscreveDisplay(terminal, texto);
 }
 
 int LUMQSB32_API Lumarq_KOVA_PosicionaCursor(int terminal, int linha, int coluna) {
-  return Biblioteca().PosicionaCursor(terminal, linha, coluna);
+  return Biblioteca()->PosicionaCursor(terminal, linha, coluna);
 }
 
-int LUMQSB32_API Lumarq_KOVA_LerBuffer(int terminal) { return Biblioteca().LerBuffer(terminal); }
+int LUMQSB32_API Lumarq_KOVA_LerBuffer(int terminal) { return Biblioteca()->LerBuffer(terminal); }
 
 int LUMQSB32_API Lumarq_KOVA_EnviaSerial(int terminal, unsigned char dado, char porta) {
-  return Biblioteca().EnviaSerial(terminal, dado, porta);
+  return Biblioteca()->EnviaSerial(terminal, dado, porta);
 }
 
-int LUMQSB32_API Lumarq_KOVA_VersaoFirmware(int terminal) { return Biblioteca().VersaoFirmware(terminal); }
-int LUMQSB32_API Lumarq_KOVA_ComandoGenerico(int terminal, int comando) { return Biblioteca().ComandoGenerico(terminal, comando); }
-int LUMQSB32_API Lumarq_KOVA_LeituraCodigoBarras(int terminal) { return Biblioteca().LeituraCodigoBarras(terminal); }
+int LUMQSB32_API Lumarq_KOVA_VersaoFirmware(int terminal) { return Biblioteca()->VersaoFirmware(terminal); }
+int LUMQSB32_API Lumarq_KOVA_ComandoGenerico(int terminal, int comando) { return Biblioteca()->ComandoGenerico(terminal, comando); }
+int LUMQSB32_API Lumarq_KOVA_LeituraCodigoBarras(int terminal) { return Biblioteca()->LeituraCodigoBarras(terminal); }
 
-void KOVASIM_API KovaSim_Reinicia() { Modelo().Reinicia(); }
+void KOVASIM_API KovaSim_Reinicia() { Modelo()->Reinicia(); }
 
-int KOVASIM_API KovaSim_NumeroChamadas() { return static_cast<int>(Modelo().Chamadas().size()); }
+int KOVASIM_API KovaSim_NumeroChamadas() { return static_cast<int>(Modelo()->Chamadas().size()); }
 
 int KOVASIM_API KovaSim_LerChamada(int indice, KovaSimChamada* chamada) {
-  const auto& chamadas = Modelo().Chamadas();
+  const Travada modelo = Modelo();
+  const auto& chamadas = modelo->Chamadas();
   if (indice < 0 || static_cast<std::size_t>(indice) >= chamadas.size()) return 0;
   if (chamada == nullptr) return 1;
   const kova::Chamada& registrada = chamadas[indice];
@@ -78,33 +94,33 @@ int KOVASIM_API KovaSim_LerChamada(int indice, KovaSimChamada* chamada) {
   return 1;
 }
 
-void KOVASIM_API KovaSim_LimpaChamadas() { Modelo().LimpaChamadas(); }
+void KOVASIM_API KovaSim_LimpaChamadas() { Modelo()->LimpaChamadas(); }
 
-int KOVASIM_API KovaSim_ComunicacaoAberta() { return Modelo().ComunicacaoAberta() ? 1 : 0; }
-int KOVASIM_API KovaSim_Protocolo() { return Modelo().Protocolo(); }
+int KOVASIM_API KovaSim_ComunicacaoAberta() { return Modelo()->ComunicacaoAberta() ? 1 : 0; }
+int KOVASIM_API KovaSim_Protocolo() { return Modelo()->Protocolo(); }
 
-void KOVASIM_API KovaSim_DefinePresente(int terminal, int presente) { Modelo().DefinePresente(terminal, presente != 0); }
+void KOVASIM_API KovaSim_DefinePresente(int terminal, int presente) { Modelo()->DefinePresente(terminal, presente != 0); }
 
 void KOVASIM_API KovaSim_EnfileiraBytes(int terminal, const unsigned char* bytes, int quantidade) {
   if (bytes == nullptr || quantidade <= 0) return;
-  Modelo().EnfileiraBytes(terminal, std::span(bytes, static_cast<std::size_t>(quantidade)));
+  Modelo()->EnfileiraBytes(terminal, std::span(bytes, static_cast<std::size_t>(quantidade)));
 }
 
-void KOVASIM_API KovaSim_EnfileiraPausa(int terminal, int leituras) { Modelo().EnfileiraPausa(terminal, leituras); }
-int KOVASIM_API KovaSim_Pendentes(int terminal) { return Modelo().Consulta(terminal).Pendentes(); }
-void KOVASIM_API KovaSim_DefineRuido(int terminal, int valor) { Modelo().DefineRuido(terminal, valor); }
+void KOVASIM_API KovaSim_EnfileiraPausa(int terminal, int leituras) { Modelo()->EnfileiraPausa(terminal, leituras); }
+int KOVASIM_API KovaSim_Pendentes(int terminal) { return Modelo()->Consulta(terminal).Pendentes(); }
+void KOVASIM_API KovaSim_DefineRuido(int terminal, int valor) { Modelo()->DefineRuido(terminal, valor); }
 
-int KOVASIM_API KovaSim_LeitorArmado(int terminal) { return Modelo().Consulta(terminal).LeitorArmado() ? 1 : 0; }
+int KOVASIM_API KovaSim_LeitorArmado(int terminal) { return Modelo()->Consulta(terminal).LeitorArmado() ? 1 : 0; }
 
 int KOVASIM_API KovaSim_Leitura(int terminal, const char* codigo) {
-  return Modelo().Leitura(terminal, codigo != nullptr ? codigo : "") ? 1 : 0;
+  return Modelo()->Leitura(terminal, codigo != nullptr ? codigo : "") ? 1 : 0;
 }
 
-int KOVASIM_API KovaSim_TeclaEsc(int terminal) { return Modelo().TeclaEsc(terminal) ? 1 : 0; }
-int KOVASIM_API KovaSim_TimeoutLeitor(int terminal) { return Modelo().TimeoutLeitor(terminal) ? 1 : 0; }
+int KOVASIM_API KovaSim_TeclaEsc(int terminal) { return Modelo()->TeclaEsc(terminal) ? 1 : 0; }
+int KOVASIM_API KovaSim_TimeoutLeitor(int terminal) { return Modelo()->TimeoutLeitor(terminal) ? 1 : 0; }
 
 int KOVASIM_API KovaSim_LerDisplay(int terminal, int linha, char* destino, int tamanho) {
-  const std::string texto = Modelo().Consulta(terminal).Linha(linha);
+  const std::string texto = Modelo()->Consulta(terminal).Linha(linha);
   if (texto.empty() || destino == nullptr || tamanho <= static_cast<int>(texto.size())) return 0;
   std::memcpy(destino, texto.data(), texto.size());
   destino[texto.size()] = '\0';
@@ -112,7 +128,8 @@ int KOVASIM_API KovaSim_LerDisplay(int terminal, int linha, char* destino, int t
 }
 
 int KOVASIM_API KovaSim_LerCursor(int terminal, int* linha, int* coluna, int* estilo) {
-  const kova::Terminal& estado = Modelo().Consulta(terminal);
+  const Travada modelo = Modelo();
+  const kova::Terminal& estado = modelo->Consulta(terminal);
   if (linha != nullptr) *linha = estado.LinhaCursor();
   if (coluna != nullptr) *coluna = estado.ColunaCursor();
   if (estilo != nullptr) *estilo = estado.EstiloCursor();
@@ -120,7 +137,8 @@ int KOVASIM_API KovaSim_LerCursor(int terminal, int* linha, int* coluna, int* es
 }
 
 int KOVASIM_API KovaSim_LerSerial(int terminal, char porta, unsigned char* destino, int tamanho) {
-  const auto& bytes = Modelo().Consulta(terminal).Serial(porta);
+  const Travada modelo = Modelo();
+  const auto& bytes = modelo->Consulta(terminal).Serial(porta);
   if (destino != nullptr && tamanho > 0) {
     const std::size_t copiados = std::min(bytes.size(), static_cast<std::size_t>(tamanho));
     std::memcpy(destino, bytes.data(), copiados);
@@ -128,9 +146,9 @@ int KOVASIM_API KovaSim_LerSerial(int terminal, char porta, unsigned char* desti
   return static_cast<int>(bytes.size());
 }
 
-void KOVASIM_API KovaSim_RecusaSerial(int enesima) { Modelo().RecusaSerial(enesima); }
+void KOVASIM_API KovaSim_RecusaSerial(int enesima) { Modelo()->RecusaSerial(enesima); }
 
-HWND KOVASIM_API KovaSim_MostraPainel() { return kova::painel::Mostra(Modelo()); }
+HWND KOVASIM_API KovaSim_MostraPainel() { return kova::painel::Mostra(UnicaRede()); }
 void KOVASIM_API KovaSim_FechaPainel() { kova::painel::Fecha(); }
 
 }  // extern "C"

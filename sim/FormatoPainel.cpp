@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdio>
 
+#include "Funcoes.h"
+#include "Protocolo.h"
+
 namespace kova {
 namespace {
 
@@ -19,20 +22,37 @@ std::string Hexadecimal(unsigned valor, const char* formato) {
   return texto.data();
 }
 
-std::string TextoEntreAspas(const Chamada& chamada) {
+// How one byte of a display text reads inside the quotes.
+using FormaDoByte = std::string (*)(unsigned char byte);
+
+// A text byte in a saved trace: backslash escapes, so that no byte of the
+// text can end a line or a field, and the text can be read back exactly.
+std::string ByteNoArquivo(unsigned char byte) {
+  switch (byte) {
+    case '\t': return "\\t";
+    case '\r': return "\\r";
+    case '\n': return "\\n";
+    case '\\': return "\\\\";
+    case '"': return "\\\"";
+  }
+  if (Imprimivel(byte)) return std::string(1, static_cast<char>(byte));
+  return Hexadecimal(byte, "\\x%02X");
+}
+
+std::string TextoEntreAspas(const Chamada& chamada, FormaDoByte forma) {
   std::string texto = "\"";
-  for (char caractere : chamada.texto) texto += TextoDoByte(static_cast<unsigned char>(caractere));
+  for (char caractere : chamada.texto) texto += forma(static_cast<unsigned char>(caractere));
   texto += '"';
   if (chamada.tamanhoTexto > static_cast<int>(chamada.texto.size()))
     texto += "... (" + std::to_string(chamada.tamanhoTexto) + " bytes)";
   return texto;
 }
 
-std::string Argumentos(const Chamada& chamada) {
+std::string Argumentos(const Chamada& chamada, FormaDoByte forma) {
   const auto& argumentos = chamada.argumentos;
   switch (chamada.funcao) {
     case KovaSim_EscreveDisplay:
-      return std::to_string(argumentos[0]) + ", " + TextoEntreAspas(chamada);
+      return std::to_string(argumentos[0]) + ", " + TextoEntreAspas(chamada, forma);
     case KovaSim_EnviaSerial:
       return std::to_string(argumentos[0]) + ", " + Hexadecimal(static_cast<unsigned>(argumentos[1]), "0x%02X") +
              ", '" + TextoDoByte(static_cast<unsigned char>(argumentos[2])) + "'";
@@ -62,7 +82,7 @@ std::string TextoDoByte(unsigned char byte) {
 std::string TextoDaPorta(std::span<const unsigned char> bytes) {
   std::string texto;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == kLf && i + 1 < bytes.size() && bytes[i + 1] == kCr) {
+    if (bytes[i] == device::kLf && i + 1 < bytes.size() && bytes[i + 1] == device::kCr) {
       texto += "\r\n";
       ++i;
     } else {
@@ -72,28 +92,32 @@ std::string TextoDaPorta(std::span<const unsigned char> bytes) {
   return texto;
 }
 
-std::string_view NomeDaFuncao(KovaSimFuncao funcao) {
-  switch (funcao) {
-    case KovaSim_IniciaComunicacao: return "IniciaComunicacao";
-    case KovaSim_FechaComunicacao: return "FechaComunicacao";
-    case KovaSim_SelecionaProtocolo: return "SelecionaProtocolo";
-    case KovaSim_LimpaDisplay: return "LimpaDisplay";
-    case KovaSim_EscreveDisplay: return "EscreveDisplay";
-    case KovaSim_PosicionaCursor: return "PosicionaCursor";
-    case KovaSim_LerBuffer: return "LerBuffer";
-    case KovaSim_EnviaSerial: return "EnviaSerial";
-    case KovaSim_VersaoFirmware: return "VersaoFirmware";
-    case KovaSim_ComandoGenerico: return "ComandoGenerico";
-    case KovaSim_LeituraCodigoBarras: return "LeituraCodigoBarras";
-  }
-  return "?";
-}
+// The trace numbers the functions as the device's list does.
+static_assert(device::kFuncoes.size() == KovaSim_LeituraCodigoBarras);
+static_assert(device::NomeCurto(KovaSim_IniciaComunicacao) == "IniciaComunicacao");
+static_assert(device::NomeCurto(KovaSim_LerBuffer) == "LerBuffer");
+
+std::string_view NomeDaFuncao(KovaSimFuncao funcao) { return device::NomeCurto(funcao); }
 
 std::string LinhaDaChamada(const Chamada& chamada) {
   std::array<char, 16> tempo{};
   std::snprintf(tempo.data(), tempo.size(), "%8u ms  ", static_cast<unsigned>(chamada.milissegundos));
-  return std::string(tempo.data()) + std::string(NomeDaFuncao(chamada.funcao)) + "(" + Argumentos(chamada) +
+  return std::string(tempo.data()) + std::string(NomeDaFuncao(chamada.funcao)) + "(" + Argumentos(chamada, TextoDoByte) +
          ") = " + Resultado(chamada);
+}
+
+std::string LinhaDoArquivo(const Chamada& chamada) {
+  return std::to_string(chamada.milissegundos) + '\t' + std::string(NomeDaFuncao(chamada.funcao)) + '\t' +
+         Argumentos(chamada, ByteNoArquivo) + '\t' + Resultado(chamada);
+}
+
+std::string TextoDoArquivo(const std::deque<Chamada>& chamadas) {
+  std::string texto;
+  for (const Chamada& chamada : chamadas) {
+    texto += LinhaDoArquivo(chamada);
+    texto += "\r\n";
+  }
+  return texto;
 }
 
 std::string TextoDoProtocolo(int protocolo) {

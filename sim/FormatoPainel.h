@@ -1,11 +1,13 @@
 // Texts of the virtual terminal's panel: how the bytes sent out of a serial
-// port and the recorded library calls read on screen.
+// port and the recorded library calls read on screen, and how the trace reads
+// in the file that "Salvar…" writes.
 //
 // Plain C++ with no Windows calls. Texts are Windows-1252 bytes, like the
 // terminal's own; the panel converts them for its windows. Line ends are CR
 // LF, as a multi-line edit box wants them.
 #pragma once
 
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +31,17 @@ std::string_view NomeDaFuncao(KovaSimFuncao funcao);
 // arguments and its result; bytes in hexadecimal ("0x41"), the display text
 // in quotes with its control bytes as TextoDoByte shows them.
 std::string LinhaDaChamada(const Chamada& chamada);
+
+// One recorded call as a line of a saved trace (no line end): milliseconds
+// since load, the function, its arguments and its result, separated by tabs.
+// Arguments and result read as in LinhaDaChamada, except the display text:
+// its tab, CR, LF, backslash and quote are written \t, \r, \n, \\ and \",
+// other control bytes \xHH, so that no text can break a line or a field.
+std::string LinhaDoArquivo(const Chamada& chamada);
+
+// The whole trace as a saved file: one LinhaDoArquivo a call, each ended by
+// CR LF, oldest first.
+std::string TextoDoArquivo(const std::deque<Chamada>& chamadas);
 
 // The protocol as the program's radio buttons name it.
 std::string TextoDoProtocolo(int protocolo);

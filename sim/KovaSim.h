@@ -6,8 +6,8 @@
 // program never calls them; tests find them with GetProcAddress in the loaded
 // LUMQSB32.DLL (see SimControl in tests/support).
 //
-// All of them run on the calling thread with no locking: the program, its
-// tests and the panel all live on the one user-interface thread.
+// Any of them, and any of the eleven library functions, may be called from
+// any thread at any time: each holds the network's one lock while it runs.
 #pragma once
 
 #define KOVASIM_API __stdcall
@@ -96,10 +96,12 @@ int KOVASIM_API KovaSim_LerSerial(int terminal, char porta, unsigned char* desti
 void KOVASIM_API KovaSim_RecusaSerial(int enesima);
 
 // The panel: a window that shows what the program does to the terminals and
-// lets anyone answer as a terminal would. It comes up by itself, beside the
-// program's window, when KOVASIM_PAINEL=1 is set in the environment; these
-// bring it up (without taking the focus) and destroy it on demand. Both act
-// on the calling thread, which must be the user-interface thread.
+// lets anyone answer as a terminal would. It comes up by itself at the first
+// library call unless KOVASIM_PAINEL=0 is set in the environment: on the
+// calling thread when that thread has a window on screen, else on a thread
+// of its own. MostraPainel brings it up (without taking the focus) on the
+// calling thread when there is none; FechaPainel destroys it, whichever
+// thread it lives on.
 HWND__* KOVASIM_API KovaSim_MostraPainel();  // the panel's window
 void KOVASIM_API KovaSim_FechaPainel();
 

@@ -8,10 +8,13 @@
 // reader queue bytes for the program to read. Every action only queues bytes
 // or changes the model: the panel never waits and never calls the program.
 //
-// It is plain Win32 and lives on the thread that calls the library (the
-// program's user-interface thread). It is created only when KOVASIM_PAINEL=1
-// is set in the environment, at the first library call made on a thread that
-// has a window on screen, or when a test asks for it (KovaSim_MostraPainel).
+// It is plain Win32. It comes up by itself at the first call of one of the
+// eleven library functions (never while the library is being loaded), unless
+// KOVASIM_PAINEL=0 is set in the environment: on the calling thread when that
+// thread has a window on screen (the program's user-interface thread), owned
+// by that window; otherwise on a thread of its own (ThreadDoPainel.h), with
+// its own message loop, for console programs, services and worker threads.
+// Tests bring it up on their own thread with KovaSim_MostraPainel.
 #pragma once
 
 #include <windows.h>
@@ -23,7 +26,6 @@ class Rede;
 namespace painel {
 
 inline constexpr wchar_t kClasse[] = L"KovaSimPainel";
-inline constexpr wchar_t kClasseDisplay[] = L"KovaSimDisplay";
 inline constexpr wchar_t kVariavelAmbiente[] = L"KOVASIM_PAINEL";
 
 // Control IDs of the panel's child windows.
@@ -31,7 +33,7 @@ enum Controle : int {
   kTerminal = 100,  // the selector of the terminal shown
   kComunicacao,     // "Comunicação: aberta" / "fechada"
   kProtocolo,       // "Protocolo: ..."
-  kDisplay,         // the display; its window text is its two lines, CR LF between them
+  kDisplay,         // the display (DisplayLcd.h); its window text is its two lines, CR LF between them
   kCursor,          // "Cursor: linha 1, coluna 0, normal"
   kFila,            // "Fila de recepção: n"
   kCcd = 120,       // CCD text
@@ -54,17 +56,21 @@ enum Controle : int {
 // cursor.
 enum Temporizador : UINT_PTR { kAtualiza = 1, kPisca = 2 };
 
-// Runs at every call of the eleven library functions: creates the panel the
-// first time it is asked for in the environment and the calling thread has a
-// window on screen.
+// Runs at every call of the eleven library functions, before the call takes
+// the network's lock: brings the panel up the first time (see above).
 void AoChamarBiblioteca(Rede& rede);
 
-// Creates the panel if there is none, shows it without taking the focus and
-// brings it up to date.
+// Creates the panel on the calling thread if there is none, shows it without
+// taking the focus and brings it up to date (on its own thread, whichever
+// that is).
 HWND Mostra(Rede& rede);
 
-// Destroys the panel; the next call of AoChamarBiblioteca may create it again.
+// Destroys the panel, whichever thread it lives on.
 void Fecha();
+
+// For the library's unloading: ends the panel's own thread, destroys a panel
+// of the calling thread and releases the panel's window classes.
+void AoDescarregar();
 
 }  // namespace painel
 }  // namespace kova

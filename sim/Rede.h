@@ -3,7 +3,14 @@
 // the serial refusal schedule.
 //
 // Plain C++ with no Windows calls; the time of each call comes from the clock
-// handed to the constructor. Each of the eleven library functions has a
+// handed to the constructor.
+//
+// The library may be called from several threads at once and the panel may
+// run on a thread of its own, so the network carries one lock: whoever uses
+// it (an exported function, the panel) holds Trava() for the whole use, reads
+// included. The lock is recursive, so a panel that reacts to its own window
+// messages while holding it cannot deadlock itself; nobody waits for another
+// thread while holding it. Each of the eleven library functions has a
 // method of the same name that does what the terminal would do, records the
 // call in the trace and returns the function's result.
 //
@@ -18,6 +25,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +63,9 @@ class Rede {
   // the oldest calls are dropped from the trace.
   explicit Rede(Relogio relogio, std::size_t limiteChamadas = kLimiteChamadas);
 
+  // Held by every user of the network for the whole of one use.
+  std::unique_lock<std::recursive_mutex> Trava() const { return std::unique_lock(trava_); }
+
   // Back to the state at load (the clock stays).
   void Reinicia();
 
@@ -83,6 +94,8 @@ class Rede {
   bool TimeoutLeitor(int terminal);
   // The nth EnviaSerial call from now (1 = the next) is refused; 0 or less cancels.
   void RecusaSerial(int enesima);
+  // EnviaSerial calls until the refused one (1 = the next); 0 when none is scheduled.
+  int RecusaSerialPendente() const { return recusaSerial_; }
 
   // A terminal's state; a number never touched reads as a terminal at load.
   const Terminal& Consulta(int terminal) const;
@@ -106,6 +119,7 @@ class Rede {
   int Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado);
   void Registra(Chamada chamada);
 
+  mutable std::recursive_mutex trava_;
   Relogio relogio_;
   std::size_t limiteChamadas_;
 

@@ -27,9 +27,9 @@ void Terminal::LimpaDisplay() {
 void Terminal::EscreveDisplay(std::string_view texto) {
   for (char caractere : texto) {
     const auto byte = static_cast<unsigned char>(caractere);
-    if (byte == kCr) {
+    if (byte == device::kCr) {
       colunaCursor_ = 0;
-    } else if (byte == kLf) {
+    } else if (byte == device::kLf) {
       linhaCursor_ = std::min(linhaCursor_ + 1, kLinhas);
     } else if (byte >= 32) {
       Escreve(caractere);
@@ -55,7 +55,7 @@ bool Terminal::PosicionaCursor(int linha, int coluna) {
 }
 
 bool Terminal::DefineEstiloCursor(int comando) {
-  if (comando != kCursorNormal && comando != kCursorPiscante) return false;
+  if (comando != device::kCursorNormal && comando != device::kCursorPiscante) return false;
   estiloCursor_ = comando;
   return true;
 }
@@ -105,13 +105,13 @@ void Terminal::EnfileiraVersaoFirmware(int numero, int protocolo) {
       Junta({"Display: ", std::to_string(kLinhas), "x", std::to_string(kColunas)}),
       Junta({"Protocolo: ", nomeProtocolo}),
   };
-  std::string resposta(1, static_cast<char>(kStx));
+  std::string resposta(1, device::kStx);
   for (const auto& linha : linhas) {
     resposta += linha;
-    resposta += static_cast<char>(kLf);
-    resposta += static_cast<char>(kCr);
+    resposta += device::kLf;
+    resposta += device::kCr;
   }
-  resposta += static_cast<char>(kEtx);
+  resposta += device::kEtx;
   EnfileiraTexto(resposta);
 }
 
@@ -123,32 +123,32 @@ bool Terminal::Responde(std::string_view resposta) {
 }
 
 bool Terminal::Leitura(std::string_view codigo) {
-  std::string resposta(1, static_cast<char>(kStx));
+  std::string resposta(1, device::kStx);
   resposta += codigo;
-  resposta += static_cast<char>(kEtx);
+  resposta += device::kEtx;
   return Responde(resposta);
 }
 
 bool Terminal::TeclaEsc() {
-  const char resposta[] = {static_cast<char>(kEsc), static_cast<char>(kCr)};
+  const char resposta[] = {device::kEsc, device::kCr};
   return Responde({resposta, sizeof resposta});
 }
 
 bool Terminal::TimeoutLeitor() {
-  const char resposta[] = {static_cast<char>(kTimeoutLeitor), static_cast<char>(kCr)};
+  const char resposta[] = {device::kTimeoutLeitor, device::kCr};
   return Responde({resposta, sizeof resposta});
 }
 
 bool Terminal::EnviaSerial(unsigned char dado, char porta) {
   if (!PortaValida(porta)) return false;
-  (porta == kSerial1 ? serial1_ : serial2_).push_back(dado);
+  (porta == device::kSerial1 ? serial1_ : serial2_).push_back(dado);
   return true;
 }
 
 const std::vector<unsigned char>& Terminal::Serial(char porta) const {
   static const std::vector<unsigned char> kNenhum;
-  if (porta == kSerial1) return serial1_;
-  if (porta == kSerial2) return serial2_;
+  if (porta == device::kSerial1) return serial1_;
+  if (porta == device::kSerial2) return serial2_;
   return kNenhum;
 }
 

@@ -14,26 +14,15 @@
 #include <string_view>
 #include <vector>
 
-namespace kova {
+#include "Protocolo.h"
 
-// Bytes with a meaning on the line between the terminal and the system.
-inline constexpr unsigned char kStx = 2;
-inline constexpr unsigned char kEtx = 3;
-inline constexpr unsigned char kLf = 10;
-inline constexpr unsigned char kCr = 13;
-inline constexpr unsigned char kEsc = 27;
-inline constexpr unsigned char kTimeoutLeitor = 1;  // the reader's own time-out report
+namespace kova {
 
 class Terminal {
  public:
   // Display: lines 1 and 2, columns 0 to 39.
   static constexpr int kLinhas = 2;
   static constexpr int kColunas = 40;
-  static constexpr int kCursorNormal = 14;
-  static constexpr int kCursorPiscante = 15;
-  // Serial ports by their letter.
-  static constexpr char kSerial1 = 'S';
-  static constexpr char kSerial2 = 'R';
 
   Terminal();
 
@@ -77,7 +66,7 @@ class Terminal {
   bool TimeoutLeitor();                   // 1, CR
 
   // Serial ports: bytes sent out through 'S' (serial 1) or 'R' (serial 2).
-  static bool PortaValida(char porta) { return porta == kSerial1 || porta == kSerial2; }
+  static bool PortaValida(char porta) { return porta == device::kSerial1 || porta == device::kSerial2; }
   bool EnviaSerial(unsigned char dado, char porta);  // false for another letter
   const std::vector<unsigned char>& Serial(char porta) const;  // empty for another letter
 
@@ -97,7 +86,7 @@ class Terminal {
   std::array<std::array<char, kColunas>, kLinhas> display_{};
   int linhaCursor_ = 1;
   int colunaCursor_ = 0;
-  int estiloCursor_ = kCursorNormal;
+  int estiloCursor_ = device::kCursorNormal;
 
   std::deque<Entrada> fila_;
   std::int64_t pendentes_ = 0;

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -15,16 +18,18 @@
 #include "FormatoPainel.h"
 #include "LUMQSB32.h"
 #include "Painel.h"
+#include "PosicaoPainel.h"
+#include "Protocolo.h"
 #include "SimControl.h"
 
 namespace {
 
 namespace painel = kova::painel;
 
-constexpr char kStx = 2;
-constexpr char kEtx = 3;
-constexpr char kCr = 13;
-constexpr char kEsc = 27;
+using device::kCr;
+using device::kEsc;
+using device::kEtx;
+using device::kStx;
 
 std::string Bytes(std::initializer_list<int> valores) {
   std::string bytes;
@@ -104,6 +109,66 @@ TEST(FormatoPainel, ChamadaNumaLinhaComTempoFuncaoArgumentosEResultado) {
       {Escreve("abc", 300, 1), "    1234 ms  EscreveDisplay(0, \"abc\"... (300 bytes)) = 1"},
   };
   for (const auto& caso : casos) EXPECT_EQ(kova::LinhaDaChamada(caso.chamada), caso.linha);
+}
+
+TEST(FormatoPainel, ChamadaNoArquivoSeparaCamposPorTabEEscapaOTextoDoDisplay) {
+  struct Caso {
+    kova::Chamada chamada;
+    std::string linha;
+  };
+  const Caso casos[] = {
+      {Chamada(KovaSim_IniciaComunicacao, {}, 1, 0), "0\tIniciaComunicacao\t\t1"},
+      {Chamada(KovaSim_PosicionaCursor, {0, 2, 39}, 1, 4294967295u), "4294967295\tPosicionaCursor\t0, 2, 39\t1"},
+      {Chamada(KovaSim_LerBuffer, {3}, 2), "1234\tLerBuffer\t3\t0x02"},
+      {Chamada(KovaSim_EnviaSerial, {1, 0x0D, 'R'}, 0), "1234\tEnviaSerial\t1, 0x0D, 'R'\t0"},
+      {Escreve("Ola", 3, 1), "1234\tEscreveDisplay\t0, \"Ola\"\t1"},
+      {Escreve("", 0, 0), "1234\tEscreveDisplay\t0, \"\"\t0"},
+      {Escreve("a\tb\rc\nd", 7, 1), "1234\tEscreveDisplay\t0, \"a\\tb\\rc\\nd\"\t1"},
+      {Escreve("\"\\", 2, 1), "1234\tEscreveDisplay\t0, \"\\\"\\\\\"\t1"},
+      {Escreve(Bytes({1, 27, 0x7F}) + "\xE7[09]", 8, 1), "1234\tEscreveDisplay\t0, \"\\x01\\x1B\\x7F\xE7[09]\"\t1"},
+      {Escreve("abc", 300, 1), "1234\tEscreveDisplay\t0, \"abc\"... (300 bytes)\t1"},
+  };
+  for (const auto& caso : casos) {
+    const std::string linha = kova::LinhaDoArquivo(caso.chamada);
+    EXPECT_EQ(linha, caso.linha);
+    EXPECT_EQ(std::count(linha.begin(), linha.end(), '\t'), 3) << linha;
+    EXPECT_EQ(linha.find_first_of("\r\n"), std::string::npos) << linha;
+  }
+
+  const std::deque<kova::Chamada> rastro{Chamada(KovaSim_LerBuffer, {0}, 0x41, 5), Escreve("x\r\n", 3, 1)};
+  EXPECT_EQ(kova::TextoDoArquivo(rastro), "5\tLerBuffer\t0\t0x41\r\n1234\tEscreveDisplay\t0, \"x\\r\\n\"\t1\r\n");
+  EXPECT_EQ(kova::TextoDoArquivo({}), "");
+}
+
+// ---------------------------------------------------------------------------
+// Where the panel goes.
+
+TEST(PosicaoPainel, AoLadoDaJanelaDoProgramaDentroDaAreaDeTrabalho) {
+  constexpr RECT kTela{0, 0, 1024, 768};
+  constexpr SIZE kPainel{300, 400};
+  struct Caso {
+    const char* nome;
+    std::optional<RECT> programa;
+    RECT area;
+    SIZE painel;
+    POINT esperado;
+  };
+  const Caso casos[] = {
+      {"cabe à direita", RECT{40, 40, 440, 340}, kTela, kPainel, {448, 40}},
+      {"cabe à direita por um pixel", RECT{40, 40, 716, 340}, kTela, kPainel, {724, 40}},
+      {"só cabe à esquerda", RECT{600, 20, 1000, 320}, kTela, kPainel, {292, 20}},
+      {"à esquerda até a borda", RECT{308, 20, 1000, 320}, kTela, kPainel, {0, 20}},
+      {"não cabe de lado nenhum", RECT{10, 20, 1010, 320}, kTela, kPainel, {724, 20}},
+      {"sem janela do programa", std::nullopt, kTela, kPainel, {724, 0}},
+      {"janela embaixo: sobe até caber", RECT{40, 500, 440, 740}, kTela, kPainel, {448, 368}},
+      {"área deslocada: acima dela desce", RECT{150, 0, 1110, 300}, RECT{100, 30, 1124, 798}, kPainel, {824, 30}},
+      {"painel maior que a área", RECT{40, 40, 440, 340}, RECT{0, 0, 640, 300}, SIZE{700, 500}, {0, 0}},
+  };
+  for (const auto& caso : casos) {
+    const POINT canto = painel::PosicaoAoLado(caso.programa, caso.painel, caso.area);
+    EXPECT_EQ(canto.x, caso.esperado.x) << caso.nome;
+    EXPECT_EQ(canto.y, caso.esperado.y) << caso.nome;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -592,12 +657,12 @@ class PainelPedidoNoAmbiente : public ::testing::Test {
   }
 };
 
-TEST_F(PainelPedidoNoAmbiente, SoComKovasimPainelIgualA1) {
+TEST_F(PainelPedidoNoAmbiente, AbrePorSiSoAMenosQueKovasimPainelSeja0) {
   struct Caso {
     const wchar_t* valor;
     bool abre;
   };
-  const Caso casos[] = {{nullptr, false}, {L"", false}, {L"0", false}, {L"11", false}, {L"1", true}};
+  const Caso casos[] = {{nullptr, true}, {L"", true}, {L"1", true}, {L"11", true}, {L"0", false}};
   JanelaDoPrograma programa(40, 40, 400, 300);
   for (const auto& caso : casos) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(caso.valor != nullptr ? caso.valor : L"(ausente)")));
@@ -610,13 +675,7 @@ TEST_F(PainelPedidoNoAmbiente, SoComKovasimPainelIgualA1) {
 
 TEST_F(PainelPedidoNoAmbiente, AbreNaPrimeiraChamadaDaThreadDaJanelaAoLadoDelaSemTomarOFoco) {
   SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
-  Lumarq_KOVA_IniciaComunicacao();  // no window on screen yet
-  EXPECT_EQ(PainelExistente(), nullptr);
-
   JanelaDoPrograma programa(40, 40, 400, 300);
-  std::thread([] { Lumarq_KOVA_LerBuffer(0); }).join();  // a thread without windows
-  EXPECT_EQ(PainelExistente(), nullptr);
-
   Lumarq_KOVA_LerBuffer(0);
   const HWND janela = PainelExistente();
   ASSERT_NE(janela, nullptr);
@@ -630,8 +689,75 @@ TEST_F(PainelPedidoNoAmbiente, AbreNaPrimeiraChamadaDaThreadDaJanelaAoLadoDelaSe
   EXPECT_EQ(ret.top, dono.top);
 
   Lumarq_KOVA_LerBuffer(0);  // still the one panel
+  std::thread([] { Lumarq_KOVA_LerBuffer(0); }).join();
   EXPECT_EQ(Paineis().size(), 1u);
   EXPECT_EQ(MostraPainel(), janela);
+}
+
+// A program that calls the library from a worker thread: the panel comes up
+// on a thread of its own, beside the program's window, and answers while
+// both the program's threads are busy elsewhere.
+TEST_F(PainelPedidoNoAmbiente, ChamadaDeUmaThreadSemJanelaAbreOPainelNumaThreadPropria) {
+  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+  JanelaDoPrograma programa(40, 40, 400, 300);
+  DWORD threadDoTrabalho = 0;
+  std::thread([&threadDoTrabalho] {
+    threadDoTrabalho = GetCurrentThreadId();
+    Lumarq_KOVA_IniciaComunicacao();
+  }).join();
+  EXPECT_TRUE(Paineis().empty()) << "not on the program's thread";
+
+  const HWND janela = FindWindowW(painel::kClasse, nullptr);
+  ASSERT_NE(janela, nullptr) << "up when the first call returns";
+  const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
+  EXPECT_NE(threadDoPainel, GetCurrentThreadId());
+  EXPECT_NE(threadDoPainel, threadDoTrabalho);
+  EXPECT_TRUE(IsWindowVisible(janela));
+  EXPECT_EQ(GetWindow(janela, GW_OWNER), nullptr);
+  const RECT ret = Retangulo(janela), dono = programa.Retangulo();
+  EXPECT_GE(ret.left, dono.right) << "beside the program's window";
+
+  // It answers from its own loop: a key reaches the terminal's queue, and a
+  // call of the program shows in its view.
+  SendMessageW(janela, WM_COMMAND, MAKEWPARAM(painel::kTecla + '5', BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(janela, painel::kTecla + '5')));
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(0), '5');
+  SendMessageW(janela, WM_TIMER, painel::kAtualiza, 0);
+  EXPECT_EQ(Texto(GetDlgItem(janela, painel::kComunicacao)), L"Comunicação: aberta");
+
+  Lumarq_KOVA_LerBuffer(0);  // from the program's thread now: still the one panel
+  EXPECT_TRUE(Paineis().empty());
+  EXPECT_EQ(FindWindowW(painel::kClasse, nullptr), janela);
+}
+
+// A program that loads the library, uses it from a thread without windows
+// and unloads it: the panel's thread ends with its panel, and the library
+// can be loaded and unloaded again.
+TEST_F(PainelPedidoNoAmbiente, DescarregarABibliotecaEncerraAThreadDoPainel) {
+  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+  std::wstring copia(MAX_PATH, L'\0');
+  copia.resize(GetModuleFileNameW(nullptr, copia.data(), MAX_PATH));
+  copia = copia.substr(0, copia.find_last_of(L'\\') + 1) + L"descarga\\KOVACOPIA.DLL";
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE("load " + std::to_string(vez));
+    HMODULE biblioteca = LoadLibraryW(copia.c_str());
+    ASSERT_NE(biblioteca, nullptr);
+    auto inicia = reinterpret_cast<decltype(&Lumarq_KOVA_IniciaComunicacao)>(
+        reinterpret_cast<void*>(GetProcAddress(biblioteca, "Lumarq_KOVA_IniciaComunicacao")));
+    ASSERT_NE(inicia, nullptr);
+    EXPECT_EQ(inicia(), 1);
+
+    const HWND janela = FindWindowW(painel::kClasse, nullptr);
+    ASSERT_NE(janela, nullptr);
+    const HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, GetWindowThreadProcessId(janela, nullptr));
+    ASSERT_NE(thread, nullptr);
+    const ULONGLONG antes = GetTickCount64();
+    EXPECT_TRUE(FreeLibrary(biblioteca));
+    EXPECT_LT(GetTickCount64() - antes, 5000u) << "unloading waits for nothing that hangs";
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "the panel's thread has ended";
+    EXPECT_FALSE(IsWindow(janela));
+    CloseHandle(thread);
+  }
 }
 
 TEST_F(PainelPedidoNoAmbiente, SemEspacoADireitaFicaVisivelNaTela) {

@@ -5,24 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LUMQSB32.h"
+#include "Protocolo.h"
 #include "SimControl.h"
 
 namespace {
 
-constexpr char kStx = 2;
-constexpr char kEtx = 3;
-constexpr char kLf = 10;
-constexpr char kCr = 13;
-constexpr char kEsc = 27;
+using device::kCr;
+using device::kEsc;
+using device::kEtx;
+using device::kLf;
+using device::kStx;
 constexpr int kColunas = KovaSim_ColunasDisplay;
 
 // A byte string from byte values (zero bytes included).
@@ -731,6 +734,38 @@ TEST_F(SimRastro, GuardaNoMaximoUmMilhaoDeChamadasDescartandoAsMaisAntigas) {
   EXPECT_EQ(primeira.argumentos[0], kAlem);
   EXPECT_EQ(ultima.argumentos[0], kLimite + kAlem - 1);
   sim::LimpaChamadas();
+}
+
+// Two threads use the library at once, one reading terminal 0 while the other
+// queues bytes for it and writes on terminal 1's display: every call reaches
+// the trace and every queued byte is read exactly once.
+TEST_F(SimRastro, DuasThreadsAoMesmoTempoNaoPerdemChamadasNemBytes) {
+  constexpr int kPorThread = 20000;
+  std::atomic<int> prontas{0};
+  auto largada = [&] {
+    ++prontas;
+    while (prontas.load() < 2) std::this_thread::yield();
+  };
+  int lidos = 0;
+  std::thread leitora([&] {
+    largada();
+    for (int i = 0; i < kPorThread; ++i)
+      if (Lumarq_KOVA_LerBuffer(0) == 'x') ++lidos;
+  });
+  std::thread escritora([&] {
+    largada();
+    for (int i = 0; i < kPorThread; ++i) {
+      sim::EnfileiraBytes(0, "x");
+      Lumarq_KOVA_EscreveDisplay(1, "a");
+    }
+  });
+  leitora.join();
+  escritora.join();
+
+  EXPECT_EQ(TotalChamadas(), 2 * kPorThread);
+  EXPECT_EQ(sim::NumeroChamadas(KovaSim_LerBuffer), kPorThread);
+  EXPECT_EQ(sim::NumeroChamadas(KovaSim_EscreveDisplay), kPorThread);
+  EXPECT_EQ(lidos + sim::Pendentes(0), kPorThread) << "read " << lidos;
 }
 
 }  // namespace

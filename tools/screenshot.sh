@@ -25,7 +25,7 @@ if [ -n "$tour" ]; then
   screen=1600x900  # room for the panel beside the centred window
   export KOVASIM_PAINEL=1
 else
-  unset KOVASIM_PAINEL
+  export KOVASIM_PAINEL=0  # the window alone
 fi
 build_dir="$(cd "$1" && pwd)"
 output="$(realpath -m "$2")"

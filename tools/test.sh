@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 
 tools/setup.sh
 
-# The virtual terminal's panel opens only when a test asks for it.
+# The virtual terminal's panel opens by itself outside tests; in tests only
+# where a test asks for it.
 export KOVASIM_PAINEL=0
 # Each build's Wine runner starts its own Xvfb.
 unset DISPLAY

@@ -2,15 +2,9 @@
 // converted when it is needed; a conversion error ends the handler at that
 // step, and what went out before it stays sent.
 #include "LUMQSB32.h"
+#include "Protocolo.h"
 #include "TextoParaInteiro.h"
 #include "pasPrincipal.h"
-
-namespace {
-
-constexpr int kCursorNormal = 14;
-constexpr int kCursorPiscante = 15;
-
-}  // namespace
 
 void TfrmPrincipal::btnEscreveDisplayClick(vcl::TObject*) {
   // Sent as typed: not trimmed, not cut to the display, empty included.
@@ -23,7 +17,7 @@ void TfrmPrincipal::btnLimpaDisplayClick(vcl::TObject*) { Lumarq_KOVA_LimpaDispl
 // The style goes out before the line and the column are converted, and the
 // column is converted before the line.
 void TfrmPrincipal::btnPosicionaCursorClick(vcl::TObject*) {
-  int estilo = rdbNormal->Checked() ? kCursorNormal : kCursorPiscante;
+  int estilo = rdbNormal->Checked() ? device::kCursorNormal : device::kCursorPiscante;
   Lumarq_KOVA_ComandoGenerico(NumeroTerminal(), estilo);
   std::int32_t coluna = TextoParaInteiro(txtColuna->Text());
   std::int32_t linha = TextoParaInteiro(txtLinha->Text());

@@ -3,6 +3,7 @@
 #include "LUMQSB32.h"
 #include "Leituras.h"
 #include "LinhaResposta.h"
+#include "Protocolo.h"
 #include "pasPrincipal.h"
 
 namespace {
@@ -32,13 +33,13 @@ void TfrmPrincipal::LerRespostaStatus(vcl::TObject*) {
   if (!terminal) return;
   const char byte = static_cast<char>(Lumarq_KOVA_LerBuffer(*terminal) & 0xFF);
 
-  if (Timer1->Tag == 1 && byte != kETX) BufferResposta += byte;
-  if (byte == kSTX) Timer1->Tag = 1;
-  if (byte == kCR) {
+  if (Timer1->Tag == 1 && byte != device::kEtx) BufferResposta += byte;
+  if (byte == device::kStx) Timer1->Tag = 1;
+  if (byte == device::kCr) {
     mmoMensagem->AppendLine(LinhaResposta(BufferResposta));
     BufferResposta.clear();
   }
-  if (byte == kETX) {
+  if (byte == device::kEtx) {
     // Text after the last line end still belongs to the reply.
     if (const auto resto = LinhaResposta(BufferResposta); !resto.empty()) mmoMensagem->AppendLine(resto);
     BufferResposta.clear();

@@ -2,13 +2,10 @@
 #include "LUMQSB32.h"
 #include "Leituras.h"
 #include "LinhaLeitura.h"
-#include "LinhaResposta.h"
+#include "Protocolo.h"
 #include "pasPrincipal.h"
 
 namespace {
-
-constexpr char kEsc = 27;
-constexpr char kTimeoutDoTerminal = 1;  // the terminal gave up waiting for a code
 
 constexpr unsigned kIntervaloLeitor = 10;  // ms
 
@@ -60,17 +57,17 @@ void TfrmPrincipal::LerRespostaLeitor(vcl::TObject*) {
   if (!terminal) return;
   char byte = static_cast<char>(Lumarq_KOVA_LerBuffer(*terminal));
 
-  if (Timer1->Tag == 1 && byte != kETX) BufferResposta += byte;
-  if (byte == kSTX) Timer1->Tag = 1;
+  if (Timer1->Tag == 1 && byte != device::kEtx) BufferResposta += byte;
+  if (byte == device::kStx) Timer1->Tag = 1;
 
   bool terminalRespondeu = false;
-  if (byte == kETX) {
+  if (byte == device::kEtx) {
     ParaLeitor(*this);
     BufferResposta += '<';
     mmoMensagem->AppendLine(LinhaDaLeitura(BufferResposta));
     terminalRespondeu = true;
   }
-  if (byte == kEsc) {
+  if (byte == device::kEsc) {
     ParaLeitor(*this);
     terminal = TerminalDoTick(*this);
     if (!terminal) return;
@@ -79,7 +76,7 @@ void TfrmPrincipal::LerRespostaLeitor(vcl::TObject*) {
     AvisaFimSemCodigo(*this, L"Abortado através da tecla ESC !", MB_ICONINFORMATION);
     terminalRespondeu = true;
   }
-  if (byte == kTimeoutDoTerminal) {
+  if (byte == device::kTimeoutLeitor) {
     ParaLeitor(*this);
     terminal = TerminalDoTick(*this);
     if (!terminal) return;

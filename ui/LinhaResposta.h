@@ -5,12 +5,6 @@
 #include <string>
 #include <string_view>
 
-// Control bytes of the terminal's framed replies.
-inline constexpr char kSTX = 2;
-inline constexpr char kETX = 3;
-inline constexpr char kLF = 10;
-inline constexpr char kCR = 13;
-
 // The line the log shows for the bytes stored since the last line end. Zero
 // bytes (ticks on which the terminal had nothing pending) are left out; then a
 // closing CR is cut, and the LF just before it, if there is one. Anything else

@@ -20,56 +20,46 @@ void ReiniciaEstadoDaUnidade() {
 TfrmPrincipal::TfrmPrincipal() : TForm(L"TfrmPrincipal", kDesignFormPrincipal) {
   CriaComponentes(DesignComponentesPrincipal());
 
-  GroupBox1 = Componente<vcl::TGroupBox>(L"GroupBox1");
-  btnIniciaComunicacao = Componente<vcl::TButton>(L"btnIniciaComunicacao");
-  btnEncerraComunicacao = Componente<vcl::TButton>(L"btnEncerraComunicacao");
-  GroupBox2 = Componente<vcl::TGroupBox>(L"GroupBox2");
-  rdbVT100ESC = Componente<vcl::TRadioButton>(L"rdbVT100ESC");
-  rdbVT100STX = Componente<vcl::TRadioButton>(L"rdbVT100STX");
-  GroupBox3 = Componente<vcl::TGroupBox>(L"GroupBox3");
-  mmoMensagem = Componente<vcl::TMemo>(L"mmoMensagem");
-  btnStatus = Componente<vcl::TButton>(L"btnStatus");
-  Label3 = Componente<vcl::TLabel>(L"Label3");
-  txtMensagem = Componente<vcl::TEdit>(L"txtMensagem");
-  btnEscreveDisplay = Componente<vcl::TButton>(L"btnEscreveDisplay");
-  btnLimpaDisplay = Componente<vcl::TButton>(L"btnLimpaDisplay");
-  btnLerTeclado = Componente<vcl::TButton>(L"btnLerTeclado");
-  btnLimpar = Componente<vcl::TButton>(L"btnLimpar");
-  GroupBox4 = Componente<vcl::TGroupBox>(L"GroupBox4");
-  txtTexto = Componente<vcl::TEdit>(L"txtTexto");
-  Label4 = Componente<vcl::TLabel>(L"Label4");
-  rdbSerial1 = Componente<vcl::TRadioButton>(L"rdbSerial1");
-  rdbSerial2 = Componente<vcl::TRadioButton>(L"rdbSerial2");
-  btnEnviar = Componente<vcl::TButton>(L"btnEnviar");
-  Label5 = Componente<vcl::TLabel>(L"Label5");
-  txtIdTerminal = Componente<vcl::TEdit>(L"txtIdTerminal");
-  btnLerLeitor = Componente<vcl::TButton>(L"btnLerLeitor");
-  GroupBox5 = Componente<vcl::TGroupBox>(L"GroupBox5");
-  Label1 = Componente<vcl::TLabel>(L"Label1");
-  txtLinha = Componente<vcl::TEdit>(L"txtLinha");
-  Label2 = Componente<vcl::TLabel>(L"Label2");
-  txtColuna = Componente<vcl::TEdit>(L"txtColuna");
-  btnPosicionaCursor = Componente<vcl::TButton>(L"btnPosicionaCursor");
-  rdbNormal = Componente<vcl::TRadioButton>(L"rdbNormal");
-  rdbPiscante = Componente<vcl::TRadioButton>(L"rdbPiscante");
-  btnSair = Componente<vcl::TButton>(L"btnSair");
+  // Each component by its design name, with its click handler.
+  Liga(GroupBox1, L"GroupBox1");
+  Liga(btnIniciaComunicacao, L"btnIniciaComunicacao", &TfrmPrincipal::btnIniciaComunicacaoClick);
+  Liga(btnEncerraComunicacao, L"btnEncerraComunicacao", &TfrmPrincipal::btnEncerraComunicacaoClick);
+  Liga(GroupBox2, L"GroupBox2");
+  Liga(rdbVT100ESC, L"rdbVT100ESC");
+  Liga(rdbVT100STX, L"rdbVT100STX");
+  Liga(GroupBox3, L"GroupBox3");
+  Liga(mmoMensagem, L"mmoMensagem");
+  Liga(btnStatus, L"btnStatus", &TfrmPrincipal::btnStatusClick);
+  Liga(Label3, L"Label3");
+  Liga(txtMensagem, L"txtMensagem");
+  Liga(btnEscreveDisplay, L"btnEscreveDisplay", &TfrmPrincipal::btnEscreveDisplayClick);
+  Liga(btnLimpaDisplay, L"btnLimpaDisplay", &TfrmPrincipal::btnLimpaDisplayClick);
+  Liga(btnLerTeclado, L"btnLerTeclado", &TfrmPrincipal::btnLerTecladoClick);
+  Liga(btnLimpar, L"btnLimpar", &TfrmPrincipal::btnLimparClick);
+  Liga(GroupBox4, L"GroupBox4");
+  Liga(txtTexto, L"txtTexto");
+  Liga(Label4, L"Label4");
+  Liga(rdbSerial1, L"rdbSerial1");
+  Liga(rdbSerial2, L"rdbSerial2");
+  Liga(btnEnviar, L"btnEnviar", &TfrmPrincipal::btnEnviarClick);
+  Liga(Label5, L"Label5");
+  Liga(txtIdTerminal, L"txtIdTerminal");
+  Liga(btnLerLeitor, L"btnLerLeitor", &TfrmPrincipal::btnLerLeitorClick);
+  Liga(GroupBox5, L"GroupBox5");
+  Liga(Label1, L"Label1");
+  Liga(txtLinha, L"txtLinha");
+  Liga(Label2, L"Label2");
+  Liga(txtColuna, L"txtColuna");
+  Liga(btnPosicionaCursor, L"btnPosicionaCursor", &TfrmPrincipal::btnPosicionaCursorClick);
+  Liga(rdbNormal, L"rdbNormal");
+  Liga(rdbPiscante, L"rdbPiscante");
+  Liga(btnSair, L"btnSair", &TfrmPrincipal::btnSairClick);
 
   // Timer1: disabled, 100 ms, Timer1Timer, Tag 0.
   Timer1 = Adiciona(std::make_unique<vcl::TTimer>(L"Timer1"));
   Timer1->SetInterval(100);
   Timer1->SetOnTimer({this, &TfrmPrincipal::Timer1Timer});
 
-  btnIniciaComunicacao->OnClick = {this, &TfrmPrincipal::btnIniciaComunicacaoClick};
-  btnEncerraComunicacao->OnClick = {this, &TfrmPrincipal::btnEncerraComunicacaoClick};
-  btnStatus->OnClick = {this, &TfrmPrincipal::btnStatusClick};
-  btnEscreveDisplay->OnClick = {this, &TfrmPrincipal::btnEscreveDisplayClick};
-  btnLimpaDisplay->OnClick = {this, &TfrmPrincipal::btnLimpaDisplayClick};
-  btnLerTeclado->OnClick = {this, &TfrmPrincipal::btnLerTecladoClick};
-  btnLimpar->OnClick = {this, &TfrmPrincipal::btnLimparClick};
-  btnEnviar->OnClick = {this, &TfrmPrincipal::btnEnviarClick};
-  btnLerLeitor->OnClick = {this, &TfrmPrincipal::btnLerLeitorClick};
-  btnPosicionaCursor->OnClick = {this, &TfrmPrincipal::btnPosicionaCursorClick};
-  btnSair->OnClick = {this, &TfrmPrincipal::btnSairClick};
   OnClose = {this, &TfrmPrincipal::FormClose};
 }
 

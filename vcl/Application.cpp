@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Classe.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "Texto.h"
@@ -81,22 +82,18 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   if (handle_ != nullptr) return;
-  WNDCLASSEXW classe{};
-  classe.cbSize = sizeof classe;
-  classe.lpfnWndProc = ProcAplicacao;
-  classe.hInstance = GetModuleHandleW(nullptr);
-  classe.hIcon = LoadIconW(classe.hInstance, L"MAINICON");
-  classe.hIconSm = classe.hIcon;
-  classe.lpszClassName = kClasseAplicacao;
-  RegisterClassExW(&classe);
+  const HINSTANCE instancia = GetModuleHandleW(nullptr);
+  const HICON icone = LoadIconW(instancia, L"MAINICON");
+  win::RegistraClasse(
+      {.nome = kClasseAplicacao, .procedimento = ProcAplicacao, .modulo = instancia, .icone = icone});
   // A visible 0x0 window: it shows only as the taskbar entry.
   handle_ = CreateWindowExW(0, kClasseAplicacao, title_.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 0, 0, 0, 0,
-                            nullptr, nullptr, classe.hInstance, nullptr);
+                            nullptr, nullptr, instancia, nullptr);
   // The taskbar asks the window, not its class, for the icon it shows.
-  auto pequeno = LoadImageW(classe.hInstance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+  auto pequeno = LoadImageW(instancia, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                             GetSystemMetrics(SM_CYSMICON), LR_SHARED);
-  SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(classe.hIcon));
+  SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icone));
   SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(pequeno));
 }
 

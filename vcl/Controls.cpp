@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include "TextoJanela.h"
+
 namespace vcl {
 namespace {
 
@@ -44,11 +46,7 @@ TControl* TControl::ObjetoDaJanela(HWND janela) {
   return static_cast<TControl*>(GetPropW(janela, kPropriedadeObjeto));
 }
 
-std::wstring TControl::Caption() const {
-  std::wstring texto(GetWindowTextLengthW(handle_) + 1, L'\0');
-  texto.resize(GetWindowTextW(handle_, texto.data(), static_cast<int>(texto.size())));
-  return texto;
-}
+std::wstring TControl::Caption() const { return win::TextoDaJanela(handle_); }
 
 void TControl::SetCaption(const std::wstring& caption) { SetWindowTextW(handle_, caption.c_str()); }
 

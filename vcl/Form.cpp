@@ -4,7 +4,10 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "Classe.h"
+#include "Fonte.h"
 #include "StdCtrls.h"
+#include "Tela.h"
 
 namespace vcl {
 namespace {
@@ -13,34 +16,15 @@ constexpr wchar_t kFonte[] = L"MS Sans Serif";
 constexpr int kAlturaFonte = -11;  // at 96 pixels per inch
 constexpr int kPassoRolagem = 8;   // pixels per scroll-bar arrow click, at 96 pixels per inch
 
-int DpiDaTela() {
-  HDC tela = GetDC(nullptr);
-  int dpi = GetDeviceCaps(tela, LOGPIXELSY);
-  ReleaseDC(nullptr, tela);
-  return dpi > 0 ? dpi : 96;
-}
-
-UniqueFont CriaFonte(int altura, int peso) {
-  return UniqueFont(CreateFontW(altura, 0, 0, 0, peso, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kFonte));
-}
-
 void RegistraClasse(const wchar_t* classe, WNDPROC procedimento) {
-  WNDCLASSEXW existente{};
-  existente.cbSize = sizeof existente;
-  HINSTANCE instancia = GetModuleHandleW(nullptr);
-  if (GetClassInfoExW(instancia, classe, &existente)) return;
-  WNDCLASSEXW nova{};
-  nova.cbSize = sizeof nova;
-  nova.lpfnWndProc = procedimento;
-  nova.hInstance = instancia;
-  nova.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  // The program icon, in the title bar (the taskbar entry has it too).
-  nova.hIcon = LoadIconW(instancia, L"MAINICON");
-  nova.hIconSm = nova.hIcon;
-  nova.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  nova.lpszClassName = classe;
-  RegisterClassExW(&nova);
+  const HINSTANCE instancia = GetModuleHandleW(nullptr);
+  win::RegistraClasse({.nome = classe,
+                       .procedimento = procedimento,
+                       .modulo = instancia,
+                       .cursor = LoadCursorW(nullptr, IDC_ARROW),
+                       .fundo = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                       // The program icon, in the title bar (the taskbar entry has it too).
+                       .icone = LoadIconW(instancia, L"MAINICON")});
 }
 
 std::unique_ptr<TControl> CriaControle(const TLinhaDesign& linha, TWinControl* pai) {
@@ -64,10 +48,11 @@ POINT PosicaoCentrada(int larguraTela, int alturaTela, int largura, int altura) 
   return POINT{std::max(0, (larguraTela - largura) / 2), std::max(0, (alturaTela - altura) / 2)};
 }
 
-TForm::TForm(const wchar_t* classe, const TLinhaDesign& linha) : TWinControl(linha, nullptr), dpi_(DpiDaTela()) {
-  fonteRegular_ = CriaFonte(MulDiv(kAlturaFonte, dpi_, 96), FW_NORMAL);
-  fonteNegrito_ = CriaFonte(MulDiv(kAlturaFonte, dpi_, 96), FW_BOLD);
-  pincelCampo_ = UniqueBrush(CreateSolidBrush(RGB(247, 255, 183)));
+TForm::TForm(const wchar_t* classe, const TLinhaDesign& linha)
+    : TWinControl(linha, nullptr), dpi_(win::DpiDaTela()), rolagem_(*this, Escala(kPassoRolagem)) {
+  fonteRegular_ = win::CriaFonte(kFonte, MulDiv(kAlturaFonte, dpi_, win::kDpiDoDesign), FW_NORMAL);
+  fonteNegrito_ = win::CriaFonte(kFonte, MulDiv(kAlturaFonte, dpi_, win::kDpiDoDesign), FW_BOLD);
+  pincelCampo_ = win::Pincel(CreateSolidBrush(RGB(247, 255, 183)));
   RegistraClasse(classe, &TForm::Procedimento);
   CreateWindowExW(WS_EX_CONTROLPARENT, classe, linha.texto,
                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
@@ -83,7 +68,7 @@ HFONT TForm::Fonte(TEstiloFonte estilo) const {
   return estilo == TEstiloFonte::Negrito ? fonteNegrito_.get() : fonteRegular_.get();
 }
 
-int TForm::Escala(int valor) const { return MulDiv(valor, dpi_, 96); }
+int TForm::Escala(int valor) const { return MulDiv(valor, dpi_, win::kDpiDoDesign); }
 
 void TForm::CriaComponentes(std::span<const TLinhaDesign> linhas) {
   for (const auto& linha : linhas) {
@@ -91,103 +76,13 @@ void TForm::CriaComponentes(std::span<const TLinhaDesign> linhas) {
     componentes_.push_back(CriaControle(linha, pai));
   }
   OrdenaTab(linhas);
-  MedeExtensao();
-  AjustaRolagem();
+  rolagem_.MedeExtensao();
+  rolagem_.Ajusta();
 }
 
-void TForm::MedeExtensao() {
-  extensao_ = SIZE{0, 0};
-  for (HWND filho = GetWindow(Handle(), GW_CHILD); filho != nullptr; filho = GetWindow(filho, GW_HWNDNEXT)) {
-    RECT contorno;
-    GetWindowRect(filho, &contorno);
-    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&contorno), 2);
-    extensao_.cx = std::max(extensao_.cx, contorno.right + rolagem_.x);
-    extensao_.cy = std::max(extensao_.cy, contorno.bottom + rolagem_.y);
-  }
-}
-
-// Scroll bars show while the client area is smaller than the extent; the
-// content keeps its place otherwise. Showing or hiding one bar changes the
-// client area (and sends WM_SIZE again), so this repeats until it settles.
-void TForm::AjustaRolagem() {
-  if (ajustandoRolagem_) return;
-  ajustandoRolagem_ = true;
-  for (int volta = 0; volta < 3; ++volta) {
-    RECT antes;
-    GetClientRect(Handle(), &antes);
-    AjustaBarra(SB_HORZ, extensao_.cx, antes.right);
-    RECT meio;
-    GetClientRect(Handle(), &meio);
-    AjustaBarra(SB_VERT, extensao_.cy, meio.bottom);
-    RECT depois;
-    GetClientRect(Handle(), &depois);
-    if (EqualRect(&antes, &depois)) break;
-  }
-  ajustandoRolagem_ = false;
-}
-
-void TForm::AjustaBarra(int barra, int extensao, int pagina) {
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_RANGE | SIF_PAGE;
-  info.nMax = extensao - 1;
-  info.nPage = static_cast<UINT>(std::max(pagina, 0));
-  SetScrollInfo(Handle(), barra, &info, TRUE);
-  RolaPara(barra, GetScrollPos(Handle(), barra));
-}
-
-void TForm::Rola(int barra, WORD pedido) {
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_ALL;
-  GetScrollInfo(Handle(), barra, &info);
-  int posicao = info.nPos;
-  switch (pedido) {
-    case SB_LINEUP: posicao -= Escala(kPassoRolagem); break;
-    case SB_LINEDOWN: posicao += Escala(kPassoRolagem); break;
-    case SB_PAGEUP: posicao -= static_cast<int>(info.nPage); break;
-    case SB_PAGEDOWN: posicao += static_cast<int>(info.nPage); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: posicao = info.nTrackPos; break;
-    case SB_TOP: posicao = info.nMin; break;
-    case SB_BOTTOM: posicao = info.nMax; break;
-    default: return;
-  }
-  RolaPara(barra, posicao);
-}
-
-// Moves the scroll bar (which keeps it within its range) and the content with it.
-void TForm::RolaPara(int barra, int posicao) {
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_POS;
-  info.nPos = posicao;
-  SetScrollInfo(Handle(), barra, &info, TRUE);
-  GetScrollInfo(Handle(), barra, &info);
-  LONG& atual = barra == SB_HORZ ? rolagem_.x : rolagem_.y;
-  int passo = atual - info.nPos;
-  if (passo == 0) return;
-  atual = info.nPos;
-  ScrollWindowEx(Handle(), barra == SB_HORZ ? passo : 0, barra == SB_VERT ? passo : 0, nullptr, nullptr, nullptr,
-                 nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-}
-
-// The control's start comes first, when it is larger than the visible area.
 void TForm::MostraFoco() {
   HWND controle = GetFocus();
-  if (controle == nullptr || !IsChild(Handle(), controle)) return;
-  RECT contorno;
-  GetWindowRect(controle, &contorno);
-  MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&contorno), 2);
-  RECT area;
-  GetClientRect(Handle(), &area);
-  auto desvio = [](LONG inicio, LONG fim, LONG limite) -> LONG {
-    if (inicio < 0) return inicio;
-    if (fim > limite) return std::min(fim - limite, inicio);
-    return 0;
-  };
-  if (LONG dx = desvio(contorno.left, contorno.right, area.right)) RolaPara(SB_HORZ, rolagem_.x + dx);
-  if (LONG dy = desvio(contorno.top, contorno.bottom, area.bottom)) RolaPara(SB_VERT, rolagem_.y + dy);
+  if (controle != nullptr && IsChild(Handle(), controle)) rolagem_.MostraControle(controle);
 }
 
 // Windows visits the children of a window in their z-order: put each
@@ -282,12 +177,12 @@ LRESULT TForm::Mensagem(UINT mensagem, WPARAM wParam, LPARAM lParam) {
       return 0;
 
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) AjustaRolagem();
+      if (wParam != SIZE_MINIMIZED) rolagem_.Ajusta();
       return 0;
 
     case WM_HSCROLL:
     case WM_VSCROLL:
-      if (lParam == 0) Rola(mensagem == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+      if (lParam == 0) rolagem_.Rola(mensagem == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
       return 0;
 
     case WM_SYSCOMMAND:

@@ -1,6 +1,7 @@
 // The form: a top-level window built from its design rows, owning its
 // components. Its window procedure is the one place where the form's own
-// messages are handled: close, activation and focus, dialog navigation.
+// messages are handled: close, activation and focus, dialog navigation; its
+// scrolling when shrunk is TRolagem's (Rolagem.h).
 #pragma once
 
 #include <memory>
@@ -11,7 +12,8 @@
 #include "Controls.h"
 #include "Design.h"
 #include "Events.h"
-#include "Handles.h"
+#include "Gdi.h"
+#include "Rolagem.h"
 
 namespace vcl {
 
@@ -34,10 +36,10 @@ class TForm : public TWinControl {
 
   // How far the content is scrolled (0, 0 unless the client area is smaller
   // than the components' extent).
-  POINT Rolagem() const { return rolagem_; }
+  POINT Rolagem() const { return rolagem_.Posicao(); }
   // The client area the components take, from the corner to the farthest
   // right and bottom edges of the form's own components.
-  SIZE Extensao() const { return extensao_; }
+  SIZE Extensao() const { return rolagem_.Extensao(); }
 
   TCloseEvent OnClose;
 
@@ -57,6 +59,19 @@ class TForm : public TWinControl {
  protected:
   // Creates the components of the rows, in their order; parents come first.
   void CriaComponentes(std::span<const TLinhaDesign> linhas);
+  // Points `membro` at the component called `nome`, of the member's own kind;
+  // with `clique`, also binds the component's OnClick to that handler of the
+  // form. One line per component: Liga(btnStatus, L"btnStatus",
+  // &TfrmPrincipal::btnStatusClick).
+  template <typename T>
+  void Liga(T*& membro, std::wstring_view nome) {
+    membro = Componente<T>(nome);
+  }
+  template <typename T, typename F>
+  void Liga(T*& membro, std::wstring_view nome, void (F::*clique)(TObject*)) {
+    Liga(membro, nome);
+    membro->OnClick = {static_cast<F*>(this), clique};
+  }
   // Adds a component without a window (the timer).
   template <typename T>
   T* Adiciona(std::unique_ptr<T> componente) {
@@ -70,22 +85,15 @@ class TForm : public TWinControl {
   LRESULT Mensagem(UINT mensagem, WPARAM wParam, LPARAM lParam);
   void OrdenaTab(std::span<const TLinhaDesign> linhas);
   void FocaPrimeiraParada();
-  void MedeExtensao();
-  void AjustaRolagem();
-  void AjustaBarra(int barra, int extensao, int pagina);
-  void Rola(int barra, WORD pedido);
-  void RolaPara(int barra, int posicao);
 
   std::vector<std::unique_ptr<TComponent>> componentes_;
   int dpi_ = 96;
-  UniqueFont fonteRegular_;
-  UniqueFont fonteNegrito_;
-  UniqueBrush pincelCampo_;
+  win::Fonte fonteRegular_;
+  win::Fonte fonteNegrito_;
+  win::Pincel pincelCampo_;
   HWND focoSalvo_ = nullptr;
   bool jaMostrado_ = false;
-  SIZE extensao_{0, 0};
-  POINT rolagem_{0, 0};
-  bool ajustandoRolagem_ = false;
+  TRolagem rolagem_;
 };
 
 // Where a window of the given outer size is first placed on a screen of the

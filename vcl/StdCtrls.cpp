@@ -1,15 +1,10 @@
 #include "StdCtrls.h"
 
 #include "Application.h"
+#include "TextoJanela.h"
 
 namespace vcl {
 namespace {
-
-std::wstring TextoDaJanela(HWND janela) {
-  std::wstring texto(GetWindowTextLengthW(janela) + 1, L'\0');
-  texto.resize(GetWindowTextW(janela, texto.data(), static_cast<int>(texto.size())));
-  return texto;
-}
 
 // A window's text ends at its first zero byte.
 AnsiString AteOPrimeiroZero(const AnsiString& texto) { return texto.substr(0, texto.find('\0')); }
@@ -85,7 +80,7 @@ TEdit::TEdit(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai)
   CriaJanela(L"Edit", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE);
 }
 
-AnsiString TEdit::Text() const { return DaJanela(TextoDaJanela(Handle())); }
+AnsiString TEdit::Text() const { return DaJanela(win::TextoDaJanela(Handle())); }
 
 void TEdit::SetText(const AnsiString& texto) { SetWindowTextW(Handle(), ParaJanela(AteOPrimeiroZero(texto)).c_str()); }
 
@@ -115,7 +110,7 @@ LRESULT CALLBACK TMemo::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, 
   return resultado;
 }
 
-AnsiString TMemo::Text() const { return DaJanela(TextoDaJanela(Handle())); }
+AnsiString TMemo::Text() const { return DaJanela(win::TextoDaJanela(Handle())); }
 
 void TMemo::SetText(const AnsiString& texto) {
   if (texto == Text()) return;

@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include "Application.h"
+#include "Classe.h"
 #include "Exceptions.h"
 
 namespace vcl {
@@ -44,17 +45,8 @@ void ResolucaoNoSistema(UINT periodo, bool pede) {
 void TTimer::DefineSistema(Sistema sistema) { SistemaAtual() = std::move(sistema); }
 
 TTimer::TTimer(std::wstring nome) : TComponent(std::move(nome)) {
-  HINSTANCE instancia = GetModuleHandleW(nullptr);
-  WNDCLASSEXW classe{};
-  classe.cbSize = sizeof classe;
-  if (!GetClassInfoExW(instancia, kClasse, &classe)) {
-    classe = WNDCLASSEXW{};
-    classe.cbSize = sizeof classe;
-    classe.lpfnWndProc = &TTimer::Procedimento;
-    classe.hInstance = instancia;
-    classe.lpszClassName = kClasse;
-    RegisterClassExW(&classe);
-  }
+  const HINSTANCE instancia = GetModuleHandleW(nullptr);
+  win::RegistraClasse({.nome = kClasse, .procedimento = &TTimer::Procedimento, .modulo = instancia});
   // A message-only window: it receives WM_TIMER and nothing else shows it.
   janela_ = CreateWindowExW(0, kClasse, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instancia, nullptr);
   SetWindowLongPtrW(janela_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
