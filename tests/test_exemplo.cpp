@@ -119,7 +119,7 @@ TEST_F(ExemploConsole, EcoaOTecladoAteEnterELeOCodigoDoLeitor) {
         continue;
       }
       std::string texto = std::to_string(chamada.funcao);
-      for (int i = 0; i < chamada.numeroArgumentos; ++i) texto += " " + std::to_string(chamada.argumentos[i]);
+      for (int i = 0; i < chamada.numeroArgumentos; ++i) texto.append(" ").append(std::to_string(chamada.argumentos[i]));
       if (chamada.temTexto) texto += std::string(" \"") + chamada.texto + "\"";
       chamadas.push_back(texto + " = " + std::to_string(chamada.resultado));
     }
@@ -223,7 +223,7 @@ TEST(ExemploConsoleProcesso, UsadoPeloPainelTerminaComCodigoZero) {
   while (busca.painel == nullptr && GetTickCount64() < limite &&
          WaitForSingleObject(processo.hProcess, 50) == WAIT_TIMEOUT) {
     EnumWindows(
-        [](HWND janela, LPARAM parametro) {
+        [](HWND janela, LPARAM parametro) CALLBACK {
           auto& busca = *reinterpret_cast<Busca*>(parametro);
           DWORD dono = 0;
           GetWindowThreadProcessId(janela, &dono);
