@@ -20,6 +20,8 @@ constexpr DWORD kVistaPorta = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_V
 constexpr DWORD kSeletor = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kCampoCodigo = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kCampo = ES_AUTOHSCROLL | WS_TABSTOP;
+constexpr DWORD kNumero = ES_AUTOHSCROLL | ES_NUMBER | WS_TABSTOP;
+constexpr DWORD kCaixa = BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr DWORD kLista = LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP;
 constexpr DWORD kBorda = WS_EX_CLIENTEDGE;
 
@@ -38,8 +40,9 @@ constexpr std::array kDesign = {
 //  id               class           left top  width height text                                font    style                      extended
   LinhaDesign{0,              L"Static",       8,  12,  52,  16, L"Terminal:",                        kTexto, kRotulo,                   0},
   LinhaDesign{kTerminal,      L"ComboBox",    62,   8,  50, 160, L"",                                 kTexto, kSeletor,                  0},
-  LinhaDesign{kComunicacao,   L"Static",     124,  12, 140,  16, L"",                                 kTexto, kRotulo,                   0},
-  LinhaDesign{kProtocolo,     L"Static",     270,  12, 192,  16, L"",                                 kTexto, kRotulo,                   0},
+  LinhaDesign{kComunicacao,   L"Static",     124,  12, 112,  16, L"",                                 kTexto, kRotulo,                   0},
+  LinhaDesign{kProtocolo,     L"Static",     240,  12, 148,  16, L"",                                 kTexto, kRotulo,                   0},
+  LinhaDesign{kForma,         L"Button",     392,   8,  70,  22, L"Compacto",                         kTexto, kBotao,                    0},
   LinhaDesign{kDisplay,       kClasseDisplay,  8,  36, 454,  58, L"",                                 kTexto, WS_TABSTOP,                kBorda},
   LinhaDesign{kCursor,        L"Static",       8, 100, 240,  16, L"",                                 kTexto, kRotulo,                   0},
   LinhaDesign{kFila,          L"Static",     262, 100, 200,  16, L"",                                 kTexto, kRotulo,                   0},
@@ -58,9 +61,20 @@ constexpr std::array kDesign = {
   LinhaDesign{0,              L"Static",     242, 312, 120,  16, L"Serial 2 (R):",                    kTexto, kRotulo,                   0},
   LinhaDesign{kSerial1,       L"Edit",         8, 330, 226,  84, L"",                                 kFixa,  kVistaPorta,               kBorda},
   LinhaDesign{kSerial2,       L"Edit",       242, 330, 220,  84, L"",                                 kFixa,  kVistaPorta,               kBorda},
-  LinhaDesign{0,              L"Static",       8, 426, 200,  16, L"Chamadas à biblioteca:",           kTexto, kRotulo,                   0},
-  LinhaDesign{kLimpar,        L"Button",     392, 420,  70,  24, L"Limpar",                           kTexto, kBotao,                    0},
-  LinhaDesign{kChamadas,      L"ListBox",      8, 448, 454, 200, L"",                                 kFixa,  kLista,                    kBorda},
+  LinhaDesign{0,              L"Button",       8, 420, 454,  98, L"Falhas do terminal",               kTexto, BS_GROUPBOX,               0},
+  LinhaDesign{kPresente,      L"Button",      18, 439,  74,  18, L"Presente",                         kTexto, kCaixa,                    0},
+  LinhaDesign{kRuido,         L"Button",     100, 439,  58,  18, L"Ruído:",                           kTexto, kCaixa,                    0},
+  LinhaDesign{kValorRuido,    L"Edit",       160, 437,  36,  22, L"255",                              kTexto, kNumero,                   kBorda},
+  LinhaDesign{kPausa,         L"Button",      18, 465,  74,  24, L"Pausa de",                         kTexto, kBotao,                    0},
+  LinhaDesign{kLeiturasPausa, L"Edit",        96, 466,  40,  22, L"10",                               kTexto, kNumero,                   kBorda},
+  LinhaDesign{0,              L"Static",     140, 470,  60,  16, L"leituras",                         kTexto, kRotulo,                   0},
+  LinhaDesign{kRecusar,       L"Button",     212, 465, 140,  24, L"Recusar o byte serial nº",         kTexto, kBotao,                    0},
+  LinhaDesign{kEnesimaRecusa, L"Edit",       356, 466,  40,  22, L"1",                                kTexto, kNumero,                   kBorda},
+  LinhaDesign{kEstadoFalhas,  L"Static",      18, 496, 436,  16, L"",                                 kTexto, kRotulo,                   0},
+  LinhaDesign{0,              L"Static",       8, 532, 200,  16, L"Chamadas à biblioteca:",           kTexto, kRotulo,                   0},
+  LinhaDesign{kSalvar,        L"Button",     316, 526,  70,  24, L"Salvar…",                          kTexto, kBotao,                    0},
+  LinhaDesign{kLimpar,        L"Button",     392, 526,  70,  24, L"Limpar",                           kTexto, kBotao,                    0},
+  LinhaDesign{kChamadas,      L"ListBox",      8, 554, 454, 120, L"",                                 kFixa,  kLista,                    kBorda},
 //     row col key       byte
   Tecla(0, 0, L"1",     '1'),            Tecla(0, 1, L"2",     '2'),            Tecla(0, 2, L"3",     '3'),            Tecla(0, 3, L"A",     'A'),
   Tecla(1, 0, L"4",     '4'),            Tecla(1, 1, L"5",     '5'),            Tecla(1, 2, L"6",     '6'),            Tecla(1, 3, L"B",     'B'),

@@ -10,7 +10,9 @@
 namespace kova::painel {
 
 inline constexpr int kLarguraCliente = 470;
-inline constexpr int kAlturaCliente = 656;
+inline constexpr int kAlturaCliente = 682;
+// The compact form shows the controls above this height only.
+inline constexpr int kAlturaClienteCompacta = 312;
 
 enum class FonteDoControle { Texto, Fixa };  // Fixa: the fixed-pitch font of the ports and the trace
 

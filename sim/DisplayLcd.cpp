@@ -29,6 +29,7 @@ struct Display {
   win::Pincel fundo{CreateSolidBrush(kFundo)};
 };
 
+// The display's window class is ours alone: GWLP_USERDATA carries its object.
 Display* DisplayDaJanela(HWND janela) { return reinterpret_cast<Display*>(GetWindowLongPtrW(janela, GWLP_USERDATA)); }
 
 // The two lines in a grid of fixed cells, the cursor under its cell (a block

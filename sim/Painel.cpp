@@ -2,15 +2,19 @@
 // and what each of them does, and its views kept up to date with the model.
 #include "Painel.h"
 
+#include <commdlg.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "ArquivoDoRastro.h"
 #include "Classe.h"
 #include "DesignPainel.h"
 #include "DisplayLcd.h"
@@ -84,6 +88,11 @@ class Painel {
   // Looks at the model; with forcar, even when nothing changed in it.
   void Atualiza(bool forcar = false);
 
+  // Places the panel beside the program's window `principal` (none: at the
+  // screen's edge), moving that window when `movel` and that makes room,
+  // in the form that fits.
+  void Posiciona(HWND principal, bool movel);
+
  private:
   LRESULT Trata(UINT mensagem, WPARAM wParam, LPARAM lParam);
   void CriaControles();
@@ -96,7 +105,16 @@ class Painel {
   void SelecionaTerminal(int terminal);
   int TerminalEscolhido() const;
 
+  bool Marcado(int id) const { return SendMessageW(Controle(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  int NumeroDoCampo(int id) const;
+  int ValorDoRuido() const;
+
+  void Salva();
+  SIZE TamanhoDaJanela(Forma forma) const;
+  void DefineForma(Forma forma);
+
   void SegueTerminal();
+  void AtualizaFalhas(const Terminal& terminal);
   void AtualizaDisplay(const Terminal& terminal);
   void AtualizaPorta(int id, const Terminal& terminal, char porta);
   void AcrescentaChamadas();
@@ -108,6 +126,7 @@ class Painel {
   win::Fonte fonteFixa_;
 
   std::unique_ptr<NavegacaoDoPainel> navegacao_;
+  Forma forma_ = Forma::Completa;
   int terminal_ = 0;
   std::uint64_t alteracoesVistas_ = 0;
   std::uint64_t chamadasVistas_ = 0;
@@ -125,31 +144,11 @@ void RegistraClasses() {
   RegistraDisplay(modulo);
 }
 
-// Beside the program's window, on the screen that shows it, at the panel's
-// size at the screen's pixels per inch.
-void Posiciona(HWND janela, HWND principal) {
-  const int dpi = win::DpiDaTela();
-  RECT retangulo{0, 0, MulDiv(kLarguraCliente, dpi, win::kDpiDoDesign),
-                 MulDiv(kAlturaCliente, dpi, win::kDpiDoDesign)};
-  AdjustWindowRectEx(&retangulo, kEstilo, FALSE, kEstiloEstendido);
-  const SIZE tamanho{retangulo.right - retangulo.left, retangulo.bottom - retangulo.top};
-
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(principal, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  std::optional<RECT> programa;
-  if (principal != nullptr) {
-    programa.emplace();
-    GetWindowRect(principal, &*programa);
-  }
-  const POINT posicao = PosicaoAoLado(programa, tamanho, monitor.rcWork);
-  SetWindowPos(janela, nullptr, posicao.x, posicao.y, tamanho.cx, tamanho.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-}
-
 // principal: the program's window beside which the panel stands; it owns the
 // panel when `dono` (same thread only: a window owned across threads ties
 // the two threads' input together).
+Painel* PainelDaJanela(HWND janela);
+
 HWND CriaPainel(Rede& rede, HWND principal, bool dono) {
   RegistraClasses();
   // The window takes the object over at WM_NCCREATE and deletes it at
@@ -159,7 +158,7 @@ HWND CriaPainel(Rede& rede, HWND principal, bool dono) {
                                 CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, dono ? principal : nullptr, nullptr, Modulo(),
                                 &painel);
   if (janela == nullptr) return nullptr;
-  Posiciona(janela, principal);
+  PainelDaJanela(janela)->Posiciona(principal, dono);
   return janela;
 }
 
@@ -296,6 +295,24 @@ void Painel::Comando(int id, int notificacao) {
       case kLimpar:
         SendMessageW(Controle(kChamadas), LB_RESETCONTENT, 0, 0);
         break;
+      case kSalvar:
+        Salva();
+        break;
+      case kForma:
+        DefineForma(forma_ == Forma::Completa ? Forma::Compacta : Forma::Completa);
+        break;
+      case kPresente:
+        rede_.DefinePresente(terminal_, Marcado(kPresente));
+        break;
+      case kRuido:
+        rede_.DefineRuido(terminal_, Marcado(kRuido) ? ValorDoRuido() : 0);
+        break;
+      case kPausa:
+        rede_.EnfileiraPausa(terminal_, NumeroDoCampo(kLeiturasPausa));
+        break;
+      case kRecusar:
+        rede_.RecusaSerial(NumeroDoCampo(kEnesimaRecusa));
+        break;
       default:
         return;
     }
@@ -315,6 +332,94 @@ void Painel::Enfileira(std::string_view bytes) {
 void Painel::Tecla(wchar_t caractere) {
   const unsigned char byte = ByteDaTecla(caractere);
   if (byte != 0) Enfileira(std::string(1, static_cast<char>(byte)));
+}
+
+SIZE Painel::TamanhoDaJanela(Forma forma) const {
+  RECT retangulo{0, 0, Escala(kLarguraCliente),
+                 Escala(forma == Forma::Completa ? kAlturaCliente : kAlturaClienteCompacta)};
+  AdjustWindowRectEx(&retangulo, kEstilo, FALSE, kEstiloEstendido);
+  return SIZE{retangulo.right - retangulo.left, retangulo.bottom - retangulo.top};
+}
+
+void Painel::Posiciona(HWND principal, bool movel) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(principal, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  std::optional<RECT> programa;
+  if (principal != nullptr) {
+    programa.emplace();
+    GetWindowRect(principal, &*programa);
+  }
+  const Disposicao disposicao = Dispoe(programa, movel && principal != nullptr, TamanhoDaJanela(Forma::Completa),
+                                       TamanhoDaJanela(Forma::Compacta), monitor.rcWork);
+  if (disposicao.programa) {
+    SetWindowPos(principal, nullptr, disposicao.programa->x, disposicao.programa->y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  DefineForma(disposicao.forma);
+  SetWindowPos(janela_, nullptr, disposicao.painel.x, disposicao.painel.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+// The compact form keeps the controls at the top (terminal, display, keypad,
+// reader) and hides the rest behind the form's button.
+void Painel::DefineForma(Forma forma) {
+  forma_ = forma;
+  const int limite = Escala(kAlturaClienteCompacta);
+  for (HWND filho = GetWindow(janela_, GW_CHILD); filho != nullptr; filho = GetWindow(filho, GW_HWNDNEXT)) {
+    RECT retangulo{};
+    GetWindowRect(filho, &retangulo);
+    MapWindowPoints(nullptr, janela_, reinterpret_cast<POINT*>(&retangulo), 2);
+    if (retangulo.top >= limite) ShowWindow(filho, forma == Forma::Completa ? SW_SHOWNA : SW_HIDE);
+  }
+  const SIZE tamanho = TamanhoDaJanela(forma);
+  SetWindowPos(janela_, nullptr, 0, 0, tamanho.cx, tamanho.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  SetWindowTextW(Controle(kForma), forma == Forma::Completa ? L"Compacto" : L"Completo");
+}
+
+// "Salvar…": every call the trace holds, not only those in view, into a file
+// chosen in the standard Save dialog. A file that cannot be written is named
+// in a box; the trace stays as it was either way.
+void Painel::Salva() {
+  std::wstring caminho(MAX_PATH * 4, L'\0');
+  caminho.replace(0, 12, L"chamadas.txt");
+  OPENFILENAMEW dialogo{};
+  dialogo.lStructSize = sizeof dialogo;
+  dialogo.hwndOwner = janela_;
+  dialogo.lpstrFilter = L"Texto separado por tabulações (*.txt)\0*.txt\0Todos os arquivos (*.*)\0*.*\0";
+  dialogo.lpstrFile = caminho.data();
+  dialogo.nMaxFile = static_cast<DWORD>(caminho.size());
+  dialogo.lpstrTitle = L"Salvar as chamadas à biblioteca";
+  dialogo.lpstrDefExt = L"txt";
+  dialogo.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (!GetSaveFileNameW(&dialogo)) return;
+  caminho.resize(caminho.find(L'\0'));
+
+  std::string texto;
+  {
+    const auto trava = rede_.Trava();
+    texto = TextoDoArquivo(rede_.Chamadas());
+  }
+  const DWORD erro = GravaArquivo(caminho, texto);
+  if (erro == ERROR_SUCCESS) return;
+  const std::wstring mensagem =
+      L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + TextoDoErro(erro);
+  MessageBoxW(janela_, mensagem.c_str(), L"Painel do terminal virtual KOVA", MB_OK | MB_ICONERROR);
+}
+
+// The number typed in a field of digits; 0 when it is empty.
+int Painel::NumeroDoCampo(int id) const {
+  BOOL lido = FALSE;
+  const UINT numero = GetDlgItemInt(janela_, id, &lido, FALSE);
+  return lido ? static_cast<int>(std::min<UINT>(numero, INT_MAX)) : 0;
+}
+
+// The noise's byte: what the field says, 1 to 255; 255 for anything else
+// (a value whose byte is 0 would read as no noise at all).
+int Painel::ValorDoRuido() const {
+  const int valor = NumeroDoCampo(kValorRuido);
+  return valor >= 1 && valor <= 255 ? valor : 255;
 }
 
 // Shows `terminal` in the selector, adding it when it is not there yet.
@@ -358,6 +463,7 @@ void Painel::Atualiza(bool forcar) {
   AtualizaDisplay(terminal);
   DefineTexto(Controle(kFila), L"Fila de recepção: " + std::to_wstring(terminal.Pendentes()));
   DefineTexto(Controle(kEstadoLeitor), terminal.LeitorArmado() ? L"Leitor armado" : L"Leitor não armado");
+  AtualizaFalhas(terminal);
   AtualizaPorta(kSerial1, terminal, device::kSerial1);
   AtualizaPorta(kSerial2, terminal, device::kSerial2);
   AcrescentaChamadas();
@@ -370,6 +476,17 @@ void Painel::AtualizaDisplay(const Terminal& terminal) {
   DefineTexto(Controle(kCursor), L"Cursor: linha " + std::to_wstring(conteudo.linhaCursor) + L", coluna " +
                                      std::to_wstring(conteudo.colunaCursor) +
                                      (conteudo.estiloCursor == device::kCursorPiscante ? L", piscante" : L", normal"));
+}
+
+// The fault controls show the model's state, whoever set it.
+void Painel::AtualizaFalhas(const Terminal& terminal) {
+  SendMessageW(Controle(kPresente), BM_SETCHECK, terminal.Presente() ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(Controle(kRuido), BM_SETCHECK, terminal.Ruido() != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (terminal.Ruido() != 0) DefineTexto(Controle(kValorRuido), std::to_wstring(terminal.Ruido() & 0xFF));
+  const int recusa = rede_.RecusaSerialPendente();
+  DefineTexto(Controle(kEstadoFalhas),
+              L"Recusa: " + (recusa > 0 ? L"a " + std::to_wstring(recusa) + L"ª chamada de EnviaSerial a partir de agora"
+                                        : std::wstring(L"nenhuma")));
 }
 
 void Painel::AtualizaPorta(int id, const Terminal& terminal, char porta) {

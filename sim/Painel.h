@@ -36,6 +36,7 @@ enum Controle : int {
   kDisplay,         // the display (DisplayLcd.h); its window text is its two lines, CR LF between them
   kCursor,          // "Cursor: linha 1, coluna 0, normal"
   kFila,            // "Fila de recepção: n"
+  kForma,           // "Compacto" / "Completo": hides or shows what lies below the reader
   kCcd = 120,       // CCD text
   kEnviarCcd,
   kCodigo = 130,    // barcode/CMC-7 code
@@ -47,6 +48,17 @@ enum Controle : int {
   kSerial2,         // output of port 'R'
   kChamadas = 150,  // trace of library calls, newest last
   kLimpar,
+  kSalvar,          // "Salvar…": the whole trace into a file chosen in the Save dialog
+  // Faults of the terminal shown, each set in the model as the KovaSim_
+  // functions set it, each showing the state the model has.
+  kPresente = 160,  // check box: the terminal answers
+  kRuido,           // check box: LerBuffer gives the value of kValorRuido every time
+  kValorRuido,
+  kPausa,           // queues a pause of kLeiturasPausa reads
+  kLeiturasPausa,
+  kRecusar,         // refuses the kEnesimaRecusa-th EnviaSerial call from now
+  kEnesimaRecusa,
+  kEstadoFalhas,    // "Recusa: ..."
   // A key of the keypad has the ID kTecla + the byte it queues.
   kTecla = 1000,
 };

@@ -8,6 +8,7 @@
 
 #include "DesignPrincipal.h"
 #include "Formulario.h"
+#include "TextoJanela.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ HCURSOR CursorSobre(HWND janela) {
 SIZE TamanhoDoTexto(HWND janela) {
   HDC dc = GetDC(janela);
   HGDIOBJ antiga = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(janela, WM_GETFONT, 0, 0)));
-  std::wstring texto(GetWindowTextLengthW(janela) + 1, L'\0');
-  texto.resize(GetWindowTextW(janela, texto.data(), static_cast<int>(texto.size())));
+  const std::wstring texto = win::TextoDaJanela(janela);
   SIZE tamanho{};
   GetTextExtentPoint32W(dc, texto.c_str(), static_cast<int>(texto.size()), &tamanho);
   SelectObject(dc, antiga);
@@ -411,9 +411,7 @@ TEST_F(Aparencia, OneTaskbarEntryWithTheApplicationTitle) {
   // The entry is the application's window: unowned, visible, captioned with
   // the title. The main window is owned by it, so it gets no entry of its own.
   HWND aplicacao = vcl::Application->Handle();
-  std::wstring legenda(GetWindowTextLengthW(aplicacao) + 1, L'\0');
-  legenda.resize(GetWindowTextW(aplicacao, legenda.data(), static_cast<int>(legenda.size())));
-  EXPECT_EQ(legenda, vcl::Application->Title());
+  EXPECT_EQ(win::TextoDaJanela(aplicacao), vcl::Application->Title());
   EXPECT_EQ(vcl::Application->Title(), vcl::TituloDoPrograma(L"test_aparencia.exe"));
   EXPECT_TRUE(IsWindowVisible(aplicacao));
   EXPECT_EQ(GetWindow(aplicacao, GW_OWNER), nullptr);

@@ -45,10 +45,6 @@ std::string LogDe(const std::vector<std::string>& linhas) {
 const vcl::TCaixaMensagem kCaixaTempoEsgotado{L"Erro de time-out na leitura dos bytes !", L"Erro",
                                               MB_OK | MB_ICONINFORMATION};
 
-bool operator==(const vcl::TCaixaMensagem& a, const vcl::TCaixaMensagem& b) {
-  return a.texto == b.texto && a.titulo == b.titulo && a.flags == b.flags;
-}
-
 }  // namespace
 
 class Consulta : public Formulario {

@@ -18,6 +18,7 @@
 #include "Painel.h"
 #include "Protocolo.h"
 #include "SimControl.h"
+#include "TextoJanela.h"
 
 namespace {
 
@@ -142,12 +143,6 @@ TEST_F(ExemploConsole, EcoaOTecladoAteEnterELeOCodigoDoLeitor) {
   }
 }
 
-std::wstring TextoDe(HWND janela) {
-  std::wstring texto(GetWindowTextLengthW(janela) + 1, L'\0');
-  texto.resize(GetWindowTextW(janela, texto.data(), static_cast<int>(texto.size())));
-  return texto;
-}
-
 // A click on one of the panel's buttons, as the button itself reports it.
 void Clica(HWND painel, int id) {
   SendMessageW(painel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(painel, id)));
@@ -160,7 +155,7 @@ TEST_F(ExemploConsole, PainelNaThreadPropriaRespondeEnquantoOExemploEspera) {
       [&painel] {
         // Up since the example's first call, on a thread that is neither
         // the example's nor a window's of the example.
-        painel = FindWindowW(kova::painel::kClasse, nullptr);
+        painel = sim::PainelDoProcesso();
         ASSERT_NE(painel, nullptr);
         EXPECT_TRUE(IsWindowVisible(painel));
         EXPECT_NE(GetWindowThreadProcessId(painel, nullptr), GetCurrentThreadId());
@@ -168,13 +163,13 @@ TEST_F(ExemploConsole, PainelNaThreadPropriaRespondeEnquantoOExemploEspera) {
         DWORD_PTR resposta = 0;
         EXPECT_NE(SendMessageTimeoutW(painel, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &resposta), 0u);
         SendMessageW(painel, WM_TIMER, kova::painel::kAtualiza, 0);
-        EXPECT_EQ(TextoDe(GetDlgItem(painel, kova::painel::kDisplay)).substr(0, 5), L"Olá! ");
+        EXPECT_EQ(win::TextoDaJanela(GetDlgItem(painel, kova::painel::kDisplay)).substr(0, 5), L"Olá! ");
         // Its keypad answers on its own thread.
         for (int tecla : {int{'7'}, int{'B'}, 13}) Clica(painel, kova::painel::kTecla + tecla);
       },
       [&painel] {
         SendMessageW(painel, WM_TIMER, kova::painel::kAtualiza, 0);
-        EXPECT_EQ(TextoDe(GetDlgItem(painel, kova::painel::kEstadoLeitor)), L"Leitor armado");
+        EXPECT_EQ(win::TextoDaJanela(GetDlgItem(painel, kova::painel::kEstadoLeitor)), L"Leitor armado");
         Clica(painel, kova::painel::kLer);
       },
   };
@@ -215,32 +210,18 @@ TEST(ExemploConsoleProcesso, UsadoPeloPainelTerminaComCodigoZero) {
   CloseHandle(processo.hThread);
 
   // The panel, once the example has made its first call.
-  struct Busca {
-    DWORD processo;
-    HWND painel;
-  } busca{processo.dwProcessId, nullptr};
+  HWND painel = nullptr;
   const ULONGLONG limite = GetTickCount64() + kPrazo;
-  while (busca.painel == nullptr && GetTickCount64() < limite &&
-         WaitForSingleObject(processo.hProcess, 50) == WAIT_TIMEOUT) {
-    EnumWindows(
-        [](HWND janela, LPARAM parametro) CALLBACK {
-          auto& busca = *reinterpret_cast<Busca*>(parametro);
-          DWORD dono = 0;
-          GetWindowThreadProcessId(janela, &dono);
-          wchar_t classe[64] = {};
-          GetClassNameW(janela, classe, 64);
-          if (dono == busca.processo && std::wstring(classe) == kova::painel::kClasse) busca.painel = janela;
-          return busca.painel == nullptr ? TRUE : FALSE;
-        },
-        reinterpret_cast<LPARAM>(&busca));
-  }
-  ASSERT_NE(busca.painel, nullptr) << "no panel in the example's process";
+  while (painel == nullptr && GetTickCount64() < limite &&
+         WaitForSingleObject(processo.hProcess, 50) == WAIT_TIMEOUT)
+    painel = sim::PainelDoProcesso(processo.dwProcessId);
+  ASSERT_NE(painel, nullptr) << "no panel in the example's process";
 
-  for (int tecla : {int{'4'}, int{'2'}, 13}) Clica(busca.painel, kova::painel::kTecla + tecla);
+  for (int tecla : {int{'4'}, int{'2'}, 13}) Clica(painel, kova::painel::kTecla + tecla);
   // The reader answers once the example has armed it; until then a scan
   // finds it unarmed and does nothing.
   while (GetTickCount64() < limite && WaitForSingleObject(processo.hProcess, 50) == WAIT_TIMEOUT)
-    Clica(busca.painel, kova::painel::kLer);
+    Clica(painel, kova::painel::kLer);
 
   ASSERT_EQ(WaitForSingleObject(processo.hProcess, 0), WAIT_OBJECT_0) << "the example did not end";
   DWORD codigo = 1;

@@ -7,18 +7,6 @@
 
 #include "Formulario.h"
 
-namespace vcl {
-
-bool operator==(const TCaixaMensagem& a, const TCaixaMensagem& b) {
-  return a.texto == b.texto && a.titulo == b.titulo && a.flags == b.flags;
-}
-
-void PrintTo(const TCaixaMensagem& caixa, std::ostream* saida) {
-  *saida << '"' << DaJanela(caixa.texto) << "\" flags " << caixa.flags;
-}
-
-}  // namespace vcl
-
 namespace {
 
 constexpr int kTerminal = 2;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Processo.h"
+#include "TextoJanela.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ std::wstring Classe(HWND janela) {
 }
 
 HWND Botao(HWND janela, const std::wstring& texto) {
-  return Controle(janela, [&](HWND c) { return Classe(c) == L"Button" && teste::TextoDaJanela(c) == texto; });
+  return Controle(janela, [&](HWND c) { return Classe(c) == L"Button" && win::TextoDaJanela(c) == texto; });
 }
 
 // The message log: the window's multi-line edit control.

@@ -1,6 +1,6 @@
-// The virtual terminal's panel: its texts, and its window driven through
-// Win32 as an operator would, each action reaching the terminal's queue and
-// each library call of the program showing in its views.
+// The virtual terminal's panel: its window driven through Win32 as an
+// operator would, each action reaching the terminal's queue and each library
+// call of the program showing in its views.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,18 +9,19 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Bytes.h"
+#include "DesignPainel.h"
 #include "FormatoPainel.h"
 #include "LUMQSB32.h"
+#include "Mensagens.h"
 #include "Painel.h"
-#include "PosicaoPainel.h"
 #include "Protocolo.h"
 #include "SimControl.h"
+#include "TextoJanela.h"
 
 namespace {
 
@@ -31,173 +32,12 @@ using device::kEsc;
 using device::kEtx;
 using device::kStx;
 
-std::string Bytes(std::initializer_list<int> valores) {
-  std::string bytes;
-  for (int valor : valores) bytes += static_cast<char>(valor);
-  return bytes;
-}
-
-// ---------------------------------------------------------------------------
-// The panel's texts.
-
-TEST(FormatoPainel, PortaMostraImprimiveisComoSaoOsDemaisEmHexadecimalELfCrComoFimDeLinha) {
-  struct Caso {
-    std::string bytes;
-    std::string texto;
-  };
-  const Caso casos[] = {
-      {"", ""},
-      {"Ok 123", "Ok 123"},
-      {"Ok\n\r", "Ok\r\n"},
-      {"a\n\rb\n\r", "a\r\nb\r\n"},
-      {"\r\n", "[0D][0A]"},                      // CR LF is not the terminal's line end
-      {"\n", "[0A]"},                            // a lone LF at the end
-      {"\n\n\r", "[0A]\r\n"},                    // only the LF right before the CR pairs
-      {Bytes({0, 1, 2, 3, 27, 31}), "[00][01][02][03][1B][1F]"},
-      {Bytes({0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D}), "[7F][81][8D][8F][90][9D]"},  // not characters in 1252
-      {"a\xE7\xE3o \x80", "a\xE7\xE3o \x80"},  // ç, ã and € as they are
-      {"[", "["},
-  };
-  for (const auto& caso : casos) {
-    const std::span bytes(reinterpret_cast<const unsigned char*>(caso.bytes.data()), caso.bytes.size());
-    EXPECT_EQ(kova::TextoDaPorta(bytes), caso.texto) << "bytes: " << testing::PrintToString(caso.bytes);
-  }
-}
-
-kova::Chamada Chamada(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado,
-                      std::uint32_t milissegundos = 1234) {
-  kova::Chamada chamada;
-  chamada.funcao = funcao;
-  chamada.numeroArgumentos = static_cast<int>(argumentos.size());
-  std::copy(argumentos.begin(), argumentos.end(), chamada.argumentos.begin());
-  chamada.resultado = resultado;
-  chamada.milissegundos = milissegundos;
-  return chamada;
-}
-
-kova::Chamada Escreve(const std::string& texto, int tamanhoInteiro, int resultado) {
-  kova::Chamada chamada = Chamada(KovaSim_EscreveDisplay, {0}, resultado);
-  chamada.temTexto = true;
-  chamada.texto = texto;
-  chamada.tamanhoTexto = tamanhoInteiro;
-  return chamada;
-}
-
-TEST(FormatoPainel, ChamadaNumaLinhaComTempoFuncaoArgumentosEResultado) {
-  struct Caso {
-    kova::Chamada chamada;
-    std::string linha;
-  };
-  const Caso casos[] = {
-      {Chamada(KovaSim_IniciaComunicacao, {}, 1, 0), "       0 ms  IniciaComunicacao() = 1"},
-      {Chamada(KovaSim_FechaComunicacao, {}, 1, 4294967295u), "4294967295 ms  FechaComunicacao() = 1"},
-      {Chamada(KovaSim_SelecionaProtocolo, {1}, 1), "    1234 ms  SelecionaProtocolo(1) = 1"},
-      {Chamada(KovaSim_LimpaDisplay, {-5}, 0), "    1234 ms  LimpaDisplay(-5) = 0"},
-      {Chamada(KovaSim_PosicionaCursor, {0, 2, 39}, 1), "    1234 ms  PosicionaCursor(0, 2, 39) = 1"},
-      {Chamada(KovaSim_LerBuffer, {3}, 2), "    1234 ms  LerBuffer(3) = 0x02"},
-      {Chamada(KovaSim_LerBuffer, {3}, 0), "    1234 ms  LerBuffer(3) = 0x00"},
-      {Chamada(KovaSim_LerBuffer, {0}, 0x1E7), "    1234 ms  LerBuffer(0) = 0x1E7"},
-      {Chamada(KovaSim_EnviaSerial, {0, 0x41, 'S'}, 1), "    1234 ms  EnviaSerial(0, 0x41, 'S') = 1"},
-      {Chamada(KovaSim_EnviaSerial, {1, 0x0D, 'R'}, 0), "    1234 ms  EnviaSerial(1, 0x0D, 'R') = 0"},
-      {Chamada(KovaSim_EnviaSerial, {1, 0xE7, 5}, 0), "    1234 ms  EnviaSerial(1, 0xE7, '[05]') = 0"},
-      {Chamada(KovaSim_VersaoFirmware, {2}, 1), "    1234 ms  VersaoFirmware(2) = 1"},
-      {Chamada(KovaSim_ComandoGenerico, {0, 15}, 1), "    1234 ms  ComandoGenerico(0, 15) = 1"},
-      {Chamada(KovaSim_LeituraCodigoBarras, {0}, 1), "    1234 ms  LeituraCodigoBarras(0) = 1"},
-      {Escreve("Ola", 3, 1), "    1234 ms  EscreveDisplay(0, \"Ola\") = 1"},
-      {Escreve("", 0, 0), "    1234 ms  EscreveDisplay(0, \"\") = 0"},
-      {Escreve("a\rb\xE7", 4, 1), "    1234 ms  EscreveDisplay(0, \"a[0D]b\xE7\") = 1"},
-      {Escreve("abc", 300, 1), "    1234 ms  EscreveDisplay(0, \"abc\"... (300 bytes)) = 1"},
-  };
-  for (const auto& caso : casos) EXPECT_EQ(kova::LinhaDaChamada(caso.chamada), caso.linha);
-}
-
-TEST(FormatoPainel, ChamadaNoArquivoSeparaCamposPorTabEEscapaOTextoDoDisplay) {
-  struct Caso {
-    kova::Chamada chamada;
-    std::string linha;
-  };
-  const Caso casos[] = {
-      {Chamada(KovaSim_IniciaComunicacao, {}, 1, 0), "0\tIniciaComunicacao\t\t1"},
-      {Chamada(KovaSim_PosicionaCursor, {0, 2, 39}, 1, 4294967295u), "4294967295\tPosicionaCursor\t0, 2, 39\t1"},
-      {Chamada(KovaSim_LerBuffer, {3}, 2), "1234\tLerBuffer\t3\t0x02"},
-      {Chamada(KovaSim_EnviaSerial, {1, 0x0D, 'R'}, 0), "1234\tEnviaSerial\t1, 0x0D, 'R'\t0"},
-      {Escreve("Ola", 3, 1), "1234\tEscreveDisplay\t0, \"Ola\"\t1"},
-      {Escreve("", 0, 0), "1234\tEscreveDisplay\t0, \"\"\t0"},
-      {Escreve("a\tb\rc\nd", 7, 1), "1234\tEscreveDisplay\t0, \"a\\tb\\rc\\nd\"\t1"},
-      {Escreve("\"\\", 2, 1), "1234\tEscreveDisplay\t0, \"\\\"\\\\\"\t1"},
-      {Escreve(Bytes({1, 27, 0x7F}) + "\xE7[09]", 8, 1), "1234\tEscreveDisplay\t0, \"\\x01\\x1B\\x7F\xE7[09]\"\t1"},
-      {Escreve("abc", 300, 1), "1234\tEscreveDisplay\t0, \"abc\"... (300 bytes)\t1"},
-  };
-  for (const auto& caso : casos) {
-    const std::string linha = kova::LinhaDoArquivo(caso.chamada);
-    EXPECT_EQ(linha, caso.linha);
-    EXPECT_EQ(std::count(linha.begin(), linha.end(), '\t'), 3) << linha;
-    EXPECT_EQ(linha.find_first_of("\r\n"), std::string::npos) << linha;
-  }
-
-  const std::deque<kova::Chamada> rastro{Chamada(KovaSim_LerBuffer, {0}, 0x41, 5), Escreve("x\r\n", 3, 1)};
-  EXPECT_EQ(kova::TextoDoArquivo(rastro), "5\tLerBuffer\t0\t0x41\r\n1234\tEscreveDisplay\t0, \"x\\r\\n\"\t1\r\n");
-  EXPECT_EQ(kova::TextoDoArquivo({}), "");
-}
-
-// ---------------------------------------------------------------------------
-// Where the panel goes.
-
-TEST(PosicaoPainel, AoLadoDaJanelaDoProgramaDentroDaAreaDeTrabalho) {
-  constexpr RECT kTela{0, 0, 1024, 768};
-  constexpr SIZE kPainel{300, 400};
-  struct Caso {
-    const char* nome;
-    std::optional<RECT> programa;
-    RECT area;
-    SIZE painel;
-    POINT esperado;
-  };
-  const Caso casos[] = {
-      {"cabe à direita", RECT{40, 40, 440, 340}, kTela, kPainel, {448, 40}},
-      {"cabe à direita por um pixel", RECT{40, 40, 716, 340}, kTela, kPainel, {724, 40}},
-      {"só cabe à esquerda", RECT{600, 20, 1000, 320}, kTela, kPainel, {292, 20}},
-      {"à esquerda até a borda", RECT{308, 20, 1000, 320}, kTela, kPainel, {0, 20}},
-      {"não cabe de lado nenhum", RECT{10, 20, 1010, 320}, kTela, kPainel, {724, 20}},
-      {"sem janela do programa", std::nullopt, kTela, kPainel, {724, 0}},
-      {"janela embaixo: sobe até caber", RECT{40, 500, 440, 740}, kTela, kPainel, {448, 368}},
-      {"área deslocada: acima dela desce", RECT{150, 0, 1110, 300}, RECT{100, 30, 1124, 798}, kPainel, {824, 30}},
-      {"painel maior que a área", RECT{40, 40, 440, 340}, RECT{0, 0, 640, 300}, SIZE{700, 500}, {0, 0}},
-  };
-  for (const auto& caso : casos) {
-    const POINT canto = painel::PosicaoAoLado(caso.programa, caso.painel, caso.area);
-    EXPECT_EQ(canto.x, caso.esperado.x) << caso.nome;
-    EXPECT_EQ(canto.y, caso.esperado.y) << caso.nome;
-  }
-}
-
 // ---------------------------------------------------------------------------
 // The panel's window.
 
-template <typename F>
-F FuncaoDoSimulador(const char* nome) {
-  auto endereco = GetProcAddress(GetModuleHandleW(L"LUMQSB32.DLL"), nome);
-  if (endereco == nullptr) throw std::runtime_error(std::string("LUMQSB32.DLL lacks ") + nome);
-  return reinterpret_cast<F>(reinterpret_cast<void*>(endereco));
-}
-
-HWND MostraPainel() { return FuncaoDoSimulador<decltype(&KovaSim_MostraPainel)>("KovaSim_MostraPainel")(); }
-void FechaPainel() { FuncaoDoSimulador<decltype(&KovaSim_FechaPainel)>("KovaSim_FechaPainel")(); }
-
-void ProcessaMensagens() {
-  MSG mensagem;
-  while (PeekMessageW(&mensagem, nullptr, 0, 0, PM_REMOVE)) {
-    if (mensagem.message == WM_TIMER) continue;  // the panel looks at the model on demand
-    TranslateMessage(&mensagem);
-    DispatchMessageW(&mensagem);
-  }
-}
-
-std::wstring Texto(HWND janela) {
-  std::wstring texto(GetWindowTextLengthW(janela) + 1, L'\0');
-  texto.resize(GetWindowTextW(janela, texto.data(), static_cast<int>(texto.size())));
-  return texto;
-}
+using sim::FechaPainel;
+using sim::MostraPainel;
+std::wstring Texto(HWND janela) { return win::TextoDaJanela(janela); }
 
 // Everything queued for the terminal, as the program would read it.
 std::string Recebe(int terminal) {
@@ -530,6 +370,68 @@ TEST_F(Painel, MostraEstadoDaComunicacaoEProtocolo) {
   EXPECT_EQ(Texto(painel::kComunicacao), L"Comunicação: fechada");
 }
 
+// Each fault control changes what the terminal shown answers at the next
+// call, through the model as the KovaSim_ functions change it, and shows the
+// state it set.
+TEST_F(Painel, CadaFalhaMudaOQueAProximaChamadaDevolve) {
+  Lumarq_KOVA_IniciaComunicacao();
+  sim::EnfileiraBytes(1, "X");
+  Escolhe(painel::kTerminal, 1);
+  Atualiza();
+  EXPECT_EQ(SendMessageW(Item(painel::kPresente), BM_GETCHECK, 0, 0), BST_CHECKED);
+
+  // Absent: nothing answers, the byte stays queued.
+  Clica(painel::kPresente);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 0);
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(1, "x"), 0);
+  EXPECT_EQ(SendMessageW(Item(painel::kPresente), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  Clica(painel::kPresente);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 'X');
+
+  // Noise: the field's value at every read, without consuming the queue.
+  sim::EnfileiraBytes(1, "Y");
+  Escreve(painel::kValorRuido, L"85");
+  Clica(painel::kRuido);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 85);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 85);
+  EXPECT_EQ(SendMessageW(Item(painel::kRuido), BM_GETCHECK, 0, 0), BST_CHECKED);
+  Clica(painel::kRuido);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 'Y');
+
+  // A pause of n reads ahead of what comes next.
+  Escreve(painel::kLeiturasPausa, L"2");
+  Clica(painel::kPausa);
+  sim::EnfileiraBytes(1, "Z");
+  Atualiza();
+  EXPECT_EQ(Texto(painel::kFila), L"Fila de recepção: 3");
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 0);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 0);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 'Z');
+
+  // The nth serial byte from now refused, the schedule shown until then.
+  Escreve(painel::kEnesimaRecusa, L"2");
+  Clica(painel::kRecusar);
+  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: a 2ª chamada de EnviaSerial a partir de agora");
+  EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 'a', 'S'), 1);
+  EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 'b', 'S'), 0);
+  EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 'c', 'S'), 1);
+  Atualiza();
+  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: nenhuma");
+  EXPECT_EQ(sim::Serial(1, 'S'), "ac");
+}
+
+// Faults set through the KovaSim_ functions show in the panel too.
+TEST_F(Painel, FalhasDefinidasPelasFuncoesDeControleAparecemNoPainel) {
+  sim::DefinePresente(0, false);
+  sim::DefineRuido(0, 0x1E7);
+  sim::RecusaSerial(3);
+  Atualiza();
+  EXPECT_EQ(SendMessageW(Item(painel::kPresente), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(SendMessageW(Item(painel::kRuido), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(Texto(painel::kValorRuido), L"231");
+  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: a 3ª chamada de EnviaSerial a partir de agora");
+}
+
 TEST_F(Painel, PortasSeriaisMostramOQueSaiuDeCadaUma) {
   Lumarq_KOVA_IniciaComunicacao();
   for (char byte : std::string("Ok\n\r")) Lumarq_KOVA_EnviaSerial(0, static_cast<unsigned char>(byte), 'S');
@@ -707,7 +609,7 @@ TEST_F(PainelPedidoNoAmbiente, ChamadaDeUmaThreadSemJanelaAbreOPainelNumaThreadP
   }).join();
   EXPECT_TRUE(Paineis().empty()) << "not on the program's thread";
 
-  const HWND janela = FindWindowW(painel::kClasse, nullptr);
+  const HWND janela = sim::PainelDoProcesso();
   ASSERT_NE(janela, nullptr) << "up when the first call returns";
   const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
   EXPECT_NE(threadDoPainel, GetCurrentThreadId());
@@ -727,7 +629,7 @@ TEST_F(PainelPedidoNoAmbiente, ChamadaDeUmaThreadSemJanelaAbreOPainelNumaThreadP
 
   Lumarq_KOVA_LerBuffer(0);  // from the program's thread now: still the one panel
   EXPECT_TRUE(Paineis().empty());
-  EXPECT_EQ(FindWindowW(painel::kClasse, nullptr), janela);
+  EXPECT_EQ(sim::PainelDoProcesso(), janela);
 }
 
 // A program that loads the library, uses it from a thread without windows
@@ -747,7 +649,7 @@ TEST_F(PainelPedidoNoAmbiente, DescarregarABibliotecaEncerraAThreadDoPainel) {
     ASSERT_NE(inicia, nullptr);
     EXPECT_EQ(inicia(), 1);
 
-    const HWND janela = FindWindowW(painel::kClasse, nullptr);
+    const HWND janela = sim::PainelDoProcesso();
     ASSERT_NE(janela, nullptr);
     const HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, GetWindowThreadProcessId(janela, nullptr));
     ASSERT_NE(thread, nullptr);
@@ -758,6 +660,208 @@ TEST_F(PainelPedidoNoAmbiente, DescarregarABibliotecaEncerraAThreadDoPainel) {
     EXPECT_FALSE(IsWindow(janela));
     CloseHandle(thread);
   }
+}
+
+// The visible dialog box (#32770) of `thread` other than `outro`; waits for
+// it to come up, 10 s at most.
+HWND EsperaDialogo(DWORD thread, HWND outro = nullptr) {
+  struct Busca {
+    HWND outro;
+    HWND achado;
+  } busca{outro, nullptr};
+  const ULONGLONG limite = GetTickCount64() + 10000;
+  while (busca.achado == nullptr && GetTickCount64() < limite) {
+    EnumThreadWindows(
+        thread,
+        [](HWND janela, LPARAM parametro) CALLBACK -> BOOL {
+          auto& busca = *reinterpret_cast<Busca*>(parametro);
+          wchar_t classe[16] = {};
+          GetClassNameW(janela, classe, 16);
+          if (janela != busca.outro && IsWindowVisible(janela) && std::wstring(classe) == L"#32770")
+            busca.achado = janela;
+          return busca.achado == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&busca));
+    if (busca.achado == nullptr) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return busca.achado;
+}
+
+// Types `caminho` into the standard Save dialog and presses its button.
+void SalvaComo(HWND dialogo, const std::wstring& caminho) {
+  constexpr int kNomeExplorer = 0x47C;  // cmb13
+  constexpr int kNomeAntigo = 0x480;    // edt1
+  HWND nome = GetDlgItem(dialogo, kNomeExplorer);
+  if (nome == nullptr) nome = GetDlgItem(dialogo, kNomeAntigo);
+  ASSERT_NE(nome, nullptr);
+  SendMessageW(nome, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caminho.c_str()));
+  PostMessageW(dialogo, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialogo, IDOK)));
+}
+
+std::string ConteudoDoArquivo(const std::wstring& caminho) {
+  std::string conteudo;
+  HANDLE arquivo = CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (arquivo == INVALID_HANDLE_VALUE) return "(ausente)";
+  char bloco[4096];
+  for (DWORD lidos = 0; ReadFile(arquivo, bloco, sizeof bloco, &lidos, nullptr) && lidos > 0;)
+    conteudo.append(bloco, lidos);
+  CloseHandle(arquivo);
+  return conteudo;
+}
+
+// The trace as the control interface reads it, in the model's own terms.
+std::deque<kova::Chamada> Rastro() {
+  std::deque<kova::Chamada> rastro;
+  for (const KovaSimChamada& lida : sim::Chamadas()) {
+    kova::Chamada chamada;
+    chamada.funcao = static_cast<KovaSimFuncao>(lida.funcao);
+    chamada.numeroArgumentos = lida.numeroArgumentos;
+    std::copy_n(lida.argumentos, 3, chamada.argumentos.begin());
+    chamada.temTexto = lida.temTexto != 0;
+    chamada.tamanhoTexto = lida.tamanhoTexto;
+    chamada.texto = lida.texto;
+    chamada.resultado = lida.resultado;
+    chamada.milissegundos = lida.milissegundos;
+    rastro.push_back(chamada);
+  }
+  return rastro;
+}
+
+// "Salvar…" on a panel of its own thread (the test thread drives the
+// dialogs): every call of the trace, not only those in view, line for line;
+// a file that cannot be written gives a box naming it and changes nothing.
+TEST_F(PainelPedidoNoAmbiente, SalvarGravaTodoORastroOuDizQueArquivoNaoPodeSerGravado) {
+  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+  Lumarq_KOVA_IniciaComunicacao();
+  const HWND janela = sim::PainelDoProcesso();
+  ASSERT_NE(janela, nullptr);
+  const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
+  ASSERT_NE(threadDoPainel, GetCurrentThreadId());
+  Lumarq_KOVA_EscreveDisplay(0, "a\tb\rc");
+  for (int i = 0; i < 2100; ++i) Lumarq_KOVA_LerBuffer(i % 4);
+  auto clica = [janela](int id) {
+    PostMessageW(janela, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(janela, id)));
+  };
+  // Waits until the panel has done what it was asked (its thread answers
+  // only between two messages).
+  auto espera = [janela] {
+    DWORD_PTR resposta = 0;
+    SendMessageTimeoutW(janela, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &resposta);
+  };
+  clica(painel::kLimpar);  // the view empty, the trace whole
+  espera();
+
+  std::wstring pasta(MAX_PATH, L'\0');
+  pasta.resize(GetTempPathW(MAX_PATH, pasta.data()));
+  const std::wstring caminho = pasta + L"kova-chamadas-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  DeleteFileW(caminho.c_str());
+  const std::deque<kova::Chamada> rastro = Rastro();
+  ASSERT_EQ(rastro.size(), 2102u);
+
+  clica(painel::kSalvar);
+  const HWND salvar = EsperaDialogo(threadDoPainel);
+  SalvaComo(salvar, caminho);
+  // Messages sent to the panel are answered inside the dialog's own loop
+  // too: wait for the dialog to go first.
+  for (const ULONGLONG limite = GetTickCount64() + 10000; IsWindow(salvar) && GetTickCount64() < limite;)
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  espera();
+  const std::string gravado = ConteudoDoArquivo(caminho);
+  ASSERT_EQ(std::count(gravado.begin(), gravado.end(), '\n'), 2102) << gravado.substr(0, 200);
+  EXPECT_TRUE(gravado == kova::TextoDoArquivo(rastro)) << "the file differs from the trace";
+  EXPECT_NE(gravado.find("\tEscreveDisplay\t0, \"a\\tb\\rc\"\t1\r\n"), std::string::npos);
+
+  // The same file held open by someone else: after the overwrite question,
+  // the box names the file; the trace and the file stay as they were.
+  HANDLE ocupado = CreateFileW(caminho.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(ocupado, INVALID_HANDLE_VALUE);
+  clica(painel::kSalvar);
+  const HWND dialogo = EsperaDialogo(threadDoPainel);
+  SalvaComo(dialogo, caminho);
+  HWND pergunta = EsperaDialogo(threadDoPainel, dialogo);
+  ASSERT_NE(pergunta, nullptr);
+  ASSERT_NE(GetDlgItem(pergunta, IDYES), nullptr) << "the dialog asks before it replaces a file";
+  PostMessageW(pergunta, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+  HWND caixa = nullptr;
+  for (const ULONGLONG limite = GetTickCount64() + 10000; GetTickCount64() < limite;) {
+    caixa = EsperaDialogo(threadDoPainel, pergunta);
+    if (caixa != nullptr && caixa != dialogo) break;
+    caixa = nullptr;
+  }
+  ASSERT_NE(caixa, nullptr) << "no box";
+  wchar_t texto[1024] = {};
+  GetDlgItemTextW(caixa, 0xFFFF, texto, 1024);
+  EXPECT_NE(std::wstring(texto).find(L"Não foi possível gravar o arquivo"), std::wstring::npos) << texto;
+  EXPECT_NE(std::wstring(texto).find(caminho), std::wstring::npos) << texto;
+  PostMessageW(caixa, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  espera();
+  CloseHandle(ocupado);
+  EXPECT_TRUE(ConteudoDoArquivo(caminho) == gravado) << "the file was changed";
+  const std::deque<kova::Chamada> depois = Rastro();
+  EXPECT_EQ(depois.size(), rastro.size());
+  EXPECT_EQ(kova::TextoDoArquivo(depois), kova::TextoDoArquivo(rastro));
+  DeleteFileW(caminho.c_str());
+}
+
+int Dpi() {
+  const HDC tela = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(tela, LOGPIXELSY);
+  ReleaseDC(nullptr, tela);
+  return dpi;
+}
+
+// A screen too narrow for the panel on either side of the program's centred
+// window, wide enough for both: the window moves aside, keeping its size,
+// and the panel stands beside it.
+TEST_F(PainelPedidoNoAmbiente, SemEspacoDosLadosAJanelaSeAfastaEOPainelFicaAoLado) {
+  const RECT area = AreaDeTrabalho();
+  const LONG larguraDoPainel = Retangulo(sim::MostraPainel()).right - Retangulo(sim::MostraPainel()).left;
+  sim::FechaPainel();
+  const LONG largura = area.right - area.left - larguraDoPainel - 8 - 20;
+  const LONG left = area.left + (area.right - area.left - largura) / 2;
+  JanelaDoPrograma programa(left, area.top + 20, largura, 300);
+  const RECT antes = programa.Retangulo();
+
+  const RECT ret = Retangulo(sim::MostraPainel());
+  const RECT depois = programa.Retangulo();
+  EXPECT_NE(depois.left, antes.left) << "the window moved aside";
+  EXPECT_EQ(depois.right - depois.left, antes.right - antes.left);
+  EXPECT_EQ(depois.bottom - depois.top, antes.bottom - antes.top);
+  EXPECT_EQ(depois.top, antes.top);
+  RECT sobreposicao{};
+  EXPECT_FALSE(IntersectRect(&sobreposicao, &ret, &depois)) << "the panel covers nothing of the window";
+  EXPECT_GE(ret.left, area.left);
+  EXPECT_LE(ret.right, area.right);
+  EXPECT_GE(depois.left, area.left);
+  EXPECT_LE(depois.right, area.right);
+}
+
+// The form's button hides what lies below the reader and shows it again.
+TEST_F(PainelPedidoNoAmbiente, BotaoDaFormaAlternaEntreCompactaECompleta) {
+  JanelaDoPrograma programa(40, 40, 300, 300);
+  const HWND janela = sim::MostraPainel();
+  auto alturaCliente = [janela] {
+    RECT cliente{};
+    GetClientRect(janela, &cliente);
+    return cliente.bottom;
+  };
+  auto clica = [janela] { SendMessageW(GetDlgItem(janela, painel::kForma), BM_CLICK, 0, 0); };
+  EXPECT_EQ(win::TextoDaJanela(GetDlgItem(janela, painel::kForma)), L"Compacto");
+  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, Dpi(), 96));
+
+  clica();
+  EXPECT_EQ(win::TextoDaJanela(GetDlgItem(janela, painel::kForma)), L"Completo");
+  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaClienteCompacta, Dpi(), 96));
+  for (int id : {painel::kChamadas, painel::kSalvar, painel::kSerial1, painel::kPresente})
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(janela, id))) << id;
+  for (int id : {int{painel::kDisplay}, int{painel::kLer}, painel::kTecla + '5', int{painel::kEnviarCcd}, int{painel::kEstadoLeitor}})
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(janela, id))) << id;
+
+  clica();
+  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, Dpi(), 96));
+  for (int id : {painel::kChamadas, painel::kSalvar, painel::kSerial1, painel::kPresente})
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(janela, id))) << id;
 }
 
 TEST_F(PainelPedidoNoAmbiente, SemEspacoADireitaFicaVisivelNaTela) {

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "Processo.h"
+#include "TextoJanela.h"
 
 using teste::PastaDosTestes;
 using teste::Processo;
-using teste::TextoDaJanela;
+using win::TextoDaJanela;
 
 TEST(Programa, StartsBesideTheLibraryAndEndsWithZeroWhenClosed) {
   Processo programa(PastaDosTestes() + L"KovaBasico.exe");

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "Bytes.h"
 #include "LUMQSB32.h"
 #include "Protocolo.h"
 #include "SimControl.h"
@@ -27,13 +28,6 @@ using device::kEtx;
 using device::kLf;
 using device::kStx;
 constexpr int kColunas = KovaSim_ColunasDisplay;
-
-// A byte string from byte values (zero bytes included).
-std::string Bytes(std::initializer_list<int> valores) {
-  std::string bytes;
-  for (int valor : valores) bytes += static_cast<char>(valor);
-  return bytes;
-}
 
 // What `leituras` calls of LerBuffer hand back, one byte (low 8 bits) each.
 std::string Le(int terminal, int leituras) {
@@ -50,18 +44,10 @@ std::string Linha(const std::string& texto) { return texto + std::string(kColuna
 
 std::string Branca() { return std::string(kColunas, ' '); }
 
-// A control function of the loaded LUMQSB32.DLL that SimControl does not wrap.
-template <typename F>
-F Controle(const char* nome) {
-  auto endereco = GetProcAddress(GetModuleHandleW(L"LUMQSB32.DLL"), nome);
-  if (endereco == nullptr) throw std::runtime_error(std::string("LUMQSB32.DLL lacks ") + nome);
-  return reinterpret_cast<F>(reinterpret_cast<void*>(endereco));
-}
-
-int TotalChamadas() { return Controle<decltype(&KovaSim_NumeroChamadas)>("KovaSim_NumeroChamadas")(); }
+int TotalChamadas() { return sim::Funcao<decltype(&KovaSim_NumeroChamadas)>("KovaSim_NumeroChamadas")(); }
 
 bool LerChamada(int indice, KovaSimChamada* chamada) {
-  return Controle<decltype(&KovaSim_LerChamada)>("KovaSim_LerChamada")(indice, chamada) != 0;
+  return sim::Funcao<decltype(&KovaSim_LerChamada)>("KovaSim_LerChamada")(indice, chamada) != 0;
 }
 
 // The comparable part of a recorded call.

@@ -15,7 +15,12 @@ int ProximoIdentificador() {
   return proximo++;
 }
 
-// The window property that carries a component's object.
+// The window property that carries a component's object: the one way from a
+// window of this layer to its object. A property, not GWLP_USERDATA: the
+// components are standard controls, and any window of the process (a message
+// box, the virtual terminal's panel) may be asked; one that is not ours has
+// no such property and answers nullptr. (The timer's hidden window, of a
+// class of our own that nothing else sees, keeps its object in GWLP_USERDATA.)
 constexpr wchar_t kPropriedadeObjeto[] = L"KovaComponente";
 
 }  // namespace

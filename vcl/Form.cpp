@@ -153,7 +153,8 @@ LRESULT CALLBACK TForm::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, 
     auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     form->AdotaJanela(janela);
   }
-  if (auto* form = dynamic_cast<TForm*>(ObjetoDaJanela(janela))) return form->Mensagem(mensagem, wParam, lParam);
+  // Windows of the form's class belong to forms only.
+  if (auto* form = static_cast<TForm*>(ObjetoDaJanela(janela))) return form->Mensagem(mensagem, wParam, lParam);
   return DefWindowProcW(janela, mensagem, wParam, lParam);
 }
 

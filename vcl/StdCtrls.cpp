@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 
 #include "Application.h"
+#include "Subclasse.h"
 #include "TextoJanela.h"
 
 namespace vcl {
@@ -90,9 +91,7 @@ TMemo::TMemo(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai)
              WS_EX_CLIENTEDGE);
   SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);  // no limit on the log's length
   SendMessageW(Handle(), EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&QuebraDeLinha));
-  // Every Edit window shares one class procedure, so one saved pointer serves all.
-  procedimentoOriginal_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TMemo::Procedimento)));
+  Subclassifica(Handle(), &TMemo::Procedimento);
 }
 
 // A multi-line edit asks the dialog navigation for every key. Tab and Esc are
@@ -100,7 +99,7 @@ TMemo::TMemo(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai)
 // means nothing (the edit itself would send Tab to its parent, the group box,
 // which ignores it, and would close the group box on Esc).
 LRESULT CALLBACK TMemo::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
-  LRESULT resultado = CallWindowProcW(procedimentoOriginal_, janela, mensagem, wParam, lParam);
+  LRESULT resultado = ChamaAnterior(janela, mensagem, wParam, lParam);
   if (mensagem == WM_GETDLGCODE && lParam != 0) {
     const auto* tecla = reinterpret_cast<const MSG*>(lParam);
     bool navegacao = tecla->wParam == VK_TAB || tecla->wParam == VK_ESCAPE;
@@ -140,9 +139,7 @@ TLabel::TLabel(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pa
 
 TGroupBox::TGroupBox(const TLinhaDesign& linha, TWinControl* pai) : TWinControl(linha, pai) {
   CriaJanela(L"Button", BS_GROUPBOX | WS_GROUP, WS_EX_CONTROLPARENT);
-  // Every Button window shares one class procedure, so one saved pointer serves all.
-  procedimentoOriginal_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TGroupBox::Procedimento)));
+  Subclassifica(Handle(), &TGroupBox::Procedimento);
 }
 
 LRESULT CALLBACK TGroupBox::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
@@ -163,12 +160,12 @@ LRESULT CALLBACK TGroupBox::Procedimento(HWND janela, UINT mensagem, WPARAM wPar
     // selected there, and the radio button's caption would come out bold.
     auto dc = reinterpret_cast<HDC>(wParam);
     int estado = SaveDC(dc);
-    resultado = CallWindowProcW(procedimentoOriginal_, janela, mensagem, wParam, lParam);
+    resultado = ChamaAnterior(janela, mensagem, wParam, lParam);
     RestoreDC(dc, estado);
     return resultado;
   }
   if (grupo != nullptr && grupo->MensagemDeContainer(mensagem, wParam, lParam, resultado)) return resultado;
-  return CallWindowProcW(procedimentoOriginal_, janela, mensagem, wParam, lParam);
+  return ChamaAnterior(janela, mensagem, wParam, lParam);
 }
 
 }  // namespace vcl

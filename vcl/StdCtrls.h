@@ -52,7 +52,6 @@ class TMemo : public TControl {
 
  private:
   static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
-  static inline WNDPROC procedimentoOriginal_ = nullptr;
 };
 
 // Takes the size of its caption in its font, growing right from its left edge.
@@ -69,7 +68,6 @@ class TGroupBox : public TWinControl {
 
  private:
   static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
-  static inline WNDPROC procedimentoOriginal_ = nullptr;
 };
 
 }  // namespace vcl

@@ -1,4 +1,20 @@
+// The fixture of the main window's tests and the comparison of the message
+// boxes they record.
 #include "Formulario.h"
+
+#include <ostream>
+
+namespace vcl {
+
+bool operator==(const TCaixaMensagem& a, const TCaixaMensagem& b) {
+  return a.texto == b.texto && a.titulo == b.titulo && a.flags == b.flags;
+}
+
+void PrintTo(const TCaixaMensagem& caixa, std::ostream* saida) {
+  *saida << '"' << DaJanela(caixa.texto) << "\" flags " << caixa.flags;
+}
+
+}  // namespace vcl
 
 void Formulario::SetUp() {
   sim::Reinicia();
@@ -31,19 +47,6 @@ void Formulario::Escreve(vcl::TControl* campo, const std::wstring& texto) {
 }
 
 void Formulario::Marca(vcl::TRadioButton* radio) { Clica(radio); }
-
-void Formulario::ProcessaMensagens() {
-  MSG mensagem;
-  while (PeekMessageW(&mensagem, nullptr, 0, 0, PM_REMOVE)) {
-    if (mensagem.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(mensagem.wParam));  // keep it for TerminouAplicacao
-      break;
-    }
-    if (mensagem.message == WM_TIMER) continue;  // ticks are delivered on demand
-    TranslateMessage(&mensagem);
-    DispatchMessageW(&mensagem);
-  }
-}
 
 bool Formulario::TerminouAplicacao() {
   MSG mensagem;

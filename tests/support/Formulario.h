@@ -6,13 +6,23 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "Application.h"
 #include "Clock.h"
+#include "Mensagens.h"
 #include "SimControl.h"
 #include "pasPrincipal.h"
+
+namespace vcl {
+
+// Two message boxes are the same box when text, title and flags agree.
+bool operator==(const TCaixaMensagem& a, const TCaixaMensagem& b);
+void PrintTo(const TCaixaMensagem& caixa, std::ostream* saida);
+
+}  // namespace vcl
 
 class Formulario : public ::testing::Test {
  protected:
@@ -27,8 +37,6 @@ class Formulario : public ::testing::Test {
   static void Escreve(vcl::TControl* campo, const std::wstring& texto);
   // Checks a radio button as a click does.
   static void Marca(vcl::TRadioButton* radio);
-  // Delivers what is waiting in the queue (no waiting for timers).
-  static void ProcessaMensagens();
   // Whether the application was told to terminate (WM_QUIT waiting); takes it.
   static bool TerminouAplicacao();
 

@@ -10,12 +10,6 @@ std::wstring PastaDosTestes() {
   return pasta.substr(0, pasta.rfind(L'\\') + 1);
 }
 
-std::wstring TextoDaJanela(HWND janela) {
-  wchar_t texto[512] = {};
-  GetWindowTextW(janela, texto, 512);
-  return texto;
-}
-
 Processo::Processo(const std::wstring& programa) {
   STARTUPINFOW inicio{};
   inicio.cb = sizeof inicio;

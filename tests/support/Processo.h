@@ -16,8 +16,6 @@ inline constexpr DWORD kEsperaProcesso = sizeof(void*) == 4 ? 600000 : 30000;
 // The folder of the running test executable, with its final backslash.
 std::wstring PastaDosTestes();
 
-std::wstring TextoDaJanela(HWND janela);
-
 class Processo {
  public:
   explicit Processo(const std::wstring& programa);

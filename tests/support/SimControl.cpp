@@ -1,29 +1,15 @@
+// The virtual terminal's control functions, each a call through the loaded
+// LUMQSB32.DLL.
 #include "SimControl.h"
 
-#include <windows.h>
+#include <string_view>
 
-#include <stdexcept>
+#include "Painel.h"
 
 namespace sim {
-namespace {
 
-HMODULE Biblioteca() {
-  HMODULE modulo = GetModuleHandleW(L"LUMQSB32.DLL");
-  if (modulo == nullptr) throw std::runtime_error("LUMQSB32.DLL is not loaded");
-  return modulo;
-}
-
-// The control function `nome` of the loaded virtual terminal, as type F.
-template <typename F>
-F Funcao(const char* nome) {
-  auto endereco = GetProcAddress(Biblioteca(), nome);
-  if (endereco == nullptr) throw std::runtime_error(std::string("LUMQSB32.DLL lacks ") + nome);
-  return reinterpret_cast<F>(reinterpret_cast<void*>(endereco));
-}
-
+// The name of the function is also the text it is looked up by.
 #define KOVASIM_FN(nome) Funcao<decltype(&::nome)>(#nome)
-
-}  // namespace
 
 std::vector<KovaSimChamada> Chamadas() {
   int total = KOVASIM_FN(KovaSim_NumeroChamadas)();
@@ -82,5 +68,29 @@ std::string Serial(int terminal, char porta) {
 }
 
 void RecusaSerial(int enesima) { KOVASIM_FN(KovaSim_RecusaSerial)(enesima); }
+
+HWND MostraPainel() { return KOVASIM_FN(KovaSim_MostraPainel)(); }
+void FechaPainel() { KOVASIM_FN(KovaSim_FechaPainel)(); }
+
+HWND PainelDoProcesso(unsigned long processo) {
+  struct Busca {
+    DWORD processo;
+    HWND painel;
+  } busca{processo, nullptr};
+  EnumWindows(
+      [](HWND janela, LPARAM parametro) CALLBACK -> BOOL {
+        auto& busca = *reinterpret_cast<Busca*>(parametro);
+        DWORD dono = 0;
+        GetWindowThreadProcessId(janela, &dono);
+        wchar_t classe[64] = {};
+        GetClassNameW(janela, classe, 64);
+        if (dono == busca.processo && std::wstring_view(classe) == kova::painel::kClasse) busca.painel = janela;
+        return busca.painel == nullptr;
+      },
+      reinterpret_cast<LPARAM>(&busca));
+  return busca.painel;
+}
+
+HWND PainelDoProcesso() { return PainelDoProcesso(GetCurrentProcessId()); }
 
 }  // namespace sim

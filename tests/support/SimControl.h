@@ -2,12 +2,26 @@
 // LUMQSB32.DLL that the test executable has loaded.
 #pragma once
 
+#include <windows.h>
+
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "KovaSim.h"
 
 namespace sim {
+
+// The control function `nome` of the loaded virtual terminal, as type F
+// (decltype(&KovaSim_...)); throws when the library is not loaded or lacks it.
+template <typename F>
+F Funcao(const char* nome) {
+  const HMODULE biblioteca = GetModuleHandleW(L"LUMQSB32.DLL");
+  if (biblioteca == nullptr) throw std::runtime_error("LUMQSB32.DLL is not loaded");
+  const auto endereco = GetProcAddress(biblioteca, nome);
+  if (endereco == nullptr) throw std::runtime_error(std::string("LUMQSB32.DLL lacks ") + nome);
+  return reinterpret_cast<F>(reinterpret_cast<void*>(endereco));
+}
 
 // Every call the program made, in order.
 std::vector<KovaSimChamada> Chamadas();
@@ -37,5 +51,14 @@ struct Cursor {
 Cursor LerCursor(int terminal);
 std::string Serial(int terminal, char porta);
 void RecusaSerial(int enesima);
+// The panel: shown (created if need be) and brought up to date, or destroyed.
+HWND MostraPainel();
+void FechaPainel();
+
+// The panel's window among the top-level windows of a process (tests in
+// other processes share the desktop, each with its own panel); nullptr when
+// that process has none.
+HWND__* PainelDoProcesso(unsigned long processo);
+HWND__* PainelDoProcesso();  // of this process
 
 }  // namespace sim
