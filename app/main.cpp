@@ -26,8 +26,5 @@ bool BibliotecaCompleta() {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (!BibliotecaCompleta()) return static_cast<int>(kEntradaNaoEncontrada);
-  vcl::Application->Initialize();
-  vcl::Application->CreateForm(frmPrincipal);
-  vcl::Application->Run();
-  return 0;
+  return vcl::Application->Executa([] { vcl::Application->CreateForm(frmPrincipal); });
 }

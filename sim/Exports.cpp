@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <type_traits>
 
 #include "KovaSim.h"
 #include "LUMQSB32.h"
@@ -44,111 +45,187 @@ Travada Biblioteca() {
   return Modelo();
 }
 
+// No C++ exception may cross into the caller, which may not even be C++: an
+// error inside the model (memory running out while recording a call, say)
+// makes the function give its failure value (0, or nothing) instead.
+template <typename F>
+auto Barreira(F&& corpo) noexcept -> decltype(corpo()) {
+  using Resultado = decltype(corpo());
+  try {
+    return corpo();
+  } catch (...) {
+    if constexpr (!std::is_void_v<Resultado>) return Resultado{};
+  }
+}
+
 }  // namespace
 
 extern "C" {
 
-int LUMQSB32_API Lumarq_KOVA_IniciaComunicacao() { return Biblioteca()->IniciaComunicacao(); }
-int LUMQSB32_API Lumarq_KOVA_FechaComunicacao() { return Biblioteca()->FechaComunicacao(); }
-int LUMQSB32_API Lumarq_KOVA_SelecionaProtocolo(int protocolo) { return Biblioteca()->SelecionaProtocolo(protocolo); }
-int LUMQSB32_API Lumarq_KOVA_LimpaDisplay(int terminal) { return Biblioteca()->LimpaDisplay(terminal); }
+int LUMQSB32_API Lumarq_KOVA_IniciaComunicacao() {
+  return Barreira([&] { return Biblioteca()->IniciaComunicacao(); });
+}
+int LUMQSB32_API Lumarq_KOVA_FechaComunicacao() {
+  return Barreira([&] { return Biblioteca()->FechaComunicacao(); });
+}
+int LUMQSB32_API Lumarq_KOVA_SelecionaProtocolo(int protocolo) {
+  return Barreira([&] { return Biblioteca()->SelecionaProtocolo(protocolo); });
+}
+int LUMQSB32_API Lumarq_KOVA_LimpaDisplay(int terminal) {
+  return Barreira([&] { return Biblioteca()->LimpaDisplay(terminal); });
+}
 
 int LUMQSB32_API Lumarq_KOVA_EscreveDisplay(int terminal, const char* texto) {
-  return Biblioteca()->EscreveDisplay(terminal, texto);
+  return Barreira([&] { return Biblioteca()->EscreveDisplay(terminal, texto); });
 }
 
 int LUMQSB32_API Lumarq_KOVA_PosicionaCursor(int terminal, int linha, int coluna) {
-  return Biblioteca()->PosicionaCursor(terminal, linha, coluna);
+  return Barreira([&] { return Biblioteca()->PosicionaCursor(terminal, linha, coluna); });
 }
 
-int LUMQSB32_API Lumarq_KOVA_LerBuffer(int terminal) { return Biblioteca()->LerBuffer(terminal); }
+int LUMQSB32_API Lumarq_KOVA_LerBuffer(int terminal) {
+  return Barreira([&] { return Biblioteca()->LerBuffer(terminal); });
+}
 
 int LUMQSB32_API Lumarq_KOVA_EnviaSerial(int terminal, unsigned char dado, char porta) {
-  return Biblioteca()->EnviaSerial(terminal, dado, porta);
+  return Barreira([&] { return Biblioteca()->EnviaSerial(terminal, dado, porta); });
 }
 
-int LUMQSB32_API Lumarq_KOVA_VersaoFirmware(int terminal) { return Biblioteca()->VersaoFirmware(terminal); }
-int LUMQSB32_API Lumarq_KOVA_ComandoGenerico(int terminal, int comando) { return Biblioteca()->ComandoGenerico(terminal, comando); }
-int LUMQSB32_API Lumarq_KOVA_LeituraCodigoBarras(int terminal) { return Biblioteca()->LeituraCodigoBarras(terminal); }
+int LUMQSB32_API Lumarq_KOVA_VersaoFirmware(int terminal) {
+  return Barreira([&] { return Biblioteca()->VersaoFirmware(terminal); });
+}
+int LUMQSB32_API Lumarq_KOVA_ComandoGenerico(int terminal, int comando) {
+  return Barreira([&] { return Biblioteca()->ComandoGenerico(terminal, comando); });
+}
+int LUMQSB32_API Lumarq_KOVA_LeituraCodigoBarras(int terminal) {
+  return Barreira([&] { return Biblioteca()->LeituraCodigoBarras(terminal); });
+}
 
-void KOVASIM_API KovaSim_Reinicia() { Modelo()->Reinicia(); }
+void KOVASIM_API KovaSim_Reinicia() {
+  Barreira([&] { Modelo()->Reinicia(); });
+}
 
-int KOVASIM_API KovaSim_NumeroChamadas() { return static_cast<int>(Modelo()->Chamadas().size()); }
+int KOVASIM_API KovaSim_NumeroChamadas() {
+  return Barreira([&] { return static_cast<int>(Modelo()->Chamadas().size()); });
+}
 
 int KOVASIM_API KovaSim_LerChamada(int indice, KovaSimChamada* chamada) {
-  const Travada modelo = Modelo();
-  const auto& chamadas = modelo->Chamadas();
-  if (indice < 0 || static_cast<std::size_t>(indice) >= chamadas.size()) return 0;
-  if (chamada == nullptr) return 1;
-  const kova::Chamada& registrada = chamadas[indice];
-  *chamada = KovaSimChamada{};
-  chamada->funcao = registrada.funcao;
-  chamada->numeroArgumentos = registrada.numeroArgumentos;
-  std::copy(registrada.argumentos.begin(), registrada.argumentos.end(), chamada->argumentos);
-  chamada->temTexto = registrada.temTexto ? 1 : 0;
-  chamada->tamanhoTexto = registrada.tamanhoTexto;
-  const std::size_t copiados = std::min(registrada.texto.size(), sizeof chamada->texto - 1);
-  std::memcpy(chamada->texto, registrada.texto.data(), copiados);
-  chamada->resultado = registrada.resultado;
-  chamada->milissegundos = registrada.milissegundos;
-  return 1;
+  return Barreira([&] {
+    const Travada modelo = Modelo();
+    const auto& chamadas = modelo->Chamadas();
+    if (indice < 0 || static_cast<std::size_t>(indice) >= chamadas.size()) return 0;
+    if (chamada == nullptr) return 1;
+    const kova::Chamada& registrada = chamadas[indice];
+    *chamada = KovaSimChamada{};
+    chamada->funcao = registrada.funcao;
+    chamada->numeroArgumentos = registrada.numeroArgumentos;
+    std::copy(registrada.argumentos.begin(), registrada.argumentos.end(), chamada->argumentos);
+    chamada->temTexto = registrada.temTexto ? 1 : 0;
+    chamada->tamanhoTexto = registrada.tamanhoTexto;
+    const std::size_t copiados = std::min(registrada.texto.size(), sizeof chamada->texto - 1);
+    std::memcpy(chamada->texto, registrada.texto.data(), copiados);
+    chamada->resultado = registrada.resultado;
+    chamada->milissegundos = registrada.milissegundos;
+    return 1;
+  });
 }
 
-void KOVASIM_API KovaSim_LimpaChamadas() { Modelo()->LimpaChamadas(); }
+void KOVASIM_API KovaSim_LimpaChamadas() {
+  Barreira([&] { Modelo()->LimpaChamadas(); });
+}
 
-int KOVASIM_API KovaSim_ComunicacaoAberta() { return Modelo()->ComunicacaoAberta() ? 1 : 0; }
-int KOVASIM_API KovaSim_Protocolo() { return Modelo()->Protocolo(); }
+int KOVASIM_API KovaSim_ComunicacaoAberta() {
+  return Barreira([&] { return Modelo()->ComunicacaoAberta() ? 1 : 0; });
+}
+int KOVASIM_API KovaSim_Protocolo() {
+  return Barreira([&] { return Modelo()->Protocolo(); });
+}
 
-void KOVASIM_API KovaSim_DefinePresente(int terminal, int presente) { Modelo()->DefinePresente(terminal, presente != 0); }
+void KOVASIM_API KovaSim_DefinePresente(int terminal, int presente) {
+  Barreira([&] { Modelo()->DefinePresente(terminal, presente != 0); });
+}
 
 void KOVASIM_API KovaSim_EnfileiraBytes(int terminal, const unsigned char* bytes, int quantidade) {
-  if (bytes == nullptr || quantidade <= 0) return;
-  Modelo()->EnfileiraBytes(terminal, std::span(bytes, static_cast<std::size_t>(quantidade)));
+  Barreira([&] {
+    if (bytes == nullptr || quantidade <= 0) return;
+    Modelo()->EnfileiraBytes(terminal, std::span(bytes, static_cast<std::size_t>(quantidade)));
+  });
 }
 
-void KOVASIM_API KovaSim_EnfileiraPausa(int terminal, int leituras) { Modelo()->EnfileiraPausa(terminal, leituras); }
-int KOVASIM_API KovaSim_Pendentes(int terminal) { return Modelo()->Consulta(terminal).Pendentes(); }
-void KOVASIM_API KovaSim_DefineRuido(int terminal, int valor) { Modelo()->DefineRuido(terminal, valor); }
+void KOVASIM_API KovaSim_EnfileiraPausa(int terminal, int leituras) {
+  Barreira([&] { Modelo()->EnfileiraPausa(terminal, leituras); });
+}
+int KOVASIM_API KovaSim_Pendentes(int terminal) {
+  return Barreira([&] { return Modelo()->Consulta(terminal).Pendentes(); });
+}
+void KOVASIM_API KovaSim_DefineRuido(int terminal, int valor) {
+  Barreira([&] { Modelo()->DefineRuido(terminal, valor); });
+}
 
-int KOVASIM_API KovaSim_LeitorArmado(int terminal) { return Modelo()->Consulta(terminal).LeitorArmado() ? 1 : 0; }
+void KOVASIM_API KovaSim_DefineCustoChamada(int microssegundos) {
+  Barreira([&] { Modelo()->DefineCustoChamada(static_cast<std::uint32_t>(std::max(microssegundos, 0))); });
+}
+int KOVASIM_API KovaSim_CustoChamada() {
+  return Barreira([&] { return static_cast<int>(Modelo()->CustoChamada()); });
+}
+
+int KOVASIM_API KovaSim_LeitorArmado(int terminal) {
+  return Barreira([&] { return Modelo()->Consulta(terminal).LeitorArmado() ? 1 : 0; });
+}
 
 int KOVASIM_API KovaSim_Leitura(int terminal, const char* codigo) {
-  return Modelo()->Leitura(terminal, codigo != nullptr ? codigo : "") ? 1 : 0;
+  return Barreira([&] { return Modelo()->Leitura(terminal, codigo != nullptr ? codigo : "") ? 1 : 0; });
 }
 
-int KOVASIM_API KovaSim_TeclaEsc(int terminal) { return Modelo()->TeclaEsc(terminal) ? 1 : 0; }
-int KOVASIM_API KovaSim_TimeoutLeitor(int terminal) { return Modelo()->TimeoutLeitor(terminal) ? 1 : 0; }
+int KOVASIM_API KovaSim_TeclaEsc(int terminal) {
+  return Barreira([&] { return Modelo()->TeclaEsc(terminal) ? 1 : 0; });
+}
+int KOVASIM_API KovaSim_TimeoutLeitor(int terminal) {
+  return Barreira([&] { return Modelo()->TimeoutLeitor(terminal) ? 1 : 0; });
+}
 
 int KOVASIM_API KovaSim_LerDisplay(int terminal, int linha, char* destino, int tamanho) {
-  const std::string texto = Modelo()->Consulta(terminal).Linha(linha);
-  if (texto.empty() || destino == nullptr || tamanho <= static_cast<int>(texto.size())) return 0;
-  std::memcpy(destino, texto.data(), texto.size());
-  destino[texto.size()] = '\0';
-  return 1;
+  return Barreira([&] {
+    const std::string texto = Modelo()->Consulta(terminal).Linha(linha);
+    if (texto.empty() || destino == nullptr || tamanho <= static_cast<int>(texto.size())) return 0;
+    std::memcpy(destino, texto.data(), texto.size());
+    destino[texto.size()] = '\0';
+    return 1;
+  });
 }
 
 int KOVASIM_API KovaSim_LerCursor(int terminal, int* linha, int* coluna, int* estilo) {
-  const Travada modelo = Modelo();
-  const kova::Terminal& estado = modelo->Consulta(terminal);
-  if (linha != nullptr) *linha = estado.LinhaCursor();
-  if (coluna != nullptr) *coluna = estado.ColunaCursor();
-  if (estilo != nullptr) *estilo = estado.EstiloCursor();
-  return 1;
+  return Barreira([&] {
+    const Travada modelo = Modelo();
+    const kova::Terminal& estado = modelo->Consulta(terminal);
+    if (linha != nullptr) *linha = estado.LinhaCursor();
+    if (coluna != nullptr) *coluna = estado.ColunaCursor();
+    if (estilo != nullptr) *estilo = estado.EstiloCursor();
+    return 1;
+  });
 }
 
 int KOVASIM_API KovaSim_LerSerial(int terminal, char porta, unsigned char* destino, int tamanho) {
-  const Travada modelo = Modelo();
-  const auto& bytes = modelo->Consulta(terminal).Serial(porta);
-  if (destino != nullptr && tamanho > 0) {
-    const std::size_t copiados = std::min(bytes.size(), static_cast<std::size_t>(tamanho));
-    std::memcpy(destino, bytes.data(), copiados);
-  }
-  return static_cast<int>(bytes.size());
+  return Barreira([&] {
+    const Travada modelo = Modelo();
+    const auto& bytes = modelo->Consulta(terminal).Serial(porta);
+    if (destino != nullptr && tamanho > 0) {
+      const std::size_t copiados = std::min(bytes.size(), static_cast<std::size_t>(tamanho));
+      std::memcpy(destino, bytes.data(), copiados);
+    }
+    return static_cast<int>(bytes.size());
+  });
 }
 
-void KOVASIM_API KovaSim_RecusaSerial(int enesima) { Modelo()->RecusaSerial(enesima); }
+void KOVASIM_API KovaSim_RecusaSerial(int enesima) {
+  Barreira([&] { Modelo()->RecusaSerial(enesima); });
+}
 
-HWND KOVASIM_API KovaSim_MostraPainel() { return kova::painel::Mostra(UnicaRede()); }
-void KOVASIM_API KovaSim_FechaPainel() { kova::painel::Fecha(); }
+HWND KOVASIM_API KovaSim_MostraPainel() {
+  return Barreira([&] { return kova::painel::Mostra(UnicaRede()); });
+}
+void KOVASIM_API KovaSim_FechaPainel() {
+  Barreira([&] { kova::painel::Fecha(); });
+}
 
 }  // extern "C"

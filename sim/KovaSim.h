@@ -46,7 +46,7 @@ struct KovaSimChamada {
 
 // Back to the state at load: communication closed, protocol 0, terminals 0 to
 // 3 present, queues and displays empty, readers disarmed, ports empty, no
-// refusal scheduled, trace empty.
+// refusal scheduled, no cost per call, trace empty.
 void KOVASIM_API KovaSim_Reinicia();
 
 // Trace of library calls.
@@ -72,6 +72,12 @@ int KOVASIM_API KovaSim_Pendentes(int terminal);  // entries still queued, pause
 // When set, LerBuffer hands back this value (its low 8 bits non-zero) forever,
 // as a line that never goes quiet. 0 turns it off.
 void KOVASIM_API KovaSim_DefineRuido(int terminal, int valor);
+
+// Cost of a library call: from now on each of the eleven functions takes
+// this many microseconds before it answers (0 at load and after Reinicia), as
+// on a slow serial line. Negative values count as 0.
+void KOVASIM_API KovaSim_DefineCustoChamada(int microssegundos);
+int KOVASIM_API KovaSim_CustoChamada();
 
 // Barcode/CMC-7 reader, armed by LeituraCodigoBarras.
 int KOVASIM_API KovaSim_LeitorArmado(int terminal);

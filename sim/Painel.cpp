@@ -21,6 +21,7 @@
 #include "Fonte.h"
 #include "FormatoPainel.h"
 #include "JanelaPrincipal.h"
+#include "LugarDoPainel.h"
 #include "NavegacaoPainel.h"
 #include "PosicaoPainel.h"
 #include "Protocolo.h"
@@ -233,6 +234,12 @@ LRESULT Painel::Trata(UINT mensagem, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // only hides: the panel comes back with KovaSim_MostraPainel
       ShowWindow(janela_, SW_HIDE);
       return 0;
+    case WM_EXITSIZEMOVE: {  // the operator has moved the panel: its place for the next run
+      RECT retangulo{};
+      GetWindowRect(janela_, &retangulo);
+      LembraLugar({POINT{retangulo.left, retangulo.top}, forma_});
+      return 0;
+    }
     case kMensagemAtualiza:
       Atualiza(true);
       return 0;
@@ -313,6 +320,9 @@ void Painel::Comando(int id, int notificacao) {
       case kRecusar:
         rede_.RecusaSerial(NumeroDoCampo(kEnesimaRecusa));
         break;
+      case kAplicarCusto:
+        rede_.DefineCustoChamada(static_cast<std::uint32_t>(NumeroDoCampo(kCusto)));
+        break;
       default:
         return;
     }
@@ -341,7 +351,29 @@ SIZE Painel::TamanhoDaJanela(Forma forma) const {
   return SIZE{retangulo.right - retangulo.left, retangulo.bottom - retangulo.top};
 }
 
+// The place the operator last put the panel in, when it still lies whole on
+// one of the screens' work areas.
+std::optional<Lugar> LugarNaTela(const std::optional<Lugar>& lugar, SIZE tamanho) {
+  if (!lugar) return std::nullopt;
+  const RECT retangulo{lugar->canto.x, lugar->canto.y, lugar->canto.x + tamanho.cx, lugar->canto.y + tamanho.cy};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  const HMONITOR tela = MonitorFromRect(&retangulo, MONITOR_DEFAULTTONULL);
+  if (tela == nullptr || !GetMonitorInfoW(tela, &monitor)) return std::nullopt;
+  RECT dentro{};
+  IntersectRect(&dentro, &retangulo, &monitor.rcWork);
+  if (!EqualRect(&dentro, &retangulo)) return std::nullopt;
+  return lugar;
+}
+
 void Painel::Posiciona(HWND principal, bool movel) {
+  const std::optional<Lugar> lembrado = LugarLembrado();
+  if (const auto lugar = LugarNaTela(lembrado, lembrado ? TamanhoDaJanela(lembrado->forma) : SIZE{})) {
+    DefineForma(lugar->forma);
+    SetWindowPos(janela_, nullptr, lugar->canto.x, lugar->canto.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    return;
+  }
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(principal, MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -483,10 +515,14 @@ void Painel::AtualizaFalhas(const Terminal& terminal) {
   SendMessageW(Controle(kPresente), BM_SETCHECK, terminal.Presente() ? BST_CHECKED : BST_UNCHECKED, 0);
   SendMessageW(Controle(kRuido), BM_SETCHECK, terminal.Ruido() != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
   if (terminal.Ruido() != 0) DefineTexto(Controle(kValorRuido), std::to_wstring(terminal.Ruido() & 0xFF));
+  const std::wstring custo = std::to_wstring(rede_.CustoChamada());
+  if (GetFocus() != Controle(kCusto)) DefineTexto(Controle(kCusto), custo);
   const int recusa = rede_.RecusaSerialPendente();
   DefineTexto(Controle(kEstadoFalhas),
-              L"Recusa: " + (recusa > 0 ? L"a " + std::to_wstring(recusa) + L"ª chamada de EnviaSerial a partir de agora"
-                                        : std::wstring(L"nenhuma")));
+              L"Recusa: " +
+                  (recusa > 0 ? L"a " + std::to_wstring(recusa) + L"ª chamada de EnviaSerial a partir de agora"
+                              : std::wstring(L"nenhuma")) +
+                  L" · Custo por chamada: " + custo + L" µs");
 }
 
 void Painel::AtualizaPorta(int id, const Terminal& terminal, char porta) {

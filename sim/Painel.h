@@ -58,7 +58,9 @@ enum Controle : int {
   kLeiturasPausa,
   kRecusar,         // refuses the kEnesimaRecusa-th EnviaSerial call from now
   kEnesimaRecusa,
-  kEstadoFalhas,    // "Recusa: ..."
+  kCusto,           // microseconds each library call takes, set with kAplicarCusto
+  kAplicarCusto,
+  kEstadoFalhas,    // "Recusa: ... · Custo por chamada: n µs"
   // A key of the keypad has the ID kTecla + the byte it queues.
   kTecla = 1000,
 };

@@ -1,17 +1,30 @@
 #include "Rede.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <utility>
 
 namespace kova {
+namespace {
 
-Rede::Rede(Relogio relogio, std::size_t limiteChamadas)
-    : relogio_(std::move(relogio)), limiteChamadas_(std::max<std::size_t>(limiteChamadas, 1)) {
+void EsperaOcupada(std::uint32_t microssegundos) {
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::microseconds(microssegundos);
+  while (std::chrono::steady_clock::now() < fim) {
+  }
+}
+
+}  // namespace
+
+Rede::Rede(Relogio relogio, std::size_t limiteChamadas, Espera espera)
+    : relogio_(std::move(relogio)),
+      limiteChamadas_(std::max<std::size_t>(limiteChamadas, 1)),
+      espera_(espera ? std::move(espera) : Espera(EsperaOcupada)) {
   Reinicia();
 }
 
 void Rede::Reinicia() {
+  custoChamada_ = 0;
   aberta_ = false;
   protocolo_ = 0;
   terminais_.clear();
@@ -52,7 +65,9 @@ int Rede::Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, 
   return resultado;
 }
 
+// Every library call comes through here once, so its cost is spent here.
 void Rede::Registra(Chamada chamada) {
+  if (custoChamada_ > 0) espera_(custoChamada_);
   chamada.milissegundos = relogio_ ? relogio_() : 0;
   if (NomeiaTerminal(chamada.funcao)) ultimoTerminal_ = chamada.argumentos[0];
   ++totalChamadas_;

@@ -54,20 +54,32 @@ bool NomeiaTerminal(KovaSimFuncao funcao);
 class Rede {
  public:
   using Relogio = std::function<std::uint32_t()>;
+  // Spends the given number of microseconds, as a call on a slow line does.
+  using Espera = std::function<void(std::uint32_t microssegundos)>;
 
   static constexpr int kTerminaisPadrao = 4;  // terminals 0 to 3 answer
   static constexpr std::size_t kLimiteChamadas = 1'000'000;
   static constexpr std::size_t kTamanhoTextoRegistrado = 255;
 
   // relogio: milliseconds for each recorded call. limiteChamadas: beyond it
-  // the oldest calls are dropped from the trace.
-  explicit Rede(Relogio relogio, std::size_t limiteChamadas = kLimiteChamadas);
+  // the oldest calls are dropped from the trace. espera: how a call's cost
+  // is spent (empty: busy on the steady clock, which is exact to the
+  // microsecond where a sleep is not).
+  explicit Rede(Relogio relogio, std::size_t limiteChamadas = kLimiteChamadas, Espera espera = {});
 
   // Held by every user of the network for the whole of one use.
   std::unique_lock<std::recursive_mutex> Trava() const { return std::unique_lock(trava_); }
 
-  // Back to the state at load (the clock stays).
+  // Back to the state at load (the clock stays; the cost goes back to 0).
   void Reinicia();
+
+  // Each of the eleven library functions takes this long from now on, before
+  // it answers; 0 (at load) answers at once.
+  void DefineCustoChamada(std::uint32_t microssegundos) {
+    custoChamada_ = microssegundos;
+    ++alteracoes_;
+  }
+  std::uint32_t CustoChamada() const { return custoChamada_; }
 
   // The eleven library functions.
   int IniciaComunicacao();
@@ -122,6 +134,8 @@ class Rede {
   mutable std::recursive_mutex trava_;
   Relogio relogio_;
   std::size_t limiteChamadas_;
+  Espera espera_;
+  std::uint32_t custoChamada_ = 0;
 
   bool aberta_ = false;
   int protocolo_ = 0;

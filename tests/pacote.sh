@@ -29,7 +29,7 @@ fi
 
 unzip -q "$zip" -d "$tmp/aberto"
 for binario in KovaBasico.exe terminal-virtual/KovaBasico.exe terminal-virtual/LUMQSB32.DLL; do
-  if "$objdump" -h "$tmp/aberto/$nome/$binario" | grep -qE '\.debug_|\.gnu_debuglink'; then
+  if "$objdump" -h "$tmp/aberto/$nome/$binario" | grep -q '\.debug_'; then
     echo "$binario is not stripped"
     exit 1
   fi

@@ -157,13 +157,17 @@ TEST_F(Aparencia, EveryComponentHasItsDesignedPlaceFontColoursAndCursor) {
     EXPECT_EQ(GetParent(janela), pai);
 
     RECT r = RetanguloNoPai(janela);
-    EXPECT_EQ(r.left, linha.left);
     EXPECT_EQ(r.top, linha.top);
     if (linha.tipo == vcl::TTipo::Label) {
       SIZE texto = TamanhoDoTexto(janela);
       EXPECT_EQ(r.right - r.left, texto.cx);
       EXPECT_EQ(r.bottom - r.top, texto.cy);
+      if (linha.borda == vcl::TBorda::Direita)
+        EXPECT_EQ(r.right, linha.left + linha.width) << "keeps its designed right edge";
+      else
+        EXPECT_EQ(r.left, linha.left);
     } else {
+      EXPECT_EQ(r.left, linha.left);
       EXPECT_EQ(r.right - r.left, linha.width);
       EXPECT_EQ(r.bottom - r.top, linha.height);
     }

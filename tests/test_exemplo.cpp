@@ -1,7 +1,7 @@
 // The console example run against the virtual terminal: what an operator
 // does on the terminal (keys, a scan) is scripted in the example's own waits,
 // so each run takes the same path; its output, the terminal's display and
-// the trace of its calls are checked. With the panel asked for, it comes up
+// the trace of its calls are checked. Its texts are Windows-1252 bytes. With the panel asked for, it comes up
 // on a thread of its own (the example has no window) and answers while the
 // example waits; the example's own program ends cleanly with it open.
 #include <windows.h>
@@ -78,7 +78,7 @@ TEST_F(ExemploConsole, EcoaOTecladoAteEnterELeOCodigoDoLeitor) {
     int resultado;
   } casos[] = {
       {"scan", [] { EXPECT_TRUE(sim::Leitura(0, kCodigo)); }, std::string(1, kStx) + kCodigo + kEtx,
-       "Código lido: 7891234567895\n", 0},
+       "C\xF3" "digo lido: 7891234567895\n", 0},
       {"ESC", [] { EXPECT_TRUE(sim::TeclaEsc(0)); }, std::string{kEsc, kCr}, "Leitura cancelada (ESC).\n", 1},
       {"time-out", [] { EXPECT_TRUE(sim::TimeoutLeitor(0)); }, std::string{1, kCr}, "Leitor sem leitura (time-out).\n",
        1},
@@ -98,11 +98,11 @@ TEST_F(ExemploConsole, EcoaOTecladoAteEnterELeOCodigoDoLeitor) {
 
     EXPECT_EQ(esperas, roteiro.size()) << "one wait for each step, none more";
     EXPECT_EQ(execucao.resultado, caso.resultado);
-    EXPECT_EQ(execucao.saida, std::string("Terminal 0: saudação escrita no display.\n"
+    EXPECT_EQ(execucao.saida, std::string("Terminal 0: sauda\xE7\xE3o escrita no display.\n"
                                           "Digite no teclado do terminal; ENTER termina.\n"
                                           "> 12A\n"
-                                          "Leitor armado: passe um código de barras ou CMC-7.\n") +
-                                  caso.fim + "Comunicação encerrada.\n");
+                                          "Leitor armado: passe um c\xF3" "digo de barras ou CMC-7.\n") +
+                                  caso.fim + "Comunica\xE7\xE3o encerrada.\n");
     EXPECT_EQ(sim::LinhaDisplay(0, 1), Linha("Ol\xE1! Tecle e confirme com ENTER."));
     EXPECT_EQ(sim::LinhaDisplay(0, 2), Linha("12A"));
     EXPECT_FALSE(sim::ComunicacaoAberta());
@@ -176,7 +176,7 @@ TEST_F(ExemploConsole, PainelNaThreadPropriaRespondeEnquantoOExemploEspera) {
   const Execucao execucao = Executa();
   EXPECT_EQ(execucao.resultado, 0);
   EXPECT_NE(execucao.saida.find("> 7B\n"), std::string::npos) << execucao.saida;
-  EXPECT_NE(execucao.saida.find("Código lido: 7891234567895\n"), std::string::npos) << execucao.saida;
+  EXPECT_NE(execucao.saida.find("C\xF3" "digo lido: 7891234567895\n"), std::string::npos) << execucao.saida;
   EXPECT_TRUE(IsWindow(painel)) << "the panel stays until the process ends";
 }
 
@@ -235,7 +235,7 @@ TEST(ExemploConsoleProcesso, UsadoPeloPainelTerminaComCodigoZero) {
   CloseHandle(leitura);
   std::erase(saida, '\r');  // the program's stdout is in text mode: its line ends are CR LF
   EXPECT_NE(saida.find("> 42\n"), std::string::npos) << saida;
-  EXPECT_NE(saida.find("Código lido: 7891234567895\n"), std::string::npos) << saida;
+  EXPECT_NE(saida.find("C\xF3" "digo lido: 7891234567895\n"), std::string::npos) << saida;
 }
 
 }  // namespace

@@ -146,3 +146,84 @@ TEST_F(Janela, TextsTravelAsWindows1252Bytes) {
   form().txtMensagem->SetText("\xC9");
   EXPECT_EQ(form().txtMensagem->Caption(), L"É");
 }
+
+namespace {
+
+// The width and height of a caption in a font.
+SIZE MedeTexto(HFONT fonte, const wchar_t* texto) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ antiga = SelectObject(dc, fonte);
+  RECT r{};
+  DrawTextW(dc, texto, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, antiga);
+  ReleaseDC(nullptr, dc);
+  return SIZE{r.right, r.bottom};
+}
+
+RECT NoPai(HWND janela) {
+  RECT r;
+  GetWindowRect(janela, &r);
+  MapWindowPoints(nullptr, GetParent(janela), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+}  // namespace
+
+// Label5 ends just before txtIdTerminal: whatever its caption measures in the
+// font at hand, it keeps its designed right edge (192 + 89) and grows left.
+TEST_F(Janela, Label5KeepsItsDesignedRightEdgeInAFontOfAnyWidth) {
+  vcl::TLabel& rotulo = *form().Label5;
+  const int direita = form().Escala(192 + 89);
+  EXPECT_EQ(NoPai(rotulo.Handle()).right, direita);
+
+  for (const wchar_t* face : {L"Courier New", L"Arial Narrow", L"Times New Roman"}) {
+    for (int altura : {-9, -16, -20}) {
+      HFONT fonte = CreateFontW(altura, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+      SendMessageW(rotulo.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fonte), FALSE);
+      rotulo.AjustaAoTexto();
+      const SIZE texto = MedeTexto(fonte, L"Número Kova Básico:");
+      const RECT r = NoPai(rotulo.Handle());
+      EXPECT_EQ(r.right, direita) << altura;
+      EXPECT_EQ(r.right - r.left, texto.cx) << altura;
+      EXPECT_EQ(r.bottom - r.top, texto.cy) << altura;
+      SendMessageW(rotulo.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form().Fonte(vcl::TEstiloFonte::Regular)),
+                   FALSE);
+      DeleteObject(fonte);
+    }
+  }
+}
+
+// At 100%, 125% and 150% display scaling, with the window's font at that
+// scale, no label that ends before a field runs into it: the gap between the
+// caption and the field stays as designed (5 to 9 pixels at 96 DPI).
+TEST(RotulosEscalados, KeepTheirGapToTheFieldAtEveryScale) {
+  const auto linhas = DesignComponentesPrincipal();
+  for (int dpi : {96, 120, 144}) {
+    HFONT fonte = CreateFontW(MulDiv(-11, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                              L"MS Sans Serif");
+    const auto escala = [dpi](int valor) { return MulDiv(valor, dpi, 96); };
+    int rotulos = 0;
+    for (const auto& rotulo : linhas) {
+      if (rotulo.tipo != vcl::TTipo::Label || rotulo.borda != vcl::TBorda::Direita) continue;
+      // The control to its right, on its line, in the same parent.
+      const vcl::TLinhaDesign* vizinho = nullptr;
+      for (const auto& outra : linhas) {
+        const bool mesmoPai = std::wstring_view(outra.pai ? outra.pai : L"") == (rotulo.pai ? rotulo.pai : L"");
+        const bool mesmaLinha = outra.top < rotulo.top + rotulo.height && rotulo.top < outra.top + outra.height;
+        if (&outra != &rotulo && mesmoPai && mesmaLinha && outra.left >= rotulo.left + rotulo.width &&
+            (vizinho == nullptr || outra.left < vizinho->left))
+          vizinho = &outra;
+      }
+      ASSERT_NE(vizinho, nullptr) << "a label marked to keep its right edge ends before a control";
+      const RECT lugar = vcl::LugarDoRotulo(rotulo, MedeTexto(fonte, rotulo.texto), escala);
+      const int folga = escala(vizinho->left) - lugar.right;
+      EXPECT_GE(folga, escala(4)) << "dpi " << dpi << ", label before " << vizinho->left << " (" << rotulo.top << ")";
+      EXPECT_GE(lugar.left, 0);
+      ++rotulos;
+    }
+    EXPECT_EQ(rotulos, 5);
+    DeleteObject(fonte);
+  }
+}

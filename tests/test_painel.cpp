@@ -411,13 +411,22 @@ TEST_F(Painel, CadaFalhaMudaOQueAProximaChamadaDevolve) {
   // The nth serial byte from now refused, the schedule shown until then.
   Escreve(painel::kEnesimaRecusa, L"2");
   Clica(painel::kRecusar);
-  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: a 2ª chamada de EnviaSerial a partir de agora");
+  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: a 2ª chamada de EnviaSerial a partir de agora · Custo por chamada: 0 µs");
   EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 'a', 'S'), 1);
   EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 'b', 'S'), 0);
   EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 'c', 'S'), 1);
   Atualiza();
-  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: nenhuma");
+  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: nenhuma · Custo por chamada: 0 µs");
   EXPECT_EQ(sim::Serial(1, 'S'), "ac");
+
+  // The cost of every call from now on, in microseconds.
+  Escreve(painel::kCusto, L"1500");
+  Clica(painel::kAplicarCusto);
+  EXPECT_EQ(sim::CustoChamada(), 1500);
+  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: nenhuma · Custo por chamada: 1500 µs");
+  Escreve(painel::kCusto, L"0");
+  Clica(painel::kAplicarCusto);
+  EXPECT_EQ(sim::CustoChamada(), 0);
 }
 
 // Faults set through the KovaSim_ functions show in the panel too.
@@ -425,11 +434,14 @@ TEST_F(Painel, FalhasDefinidasPelasFuncoesDeControleAparecemNoPainel) {
   sim::DefinePresente(0, false);
   sim::DefineRuido(0, 0x1E7);
   sim::RecusaSerial(3);
+  sim::DefineCustoChamada(250);
   Atualiza();
   EXPECT_EQ(SendMessageW(Item(painel::kPresente), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(SendMessageW(Item(painel::kRuido), BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_EQ(Texto(painel::kValorRuido), L"231");
-  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: a 3ª chamada de EnviaSerial a partir de agora");
+  EXPECT_EQ(Texto(painel::kEstadoFalhas), L"Recusa: a 3ª chamada de EnviaSerial a partir de agora · Custo por chamada: 250 µs");
+  EXPECT_EQ(Texto(painel::kCusto), L"250");
+  sim::DefineCustoChamada(0);
 }
 
 TEST_F(Painel, PortasSeriaisMostramOQueSaiuDeCadaUma) {

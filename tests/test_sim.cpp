@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -18,6 +19,7 @@
 #include "Bytes.h"
 #include "LUMQSB32.h"
 #include "Protocolo.h"
+#include "Rede.h"
 #include "SimControl.h"
 
 namespace {
@@ -755,3 +757,60 @@ TEST_F(SimRastro, DuasThreadsAoMesmoTempoNaoPerdemChamadasNemBytes) {
 }
 
 }  // namespace
+
+// A slow line: every one of the eleven functions spends the cost set, once
+// per call, and nothing else does; Reinicia puts the cost back to 0.
+TEST(SimCustoChamada, CadaUmaDasOnzeFuncoesGastaOCustoUmaVez) {
+  std::vector<std::uint32_t> esperas;
+  kova::Rede rede([] { return 0u; }, kova::Rede::kLimiteChamadas,
+                  [&](std::uint32_t microssegundos) { esperas.push_back(microssegundos); });
+  const std::function<void()> chamadas[] = {
+      [&] { rede.IniciaComunicacao(); },         [&] { rede.FechaComunicacao(); },
+      [&] { rede.SelecionaProtocolo(1); },       [&] { rede.LimpaDisplay(0); },
+      [&] { rede.EscreveDisplay(0, "x"); },      [&] { rede.PosicionaCursor(0, 1, 0); },
+      [&] { rede.LerBuffer(0); },                [&] { rede.EnviaSerial(0, 'x', 'S'); },
+      [&] { rede.VersaoFirmware(0); },           [&] { rede.ComandoGenerico(0, 15); },
+      [&] { rede.LeituraCodigoBarras(0); },
+  };
+  for (const auto& chamada : chamadas) chamada();
+  EXPECT_TRUE(esperas.empty()) << "no cost at load";
+
+  rede.DefineCustoChamada(2000);
+  EXPECT_EQ(rede.CustoChamada(), 2000u);
+  for (const auto& chamada : chamadas) chamada();
+  EXPECT_EQ(esperas, std::vector<std::uint32_t>(std::size(chamadas), 2000u));
+
+  esperas.clear();
+  rede.EnfileiraBytes(0, std::vector<unsigned char>{'a'});
+  rede.DefineRuido(1, 'r');
+  rede.Leitura(0, "7");
+  rede.Consulta(0);
+  EXPECT_TRUE(esperas.empty()) << "the control functions cost nothing";
+
+  rede.Reinicia();
+  EXPECT_EQ(rede.CustoChamada(), 0u);
+  rede.LerBuffer(0);
+  EXPECT_TRUE(esperas.empty());
+}
+
+// Through the DLL the cost is real time: calls can only take longer than it.
+TEST_F(Sim, CustoDefinidoTornaCadaChamadaAoMenosTaoLentaQuantoEle) {
+  EXPECT_EQ(sim::CustoChamada(), 0);
+  sim::DefineCustoChamada(-5);
+  EXPECT_EQ(sim::CustoChamada(), 0);
+  constexpr int kCustoUs = 3000;
+  constexpr int kChamadas = 20;
+  sim::DefineCustoChamada(kCustoUs);
+  EXPECT_EQ(sim::CustoChamada(), kCustoUs);
+  LARGE_INTEGER frequencia, inicio, fim;
+  QueryPerformanceFrequency(&frequencia);
+  QueryPerformanceCounter(&inicio);
+  for (int i = 0; i < kChamadas; ++i) Lumarq_KOVA_LerBuffer(0);
+  QueryPerformanceCounter(&fim);
+  const double microssegundos = double(fim.QuadPart - inicio.QuadPart) * 1e6 / double(frequencia.QuadPart);
+  EXPECT_GE(microssegundos, double(kCustoUs) * kChamadas);
+  EXPECT_EQ(TotalChamadas(), kChamadas);
+
+  sim::Reinicia();
+  EXPECT_EQ(sim::CustoChamada(), 0);
+}

@@ -1,6 +1,7 @@
 // The keyboard/CCD reading: its toggle, the drain of each tick and the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,4 +195,55 @@ TEST_F(LeituraTeclado, ATerminalNumberThatIsNotANumberEndsTheTickBeforeAnyCall) 
   Escreve(form().txtIdTerminal, L"3");
   form().Timer1->Tick();
   EXPECT_EQ(form().mmoMensagem->Text(), "7");
+}
+
+// A slow library: every call costs 1 ms on the monotonic clock. A tick ends
+// when its time budget is spent, well before the window would stop answering,
+// asks for the next tick to come at once, and the ticks that follow carry on
+// exactly where it stopped: the same bytes, echoes and log as one tick that
+// drains everything.
+TEST_F(LeituraTeclado, ATickEndsWhenItsTimeIsSpentAndTheNextCarriesOnWhereItStopped) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>('!' + i % 90);
+
+  Liga();
+  sim::EnfileiraBytes(kTerminal, bytes);
+  form().Timer1->Tick();
+  const std::vector<std::string> ecosSemLimite = Ecos();
+  const std::string logSemLimite = form().mmoMensagem->Text();
+  ASSERT_EQ(logSemLimite, bytes) << "without cost one tick takes all";
+
+  form().mmoMensagem->Clear();
+  sim::LimpaChamadas();
+  // The timer messages waiting: 1 for the period, 2 for a tick brought forward.
+  const auto timersPendentes = [] {
+    std::vector<WPARAM> identificadores;
+    MSG mensagem;
+    while (PeekMessageW(&mensagem, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) identificadores.push_back(mensagem.wParam);
+    return identificadores;
+  };
+  timersPendentes();
+  vcl::DefineRelogioMonotonico([] { return sim::NumeroChamadas() * std::int64_t{1000}; });
+  sim::EnfileiraBytes(kTerminal, bytes);
+
+  form().Timer1->Tick();
+  const int primeiro = sim::NumeroChamadas(KovaSim_LerBuffer);
+  EXPECT_LE(2 * primeiro, 100) << "the tick's calls took " << 2 * primeiro << " ms; the window waits for them";
+  EXPECT_GE(primeiro, 10) << "a budget this small would drain too slowly";
+  EXPECT_EQ(form().mmoMensagem->Text(), bytes.substr(0, primeiro)) << "one append for what the tick took";
+  const auto pendentes = timersPendentes();
+  EXPECT_EQ(std::count(pendentes.begin(), pendentes.end(), 2u), 1) << "the next tick is brought forward";
+
+  // Ticks until one takes the zero byte, which it echoes as an empty text.
+  int ticks = 1;
+  while (!Ecos().back().empty() && ticks < 100) {
+    form().Timer1->Tick();
+    ++ticks;
+  }
+  EXPECT_GT(ticks, 2);
+  EXPECT_EQ(Ecos(), ecosSemLimite) << "each byte echoed once, in order, the zero byte last";
+  EXPECT_EQ(form().mmoMensagem->Text(), logSemLimite);
+  EXPECT_EQ(sim::NumeroChamadas(KovaSim_LerBuffer), static_cast<int>(bytes.size()) + 1) << "nothing taken twice";
+  EXPECT_TRUE(form().Timer1->Enabled());
+  EXPECT_TRUE(caixas_.empty());
 }

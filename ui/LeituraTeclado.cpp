@@ -1,14 +1,19 @@
 // The keyboard/CCD reading: its toggle and its tick routine.
+#include "Clock.h"
 #include "LUMQSB32.h"
 #include "Leituras.h"
 #include "pasPrincipal.h"
 
 namespace {
 
-// Most bytes one tick takes: far more than any keypad or CCD burst. What is
-// left goes on at the next tick, so a line that never goes quiet cannot hold
-// the window.
+// Most bytes one tick takes: far more than any keypad or CCD burst.
 constexpr int kMaximoBytesPorTick = 512;
+
+// Longest a tick goes on taking bytes. A real library may spend a
+// millisecond or more on each call, so the byte bound alone could hold the
+// window for seconds; with this budget a message waits at most about this
+// long (plus one byte's two calls), and half of it on average.
+constexpr std::int64_t kOrcamentoTickUs = 35'000;
 
 }  // namespace
 
@@ -26,13 +31,21 @@ void TfrmPrincipal::btnLerTecladoClick(vcl::TObject*) {
 
 // Drains what the keypad/CCD sent: each byte is echoed on the terminal's
 // display as it is taken, up to the zero byte, which is echoed too (as an
-// empty text) and ends the tick.
+// empty text) and ends the tick. A line that never goes quiet cannot hold the
+// window: the tick also ends after kMaximoBytesPorTick bytes or when its time
+// budget is spent, and what is left goes on at the next tick, which then
+// comes without waiting a whole period.
 void TfrmPrincipal::Timer1Timer(vcl::TObject*) {
   // The tick's bytes go to the end of the log together, once: the caret and
   // the view follow the newest key, a tick with nothing pending leaves the
   // log alone, and a burst costs the log one change, not one per byte.
   vcl::AnsiString recebidos;
+  const std::int64_t inicio = vcl::Microssegundos();
   for (int tomados = 0; tomados < kMaximoBytesPorTick; ++tomados) {
+    if (tomados > 0 && vcl::Microssegundos() - inicio >= kOrcamentoTickUs) {
+      Timer1->AdiantaProximoTick();
+      break;
+    }
     auto terminal = TerminalDoTick(*this);
     if (!terminal) break;
     const char byte = static_cast<char>(Lumarq_KOVA_LerBuffer(*terminal));

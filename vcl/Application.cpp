@@ -45,7 +45,8 @@ LRESULT CALLBACK ProcAplicacao(HWND janela, UINT mensagem, WPARAM wParam, LPARAM
     return resultado;
   }
   if (mensagem == WM_CLOSE) {
-    if (TForm* principal = Application->MainForm()) principal->Close();
+    // Closing the taskbar entry closes the main window, with its close event.
+    if (TForm* principal = Application->MainForm()) Application->Protege([principal] { principal->Close(); });
     return 0;
   }
   return DefWindowProcW(janela, mensagem, wParam, lParam);
@@ -132,8 +133,23 @@ void TApplication::Minimize() {
 }
 
 void TApplication::DestroyForms() {
-  while (!forms_.empty()) forms_.pop_back();
+  // Nothing reached while the windows go may find a form half destroyed.
   mainForm_ = nullptr;
+  while (!forms_.empty()) forms_.pop_back();
+}
+
+int TApplication::Executa(const std::function<void()>& criaFormularios) {
+  try {
+    Initialize();
+    criaFormularios();
+  } catch (const std::exception& erro) {
+    // A window that cannot be built (it destroyed itself on the way out):
+    // the program says why and ends.
+    ShowException(erro);
+    return kSaidaComErro;
+  }
+  Run();
+  return 0;
 }
 
 int TApplication::MessageBox(const std::wstring& texto, const std::wstring& titulo, UINT flags) {

@@ -45,6 +45,11 @@ class TApplication {
 
   // Shows the main window and runs the message loop until Terminate.
   void Run();
+  // The whole program: Initialize, the forms' creation, Run; 0 at the end.
+  // An error while the forms are created goes to the error report, and the
+  // result is then kSaidaComErro, with no window left.
+  int Executa(const std::function<void()>& criaFormularios);
+  static constexpr int kSaidaComErro = 1;
   // One message of the loop: the dialog navigation first, then the window.
   void ProcessaMensagem(MSG& mensagem);
   void Terminate();

@@ -24,6 +24,23 @@ TDateTime RelogioDoSistema() {
   return TDateTime{static_cast<std::int64_t>(centenasDeNanossegundos.QuadPart / 10000)};
 }
 
+std::function<std::int64_t()>& RelogioMonotonico() {
+  static std::function<std::int64_t()> relogio;
+  return relogio;
+}
+
+std::int64_t ContadorDoSistema() {
+  static const std::int64_t frequencia = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<std::int64_t>(f.QuadPart);
+  }();
+  LARGE_INTEGER contagem;
+  QueryPerformanceCounter(&contagem);
+  const auto c = static_cast<std::int64_t>(contagem.QuadPart);
+  return c / frequencia * 1'000'000 + c % frequencia * 1'000'000 / frequencia;
+}
+
 }  // namespace
 
 TDateTime Now() { return Relogio() ? Relogio()() : RelogioDoSistema(); }
@@ -33,5 +50,9 @@ std::int64_t SecondsBetween(TDateTime a, TDateTime b) {
 }
 
 void DefineRelogio(std::function<TDateTime()> relogio) { Relogio() = std::move(relogio); }
+
+std::int64_t Microssegundos() { return RelogioMonotonico() ? RelogioMonotonico()() : ContadorDoSistema(); }
+
+void DefineRelogioMonotonico(std::function<std::int64_t()> relogio) { RelogioMonotonico() = std::move(relogio); }
 
 }  // namespace vcl

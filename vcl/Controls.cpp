@@ -28,6 +28,12 @@ constexpr wchar_t kPropriedadeObjeto[] = L"KovaComponente";
 TControl::TControl(const TLinhaDesign& linha, TWinControl* pai)
     : TComponent(linha.nome), linha_(linha), pai_(pai) {}
 
+TControl::~TControl() { SoltaJanela(); }
+
+void TControl::SoltaJanela() {
+  if (handle_ != nullptr && IsWindow(handle_)) RemovePropW(handle_, kPropriedadeObjeto);
+}
+
 void TControl::CriaJanela(const wchar_t* classe, DWORD estilo, DWORD estiloEstendido) {
   HWND janela = CreateWindowExW(estiloEstendido, classe, linha_.texto, estilo | WS_CHILD | WS_VISIBLE,
                                 pai_->Escala(linha_.left), pai_->Escala(linha_.top), pai_->Escala(linha_.width),

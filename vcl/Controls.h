@@ -29,6 +29,7 @@ class TComponent : public TObject {
 class TControl : public TComponent {
  public:
   TControl(const TLinhaDesign& linha, TWinControl* pai);
+  ~TControl() override;
   TControl(const TControl&) = delete;
   TControl& operator=(const TControl&) = delete;
 
@@ -42,6 +43,8 @@ class TControl : public TComponent {
 
   // The object behind a window of this layer, or nullptr.
   static TControl* ObjetoDaJanela(HWND janela);
+  // Unties the window from this object (before the window is destroyed).
+  void SoltaJanela();
 
   // Handed over by the parent window.
   virtual void Notificacao(WORD /*codigo*/) {}

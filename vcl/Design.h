@@ -10,6 +10,11 @@ enum class TTipo { Form, GroupBox, Label, Button, Edit, Memo, RadioButton };
 enum class TEstiloFonte { Regular, Negrito };
 enum class TCores { FaceDeBotao, Campo };  // Campo: navy text on 247, 255, 183
 enum class TCursor { Padrao, Mao };        // Mao: the pointing hand
+// The designed edge that a label sizing itself to its caption keeps: its
+// left (it grows to the right), or its right, for a label that ends just
+// before the control to its right, so that its caption never runs into that
+// control whatever the caption measures in the font at hand.
+enum class TBorda { Esquerda, Direita };
 
 constexpr int kSemOrdem = -1;  // labels take no place in the tab order
 
@@ -27,6 +32,7 @@ struct TLinhaDesign {
   TCores cores;
   TCursor cursor;
   bool marcado;        // radio buttons: checked at start
+  TBorda borda;        // labels: the edge kept (the others: Esquerda)
 };
 
 }  // namespace vcl

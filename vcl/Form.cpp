@@ -44,6 +44,10 @@ bool EhRadio(HWND janela) { return dynamic_cast<TRadioButton*>(TControl::ObjetoD
 
 }  // namespace
 
+Exception ComponenteAusente(std::wstring_view nome) {
+  return Exception(DaJanela(L"O componente \"" + std::wstring(nome) + L"\" não foi encontrado na janela."));
+}
+
 POINT PosicaoCentrada(int larguraTela, int alturaTela, int largura, int altura) {
   return POINT{std::max(0, (larguraTela - largura) / 2), std::max(0, (alturaTela - altura) / 2)};
 }
@@ -61,6 +65,11 @@ TForm::TForm(const wchar_t* classe, const TLinhaDesign& linha)
 }
 
 TForm::~TForm() {
+  // Every window lets go of its object before it is destroyed: nothing the
+  // destruction sends reaches a component on its way out.
+  for (const auto& componente : componentes_)
+    if (auto* controle = dynamic_cast<TControl*>(componente.get())) controle->SoltaJanela();
+  SoltaJanela();
   if (Handle() != nullptr) DestroyWindow(Handle());
 }
 

@@ -12,10 +12,14 @@
 #include "Controls.h"
 #include "Design.h"
 #include "Events.h"
+#include "Exceptions.h"
 #include "Gdi.h"
 #include "Rolagem.h"
 
 namespace vcl {
+
+// The error of a component the window's design does not have.
+Exception ComponenteAusente(std::wstring_view nome);
 
 class TForm : public TWinControl {
  public:
@@ -47,13 +51,14 @@ class TForm : public TWinControl {
   HBRUSH PincelCampo() const override { return pincelCampo_.get(); }
   int Escala(int valor) const override;
 
-  // The component called `nome`, of kind T; throws if there is none.
+  // The component called `nome`, of kind T; when there is none, an error
+  // that names it.
   template <typename T>
   T* Componente(std::wstring_view nome) const {
     for (const auto& componente : componentes_)
       if (componente->Name() == nome)
         if (auto* tipado = dynamic_cast<T*>(componente.get())) return tipado;
-    throw std::logic_error("no component of that name and kind");
+    throw ComponenteAusente(nome);
   }
 
  protected:

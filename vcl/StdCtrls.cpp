@@ -126,15 +126,30 @@ void TMemo::AppendLine(const AnsiString& linha) {
 
 void TMemo::AppendText(const AnsiString& texto) { InsereNoFim(Handle(), texto); }
 
+RECT LugarDoRotulo(const TLinhaDesign& linha, SIZE texto, const std::function<int(int)>& escala) {
+  const int esquerda =
+      linha.borda == TBorda::Direita ? escala(linha.left + linha.width) - texto.cx : escala(linha.left);
+  const int topo = escala(linha.top);
+  return RECT{esquerda, topo, esquerda + texto.cx, topo + texto.cy};
+}
+
 TLabel::TLabel(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai) {
   CriaJanela(L"Static", SS_LEFT | SS_NOPREFIX, 0);
+  AjustaAoTexto();
+}
+
+void TLabel::AjustaAoTexto() {
   HDC dc = GetDC(Handle());
-  HGDIOBJ anterior = SelectObject(dc, pai->Fonte(linha.fonte));
+  HGDIOBJ anterior = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
   RECT texto{};
-  DrawTextW(dc, linha.texto, -1, &texto, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  const std::wstring caption = Caption();
+  DrawTextW(dc, caption.c_str(), -1, &texto, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, anterior);
   ReleaseDC(Handle(), dc);
-  SetWindowPos(Handle(), nullptr, 0, 0, texto.right, texto.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT lugar =
+      LugarDoRotulo(Design(), SIZE{texto.right, texto.bottom}, [this](int valor) { return Parent()->Escala(valor); });
+  SetWindowPos(Handle(), nullptr, lugar.left, lugar.top, lugar.right - lugar.left, lugar.bottom - lugar.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TGroupBox::TGroupBox(const TLinhaDesign& linha, TWinControl* pai) : TWinControl(linha, pai) {

@@ -1,6 +1,8 @@
 // The standard controls of the main window.
 #pragma once
 
+#include <functional>
+
 #include "Controls.h"
 
 namespace vcl {
@@ -54,11 +56,19 @@ class TMemo : public TControl {
   static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
 };
 
-// Takes the size of its caption in its font, growing right from its left edge.
+// Takes the size of its caption in its font, keeping the designed edge that
+// its row names (TBorda).
 class TLabel : public TControl {
  public:
   TLabel(const TLinhaDesign& linha, TWinControl* pai);
+  // Measures the caption in the label's present font and sizes and places
+  // the label by it (done at creation; again after a change of font).
+  void AjustaAoTexto();
 };
+
+// Where a label of the given row goes once its caption measures `texto` (in
+// pixels), with `escala` turning design pixels into the window's.
+RECT LugarDoRotulo(const TLinhaDesign& linha, SIZE texto, const std::function<int(int)>& escala);
 
 // A real container window: its children lie in it, Tab descends into it and
 // each radio pair is exclusive because it is alone in its group box.

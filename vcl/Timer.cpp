@@ -1,6 +1,6 @@
 #include "Timer.h"
 
-#include <mmsystem.h>
+#include <string>
 
 #include "Application.h"
 #include "Classe.h"
@@ -11,6 +11,12 @@ namespace {
 
 constexpr wchar_t kClasse[] = L"KovaTTimer";
 constexpr UINT_PTR kIdentificador = 1;
+// A tick brought forward: a timer message of its own posted to the timer's
+// window, or, while input waits, a one-shot system timer, whose message comes
+// after input and paint.
+constexpr UINT_PTR kIdentificadorAdiantado = 2;
+// Most paint messages handled before a tick brought forward.
+constexpr int kMaximoPinturas = 64;
 // Periods from this one on need no better resolution than the system's own.
 constexpr UINT kResolucaoDoSistemaMs = 16;
 
@@ -19,25 +25,38 @@ TTimer::Sistema& SistemaAtual() {
   return sistema;
 }
 
-bool IniciaNoSistema(HWND janela, UINT intervalo) {
-  if (SistemaAtual().inicia) return SistemaAtual().inicia(janela, kIdentificador, intervalo);
-  return SetTimer(janela, kIdentificador, intervalo, nullptr) != 0;
+bool IniciaNoSistema(HWND janela, UINT intervalo, UINT_PTR identificador = kIdentificador) {
+  if (SistemaAtual().inicia) return SistemaAtual().inicia(janela, identificador, intervalo);
+  return SetTimer(janela, identificador, intervalo, nullptr) != 0;
 }
 
-void ParaNoSistema(HWND janela) {
+void ParaNoSistema(HWND janela, UINT_PTR identificador = kIdentificador) {
   if (SistemaAtual().para)
-    SistemaAtual().para(janela, kIdentificador);
+    SistemaAtual().para(janela, identificador);
   else
-    KillTimer(janela, kIdentificador);
+    KillTimer(janela, identificador);
+}
+
+// timeBeginPeriod or timeEndPeriod of winmm.dll, which is loaded (from the
+// system folder) by the first timer that needs it rather than with the
+// program: a shorter start. Null when it cannot be had.
+using FuncaoDePeriodo = UINT(WINAPI*)(UINT);
+FuncaoDePeriodo FuncaoDoWinmm(const char* nome) {
+  static const HMODULE winmm = [] {
+    std::wstring caminho(MAX_PATH, L'\0');
+    caminho.resize(GetSystemDirectoryW(caminho.data(), MAX_PATH));
+    return LoadLibraryW((caminho + L"\\winmm.dll").c_str());
+  }();
+  if (winmm == nullptr) return nullptr;
+  return reinterpret_cast<FuncaoDePeriodo>(reinterpret_cast<void*>(GetProcAddress(winmm, nome)));
 }
 
 void ResolucaoNoSistema(UINT periodo, bool pede) {
-  if (SistemaAtual().resolucao)
+  if (SistemaAtual().resolucao) {
     SistemaAtual().resolucao(periodo, pede);
-  else if (pede)
-    timeBeginPeriod(periodo);
-  else
-    timeEndPeriod(periodo);
+  } else if (auto funcao = FuncaoDoWinmm(pede ? "timeBeginPeriod" : "timeEndPeriod")) {
+    funcao(periodo);
+  }
 }
 
 }  // namespace
@@ -77,6 +96,10 @@ void TTimer::SetOnTimer(const TNotifyEvent& onTimer) {
 }
 
 void TTimer::Para() {
+  if (adiantado_) {
+    ParaNoSistema(janela_, kIdentificadorAdiantado);
+    adiantado_ = false;
+  }
   if (!ativo_) return;
   ParaNoSistema(janela_);
   ativo_ = false;
@@ -99,10 +122,36 @@ void TTimer::Reinicia() {
 
 void TTimer::Tick() { Application->Dispatch(onTimer_, static_cast<TObject*>(this)); }
 
+void TTimer::AdiantaProximoTick() {
+  if (!ativo_ || adiantado_) return;
+  adiantado_ = PostMessageW(janela_, WM_TIMER, kIdentificadorAdiantado, 0) != 0;
+}
+
+// The tick brought forward: input waiting goes first, and what waits to be
+// painted is painted first, so the window answers and shows each tick's work.
+// (Messages sent from other threads are handled by any look at the queue.)
+void TTimer::TickAdiantado() {
+  ParaNoSistema(janela_, kIdentificadorAdiantado);
+  if (!adiantado_) return;
+  if (HIWORD(GetQueueStatus(QS_INPUT)) != 0) {
+    adiantado_ = IniciaNoSistema(janela_, USER_TIMER_MINIMUM, kIdentificadorAdiantado);
+    return;
+  }
+  adiantado_ = false;
+  MSG pintura;
+  for (int i = 0; i < kMaximoPinturas && PeekMessageW(&pintura, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
+    DispatchMessageW(&pintura);
+  if (ativo_) Tick();
+}
+
 LRESULT CALLBACK TTimer::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
+  auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(janela, GWLP_USERDATA));
   if (mensagem == WM_TIMER && wParam == kIdentificador) {
-    if (auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(janela, GWLP_USERDATA)); timer && timer->ativo_)
-      timer->Tick();
+    if (timer != nullptr && timer->ativo_) timer->Tick();
+    return 0;
+  }
+  if (mensagem == WM_TIMER && wParam == kIdentificadorAdiantado) {
+    if (timer != nullptr) timer->TickAdiantado();
     return 0;
   }
   return DefWindowProcW(janela, mensagem, wParam, lParam);

@@ -44,9 +44,16 @@ class TTimer : public TComponent {
   // Runs one tick now, exactly as WM_TIMER does (tests deliver ticks so).
   void Tick();
 
+  // Brings the next tick forward, once: it comes as soon as the window has
+  // handled what waits for it (sent messages, input, paint), instead of a
+  // whole period later. For a tick that stopped with work left over. Nothing
+  // while the timer is not running; stopping the timer cancels it.
+  void AdiantaProximoTick();
+
   int Tag = 0;
 
-  // How the system timer is started and stopped, and how the system clock's
+  // How the system timer (identifier 1; 2 for a tick brought forward) is
+  // started and stopped, and how the system clock's
   // resolution is asked for (pede true) and given back (pede false); tests
   // replace them. Empty functions put SetTimer/KillTimer and
   // timeBeginPeriod/timeEndPeriod back.
@@ -61,12 +68,14 @@ class TTimer : public TComponent {
   static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
   void Para();
   void Reinicia();
+  void TickAdiantado();
 
   HWND janela_ = nullptr;
   bool enabled_ = false;
   unsigned interval_ = 1000;
   TNotifyEvent onTimer_;
   bool ativo_ = false;
+  bool adiantado_ = false;  // a forward tick is on its way
   UINT resolucaoPedida_ = 0;  // the system clock resolution held while running, or 0
 };
 

@@ -53,7 +53,7 @@ static int LeCodigo(FILE* saida, void (*espera)(void)) {
   int byte;
 
   Lumarq_KOVA_LeituraCodigoBarras(kTerminal);
-  fputs("Leitor armado: passe um c\xC3\xB3" "digo de barras ou CMC-7.\n", saida);
+  fputs("Leitor armado: passe um c\xF3" "digo de barras ou CMC-7.\n", saida);
   fflush(saida);
   do {
     byte = ProximoByte(espera);
@@ -67,7 +67,7 @@ static int LeCodigo(FILE* saida, void (*espera)(void)) {
     if (tamanho < kTamanhoCodigo - 1) codigo[tamanho++] = (char)byte;
   }
   codigo[tamanho] = '\0';
-  fprintf(saida, "C\xC3\xB3" "digo lido: %s\n", codigo);
+  fprintf(saida, "C\xF3" "digo lido: %s\n", codigo);
   return 0;
 }
 
@@ -77,13 +77,13 @@ int ExecutaEco(FILE* saida, void (*espera)(void)) {
   Lumarq_KOVA_SelecionaProtocolo(kProtocoloStxEtx);
   Lumarq_KOVA_LimpaDisplay(kTerminal);
   Lumarq_KOVA_EscreveDisplay(kTerminal, kSaudacao);
-  fputs("Terminal 0: sauda\xC3\xA7\xC3\xA3o escrita no display.\n", saida);
+  fputs("Terminal 0: sauda\xE7\xE3o escrita no display.\n", saida);
 
   EcoaTeclado(saida, espera);
   resultado = LeCodigo(saida, espera);
 
   Lumarq_KOVA_FechaComunicacao();
-  fputs("Comunica\xC3\xA7\xC3\xA3o encerrada.\n", saida);
+  fputs("Comunica\xE7\xE3o encerrada.\n", saida);
   fflush(saida);
   return resultado;
 }

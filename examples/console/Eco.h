@@ -12,7 +12,8 @@ extern "C" {
 #endif
 
 /* Runs the whole conversation with terminal 0. What the example prints goes
-   to `saida` (UTF-8). `espera` is called each time the terminal has nothing
+   to `saida` in Windows-1252, like the
+   terminal's own texts. `espera` is called each time the terminal has nothing
    to read yet; the program passes a short pause, tests pass their script.
    Returns 0 when a code was read, 1 when the reading was cancelled (ESC) or
    timed out. */

@@ -10,6 +10,6 @@
 static void Espera(void) { Sleep(10); }
 
 int main(void) {
-  SetConsoleOutputCP(CP_UTF8);
+  SetConsoleOutputCP(1252); /* the example prints Windows-1252 text */
   return ExecutaEco(stdout, Espera);
 }

@@ -20,6 +20,8 @@ void Formulario::SetUp() {
   sim::Reinicia();
   ReiniciaEstadoDaUnidade();
   vcl::DefineRelogio([this] { return agora_; });
+  // Work never takes time unless a test says so: no time budget runs out.
+  vcl::DefineRelogioMonotonico([] { return std::int64_t{0}; });
   vcl::Application->DefineMessageBoxHook([this](const vcl::TCaixaMensagem& caixa) {
     caixas_.push_back(caixa);
     return IDOK;
@@ -37,6 +39,7 @@ void Formulario::TearDown() {
   ProcessaMensagens();
   vcl::Application->DefineMessageBoxHook({});
   vcl::DefineRelogio({});
+  vcl::DefineRelogioMonotonico({});
   vcl::TTimer::DefineSistema({});
 }
 

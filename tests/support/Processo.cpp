@@ -1,6 +1,8 @@
 // The program started as a process of its own (see Processo.h).
 #include "Processo.h"
 
+#include "JanelaDoProcesso.h"
+
 namespace teste {
 
 std::wstring PastaDosTestes() {
@@ -25,28 +27,7 @@ Processo::~Processo() {
   CloseHandle(info_.hProcess);
 }
 
-HWND Processo::Janela(const wchar_t* classe) const {
-  struct Busca {
-    DWORD processo;
-    const wchar_t* classe;
-    HWND achada;
-  } busca{info_.dwProcessId, classe, nullptr};
-  EnumWindows(
-      [](HWND janela, LPARAM dados) CALLBACK -> BOOL {
-        auto* b = reinterpret_cast<Busca*>(dados);
-        DWORD processo = 0;
-        GetWindowThreadProcessId(janela, &processo);
-        wchar_t nome[64] = {};
-        GetClassNameW(janela, nome, 64);
-        if (processo == b->processo && IsWindowVisible(janela) && std::wstring(nome) == b->classe) {
-          b->achada = janela;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&busca));
-  return busca.achada;
-}
+HWND Processo::Janela(const wchar_t* classe) const { return JanelaVisivelDoProcesso(info_.dwProcessId, classe); }
 
 HWND Processo::EsperaJanela(const wchar_t* classe) {
   for (DWORD passado = 0; passado < kEsperaProcesso; passado += 50) {

@@ -27,6 +27,7 @@ std::vector<KovaSimChamada> Chamadas(KovaSimFuncao funcao) {
 }
 
 int NumeroChamadas(KovaSimFuncao funcao) { return static_cast<int>(Chamadas(funcao).size()); }
+int NumeroChamadas() { return KOVASIM_FN(KovaSim_NumeroChamadas)(); }
 
 void Reinicia() { KOVASIM_FN(KovaSim_Reinicia)(); }
 void LimpaChamadas() { KOVASIM_FN(KovaSim_LimpaChamadas)(); }
@@ -68,6 +69,8 @@ std::string Serial(int terminal, char porta) {
 }
 
 void RecusaSerial(int enesima) { KOVASIM_FN(KovaSim_RecusaSerial)(enesima); }
+void DefineCustoChamada(int microssegundos) { KOVASIM_FN(KovaSim_DefineCustoChamada)(microssegundos); }
+int CustoChamada() { return KOVASIM_FN(KovaSim_CustoChamada)(); }
 
 HWND MostraPainel() { return KOVASIM_FN(KovaSim_MostraPainel)(); }
 void FechaPainel() { KOVASIM_FN(KovaSim_FechaPainel)(); }

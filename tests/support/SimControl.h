@@ -28,6 +28,8 @@ std::vector<KovaSimChamada> Chamadas();
 // The calls of one function, in order.
 std::vector<KovaSimChamada> Chamadas(KovaSimFuncao funcao);
 int NumeroChamadas(KovaSimFuncao funcao);
+// Calls in the trace, of every function (cheap: nothing is copied).
+int NumeroChamadas();
 
 void Reinicia();
 void LimpaChamadas();
@@ -51,6 +53,8 @@ struct Cursor {
 Cursor LerCursor(int terminal);
 std::string Serial(int terminal, char porta);
 void RecusaSerial(int enesima);
+void DefineCustoChamada(int microssegundos);
+int CustoChamada();
 // The panel: shown (created if need be) and brought up to date, or destroyed.
 HWND MostraPainel();
 void FechaPainel();
