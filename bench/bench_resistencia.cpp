@@ -12,6 +12,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -40,14 +41,45 @@ struct Recursos {
   DWORD user;
 };
 
+// Under Wine some counters read 0: PrivateUsage (PagefileUsage, the same
+// commit charge, is filled), GetProcessHandleCount and GetGuiResources. So
+// the handles are also counted by asking each possible handle value, and the
+// windows of the thread, its USER objects that matter here, are counted.
+DWORD HandlesValidos() {
+  DWORD validos = 0;
+  for (std::uintptr_t valor = 4; valor < 0x20000; valor += 4) {
+    DWORD flags = 0;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(valor), &flags)) ++validos;
+  }
+  return validos;
+}
+
+DWORD JanelasDaThread() {
+  DWORD janelas = 0;
+  const auto conta = [](HWND janela, LPARAM dados) -> BOOL {
+    ++*reinterpret_cast<DWORD*>(dados);
+    EnumChildWindows(
+        janela,
+        [](HWND, LPARAM d) -> BOOL {
+          ++*reinterpret_cast<DWORD*>(d);
+          return TRUE;
+        },
+        dados);
+    return TRUE;
+  };
+  EnumThreadWindows(GetCurrentThreadId(), conta, reinterpret_cast<LPARAM>(&janelas));
+  return janelas;
+}
+
 Recursos Mede() {
   PROCESS_MEMORY_COUNTERS_EX memoria{};
   memoria.cb = sizeof memoria;
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memoria), sizeof memoria);
   DWORD handles = 0;
   GetProcessHandleCount(GetCurrentProcess(), &handles);
-  return Recursos{memoria.PrivateUsage, handles, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
-                  GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)};
+  return Recursos{std::max(memoria.PrivateUsage, memoria.PagefileUsage), std::max(handles, HandlesValidos()),
+                  GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+                  std::max(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), JanelasDaThread())};
 }
 
 void Imprime(const char* quando, const Recursos& r) {
@@ -135,6 +167,7 @@ int main(int argc, char** argv) {
               "cursor command, a send, then the keyboard/CCD reading with a key every %lld s)\n",
               horas, rodadasPorHora, static_cast<long long>(kTeclaACadaMs / 1000));
   std::printf("%-12s %16s %8s %8s %8s\n", "", "private bytes", "handles", "GDI", "USER");
+  std::printf("(under Wine: GDI reads 0, USER counts the thread's windows, handles are counted one by one)\n");
   Imprime("start", Mede());
   Recursos primeiraHora{};
   for (int hora = 1; hora <= horas; ++hora) {

@@ -1,3 +1,4 @@
+// Puts the saved trace's text on disk, in the file the operator chose.
 #include "ArquivoDoRastro.h"
 
 #include <algorithm>

@@ -93,6 +93,25 @@ constexpr std::array<const wchar_t*, 2> kCodigosExemplo = {L"7891234567895",
 }  // namespace
 
 std::span<const LinhaDesign> DesignPainel() { return kDesign; }
+
+std::optional<RECT> NaFormaCompacta(const LinhaDesign& linha) {
+  // In the full form: the keypad and the reader side by side from this top,
+  // the reader from this left; below them the ports, the faults, the trace.
+  constexpr LONG kTopoDosGrupos = 122, kLeftDoLeitor = 242, kTopoDasPortas = 304;
+  // In the compact form the reader goes below the keypad.
+  constexpr LONG kLeitorParaEsquerda = -234, kLeitorParaBaixo = 190;
+
+  RECT lugar{linha.left, linha.top, linha.left + linha.width, linha.top + linha.height};
+  if (linha.id == kForma) return RECT{284, 8, 354, 30};
+  if (linha.id == kDisplay) return RECT{8, 36, kLarguraClienteCompacta - 8, 94};
+  if (lugar.top >= kTopoDasPortas) return std::nullopt;
+  if (lugar.left >= kLeftDoLeitor && lugar.top >= kTopoDosGrupos) {
+    OffsetRect(&lugar, kLeitorParaEsquerda, kLeitorParaBaixo);
+    return lugar;
+  }
+  if (lugar.right > kLarguraClienteCompacta - 8) return std::nullopt;
+  return lugar;
+}
 std::span<const wchar_t* const> CodigosDeExemplo() { return kCodigosExemplo; }
 
 }  // namespace kova::painel

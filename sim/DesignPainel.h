@@ -5,14 +5,17 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <span>
 
 namespace kova::painel {
 
 inline constexpr int kLarguraCliente = 470;
 inline constexpr int kAlturaCliente = 682;
-// The compact form shows the controls above this height only.
-inline constexpr int kAlturaClienteCompacta = 312;
+// The compact form: the terminal, the display (narrower, its font as large
+// as fits), the keypad and, below it, the reader.
+inline constexpr int kLarguraClienteCompacta = 362;
+inline constexpr int kAlturaClienteCompacta = 502;
 
 enum class FonteDoControle { Texto, Fixa };  // Fixa: the fixed-pitch font of the ports and the trace
 
@@ -34,6 +37,10 @@ struct LinhaDesign {
 // what they hold, so that they lie beneath it; the order is also the Tab
 // order.
 std::span<const LinhaDesign> DesignPainel();
+
+// Where a child of the panel goes in the compact form (client pixels at 96
+// pixels per inch); nothing when it is hidden there.
+std::optional<RECT> NaFormaCompacta(const LinhaDesign& linha);
 
 // The codes the reader's field offers.
 std::span<const wchar_t* const> CodigosDeExemplo();

@@ -19,13 +19,37 @@ constexpr COLORREF kFundo = RGB(163, 196, 120);
 constexpr COLORREF kTexto = RGB(24, 40, 16);
 constexpr int kAlturaFonte = -18;  // at 96 pixels per inch
 
+// The display's font at `altura` pixels (negative: the characters' height)
+// at 96 pixels per inch, scaled to the screen.
+win::Fonte FonteDoDisplay(int altura) {
+  return win::CriaFonte(L"Courier New", MulDiv(altura, win::DpiDaTela(), win::kDpiDoDesign), FW_BOLD,
+                        FIXED_PITCH | FF_MODERN);
+}
+
+// The largest display font, up to its designed size, whose 40 characters
+// fit in `largura` pixels: each cell is as wide as a character, so the text
+// stays readable in a narrow display (the compact panel's).
+win::Fonte FonteQueCabe(int largura) {
+  const HDC tela = GetDC(nullptr);
+  win::Fonte fonte;
+  for (int altura = kAlturaFonte; altura <= -8; ++altura) {
+    fonte = FonteDoDisplay(altura);
+    const HGDIOBJ anterior = SelectObject(tela, fonte.get());
+    TEXTMETRICW medidas{};
+    GetTextMetricsW(tela, &medidas);
+    SelectObject(tela, anterior);
+    if (medidas.tmAveCharWidth * Terminal::kColunas <= largura) break;
+  }
+  ReleaseDC(nullptr, tela);
+  return fonte;
+}
+
 // The display's own state, owned by its window from WM_NCCREATE to
 // WM_NCDESTROY.
 struct Display {
   ConteudoDisplay conteudo{{}, 1, 0, device::kCursorNormal};
   bool piscaAceso = true;
-  win::Fonte fonte = win::CriaFonte(L"Courier New", MulDiv(kAlturaFonte, win::DpiDaTela(), win::kDpiDoDesign),
-                                    FW_BOLD, FIXED_PITCH | FF_MODERN);
+  win::Fonte fonte = FonteDoDisplay(kAlturaFonte);
   win::Pincel fundo{CreateSolidBrush(kFundo)};
 };
 
@@ -85,6 +109,10 @@ LRESULT Trata(Display& display, HWND janela, UINT mensagem, WPARAM wParam, LPARA
     }
     case WM_PRINTCLIENT:
       Pinta(display, janela, reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_SIZE:
+      display.fonte = FonteQueCabe(LOWORD(lParam) - 8);
+      InvalidateRect(janela, nullptr, FALSE);
       return 0;
     case WM_LBUTTONDOWN:
       SetFocus(janela);

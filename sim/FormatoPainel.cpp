@@ -1,3 +1,4 @@
+// How bytes and recorded calls read in the panel and in a saved trace.
 #include "FormatoPainel.h"
 
 #include <array>

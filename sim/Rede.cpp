@@ -1,3 +1,5 @@
+// The network's rules: which calls reach a terminal, what each library
+// function does to the state, and the trace every call leaves.
 #include "Rede.h"
 
 #include <algorithm>

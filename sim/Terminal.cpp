@@ -1,3 +1,5 @@
+// What one terminal does with each command: its display and cursor, its
+// queue, its reader's replies and its ports.
 #include "Terminal.h"
 
 #include <algorithm>

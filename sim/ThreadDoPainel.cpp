@@ -1,3 +1,4 @@
+// Starting, serving and ending the panel's own thread.
 #include "ThreadDoPainel.h"
 
 #include <memory>

@@ -69,7 +69,7 @@ class ExemploConsole : public testing::Test {
 
 // The keypad sends "12", then "A" and ENTER; then the reader answers as the
 // case says.
-TEST_F(ExemploConsole, EcoaOTecladoAteEnterELeOCodigoDoLeitor) {
+TEST_F(ExemploConsole, EchoesTheKeypadUntilEnterAndReadsTheReadersCode) {
   const struct {
     const char* nome;
     std::function<void()> leitor;
@@ -148,7 +148,7 @@ void Clica(HWND painel, int id) {
   SendMessageW(painel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(painel, id)));
 }
 
-TEST_F(ExemploConsole, PainelNaThreadPropriaRespondeEnquantoOExemploEspera) {
+TEST_F(ExemploConsole, PanelOnItsOwnThreadAnswersWhileTheExampleWaits) {
   SetEnvironmentVariableW(kova::painel::kVariavelAmbiente, L"1");
   HWND painel = nullptr;
   roteiro = {
@@ -183,7 +183,7 @@ TEST_F(ExemploConsole, PainelNaThreadPropriaRespondeEnquantoOExemploEspera) {
 // The example's own program, a process of its own beside the virtual
 // terminal, driven only through its panel as an operator would: it prints
 // what it read and ends with exit code 0 while the panel is open.
-TEST(ExemploConsoleProcesso, UsadoPeloPainelTerminaComCodigoZero) {
+TEST(ExemploConsoleProcesso, WithThePanelUpEndsWithExitCodeZero) {
   constexpr DWORD kPrazo = 20000;  // ms: a few Wine process starts at most
 
   std::wstring pasta(MAX_PATH, L'\0');

@@ -24,7 +24,7 @@ namespace painel = kova::painel;
 // ---------------------------------------------------------------------------
 // The panel's texts.
 
-TEST(FormatoPainel, PortaMostraImprimiveisComoSaoOsDemaisEmHexadecimalELfCrComoFimDeLinha) {
+TEST(FormatoPainel, PortShowsPrintablesAsTheyAreOthersInHexAndLfCrAsLineEnd) {
   struct Caso {
     std::string bytes;
     std::string texto;
@@ -67,7 +67,7 @@ kova::Chamada Escreve(const std::string& texto, int tamanhoInteiro, int resultad
   return chamada;
 }
 
-TEST(FormatoPainel, ChamadaNumaLinhaComTempoFuncaoArgumentosEResultado) {
+TEST(FormatoPainel, CallOnOneLineWithTimeFunctionArgumentsAndResult) {
   struct Caso {
     kova::Chamada chamada;
     std::string linha;
@@ -95,7 +95,7 @@ TEST(FormatoPainel, ChamadaNumaLinhaComTempoFuncaoArgumentosEResultado) {
   for (const auto& caso : casos) EXPECT_EQ(kova::LinhaDaChamada(caso.chamada), caso.linha);
 }
 
-TEST(FormatoPainel, ChamadaNoArquivoSeparaCamposPorTabEEscapaOTextoDoDisplay) {
+TEST(FormatoPainel, CallInTheFileSeparatesFieldsByTabAndEscapesTheDisplayText) {
   struct Caso {
     kova::Chamada chamada;
     std::string linha;
@@ -127,7 +127,7 @@ TEST(FormatoPainel, ChamadaNoArquivoSeparaCamposPorTabEEscapaOTextoDoDisplay) {
 // ---------------------------------------------------------------------------
 // Where the panel goes.
 
-TEST(PosicaoPainel, AoLadoDaJanelaDoProgramaDentroDaAreaDeTrabalho) {
+TEST(PosicaoPainel, BesideTheProgramsWindowWithinTheWorkArea) {
   constexpr RECT kTela{0, 0, 1024, 768};
   constexpr SIZE kPainel{300, 400};
   struct Caso {
@@ -160,7 +160,7 @@ TEST(PosicaoPainel, AoLadoDaJanelaDoProgramaDentroDaAreaDeTrabalho) {
 // covers the window when the screen has room for both, moving the window
 // (same size) or taking the compact form; only when neither fits does it go
 // to the screen's edge.
-TEST(PosicaoPainel, DisposicaoPorTelaEEscalaNuncaEscondeOProgramaQuandoHaEspaco) {
+TEST(PosicaoPainel, LayoutByScreenAndScaleNeverHidesTheProgramWhenThereIsRoom) {
   enum Lugar { kAoLado, kMovendoOPrograma, kNaBorda };
   struct Caso {
     int largura, altura, dpi;
@@ -169,10 +169,10 @@ TEST(PosicaoPainel, DisposicaoPorTelaEEscalaNuncaEscondeOProgramaQuandoHaEspaco)
   };
   using painel::Forma;
   const Caso casos[] = {
-      {1366, 768, 96, Forma::Completa, kMovendoOPrograma},  {1366, 768, 120, Forma::Compacta, kNaBorda},
+      {1366, 768, 96, Forma::Completa, kMovendoOPrograma},  {1366, 768, 120, Forma::Compacta, kMovendoOPrograma},
       {1366, 768, 144, Forma::Compacta, kNaBorda},          {1366, 768, 192, Forma::Compacta, kNaBorda},
       {1600, 1200, 96, Forma::Completa, kAoLado},           {1600, 1200, 120, Forma::Completa, kMovendoOPrograma},
-      {1600, 1200, 144, Forma::Compacta, kNaBorda},         {1600, 1200, 192, Forma::Compacta, kNaBorda},
+      {1600, 1200, 144, Forma::Compacta, kMovendoOPrograma}, {1600, 1200, 192, Forma::Compacta, kNaBorda},
       {1920, 1080, 96, Forma::Completa, kAoLado},           {1920, 1080, 120, Forma::Completa, kMovendoOPrograma},
       {1920, 1080, 144, Forma::Compacta, kMovendoOPrograma}, {1920, 1080, 192, Forma::Compacta, kNaBorda},
   };
@@ -189,7 +189,7 @@ TEST(PosicaoPainel, DisposicaoPorTelaEEscalaNuncaEscondeOProgramaQuandoHaEspaco)
     const LONG left = (area.right - largura) / 2, top = std::max(0L, (area.bottom - altura) / 2);
     const RECT programa{left, top, left + largura, top + altura};
     const SIZE completo = janela(painel::kLarguraCliente, painel::kAlturaCliente);
-    const SIZE compacto = janela(painel::kLarguraCliente, painel::kAlturaClienteCompacta);
+    const SIZE compacto = janela(painel::kLarguraClienteCompacta, painel::kAlturaClienteCompacta);
 
     const painel::Disposicao disposicao = painel::Dispoe(programa, true, completo, compacto, area);
     EXPECT_EQ(disposicao.forma, caso.forma);
@@ -199,7 +199,11 @@ TEST(PosicaoPainel, DisposicaoPorTelaEEscalaNuncaEscondeOProgramaQuandoHaEspaco)
     EXPECT_GE(ret.left, area.left);
     EXPECT_LE(ret.right, area.right);
     EXPECT_GE(ret.top, area.top);
-    EXPECT_LE(ret.bottom, area.bottom);
+    // Where even the compact panel is taller than the area (the program's
+    // window is too), it starts at the area's top.
+    if (tamanho.cy <= area.bottom - area.top) {
+      EXPECT_LE(ret.bottom, area.bottom);
+    }
     RECT janelaFinal = programa;
     if (disposicao.programa) OffsetRect(&janelaFinal, disposicao.programa->x - left, disposicao.programa->y - top);
     EXPECT_EQ(disposicao.programa.has_value(), caso.lugar == kMovendoOPrograma);

@@ -131,7 +131,7 @@ class Painel : public ::testing::Test {
   HWND painel_ = nullptr;
 };
 
-TEST_F(Painel, CadaTeclaDoTecladoEnfileiraSeuByteNoTerminal) {
+TEST_F(Painel, EachKeypadKeyQueuesItsByteForTheTerminal) {
   struct Caso {
     const wchar_t* rotulo;
     int byte;
@@ -150,7 +150,7 @@ TEST_F(Painel, CadaTeclaDoTecladoEnfileiraSeuByteNoTerminal) {
   }
 }
 
-TEST_F(Painel, TeclasDigitadasComOPainelEmFocoVaoParaOTeclado) {
+TEST_F(Painel, KeysTypedWithThePanelFocusedGoToTheKeypad) {
   for (HWND destino : {painel_, Item(painel::kDisplay)}) {
     for (wchar_t caractere : std::wstring(L"19aD\r\x1bx?#\t ")) SendMessageW(destino, WM_CHAR, caractere, 0);
     EXPECT_EQ(Recebe(0), "19AD\r\x1b");
@@ -160,7 +160,7 @@ TEST_F(Painel, TeclasDigitadasComOPainelEmFocoVaoParaOTeclado) {
 // Keys pressed while the display has the focus, through the message loop's
 // TranslateMessage as the program runs it (posted, so that the test does not
 // depend on which window of the shared desktop is in the foreground).
-TEST_F(Painel, TeclasPressionadasChegamAoTecladoPeloLacoDeMensagens) {
+TEST_F(Painel, PressedKeysReachTheKeypadThroughTheMessageLoop) {
   HWND display = Item(painel::kDisplay);
   for (UINT tecla : {UINT{'7'}, UINT{'B'}, UINT{VK_RETURN}, UINT{VK_ESCAPE}, UINT{VK_F5}}) {
     const LPARAM varredura = static_cast<LPARAM>(MapVirtualKeyW(tecla, MAPVK_VK_TO_VSC)) << 16;
@@ -173,7 +173,7 @@ TEST_F(Painel, TeclasPressionadasChegamAoTecladoPeloLacoDeMensagens) {
 
 // The program's loop runs the dialog navigation for its own window only; the
 // panel brings its own, so Tab moves between its controls in any loop.
-TEST_F(Painel, TabPassaDeUmControleDoPainelAoSeguinte) {
+TEST_F(Painel, TabMovesFromOnePanelControlToTheNext) {
   SetActiveWindow(painel_);
   HWND display = Item(painel::kDisplay);
   SetFocus(display);
@@ -186,7 +186,7 @@ TEST_F(Painel, TabPassaDeUmControleDoPainelAoSeguinte) {
   EXPECT_EQ(Recebe(0), "") << "Tab is no key of the terminal";
 }
 
-TEST_F(Painel, DepoisDeUmBotaoOTecladoDoComputadorVoltaAoTecladoDoTerminal) {
+TEST_F(Painel, AfterAButtonTheComputerKeyboardTypesIntoTheKeypadAgain) {
   SetActiveWindow(painel_);
   for (int botao : {int{painel::kLer}, int{painel::kEnviarCcd}, int{painel::kLimpar}, painel::kTecla + '4'}) {
     SetFocus(Item(painel::kCcd));
@@ -195,7 +195,7 @@ TEST_F(Painel, DepoisDeUmBotaoOTecladoDoComputadorVoltaAoTecladoDoTerminal) {
   }
 }
 
-TEST_F(Painel, AcoesVaoParaOTerminalEscolhidoNoSeletor) {
+TEST_F(Painel, ActionsGoToTheTerminalChosenInTheSelector) {
   Escolhe(painel::kTerminal, 2);
   EXPECT_EQ(Texto(painel::kTerminal), L"2");
   Clica(painel::kTecla + '5');
@@ -205,7 +205,7 @@ TEST_F(Painel, AcoesVaoParaOTerminalEscolhidoNoSeletor) {
   EXPECT_EQ(Recebe(2), "599");
 }
 
-TEST_F(Painel, SeletorSegueOTerminalQueOProgramaChama) {
+TEST_F(Painel, SelectorFollowsTheTerminalTheProgramAddresses) {
   Lumarq_KOVA_LimpaDisplay(3);
   Atualiza();
   EXPECT_EQ(Texto(painel::kTerminal), L"3");
@@ -224,7 +224,7 @@ TEST_F(Painel, SeletorSegueOTerminalQueOProgramaChama) {
   EXPECT_EQ(Texto(painel::kTerminal), L"0");
 }
 
-TEST_F(Painel, EnviarCcdEnfileiraOTextoDoCampoDeUmaVezEmWindows1252) {
+TEST_F(Painel, EnviarCcdQueuesTheFieldsTextAtOnceInWindows1252) {
   Escreve(painel::kCcd, L"12345 ação");
   Clica(painel::kEnviarCcd);
   EXPECT_EQ(Texto(painel::kFila), L"Fila de recepção: 10");
@@ -238,7 +238,7 @@ int DigitoEan13(const std::wstring& doze) {
   return (10 - soma % 10) % 10;
 }
 
-TEST_F(Painel, LeitorOfereceUmEan13ValidoEUmCmc7) {
+TEST_F(Painel, ReaderOffersAValidEan13AndACmc7) {
   ASSERT_EQ(DigitoEan13(L"400638133393"), 1);  // a published EAN-13: 4006381333931
 
   const std::wstring ean = Texto(painel::kCodigo);
@@ -256,7 +256,7 @@ TEST_F(Painel, LeitorOfereceUmEan13ValidoEUmCmc7) {
   EXPECT_EQ(Recebe(0), kStx + std::string(cmc7.begin(), cmc7.end()) + kEtx);
 }
 
-TEST_F(Painel, LeitorArmadoRespondeComLeituraEscOuTimeoutEDesarma) {
+TEST_F(Painel, ArmedReaderAnswersWithACodeEscOrTimeoutAndDisarms) {
   struct Caso {
     int botao;
     std::string bytes;
@@ -278,7 +278,7 @@ TEST_F(Painel, LeitorArmadoRespondeComLeituraEscOuTimeoutEDesarma) {
   }
 }
 
-TEST_F(Painel, LeitorNaoArmadoNaoEnfileiraNadaEDizPorque) {
+TEST_F(Painel, DisarmedReaderQueuesNothingAndSaysWhy) {
   for (int botao : {painel::kLer, painel::kEscLeitor, painel::kTimeoutLeitor}) {
     Clica(botao);
     EXPECT_EQ(Texto(painel::kEstadoLeitor), L"Leitor não armado");
@@ -286,7 +286,7 @@ TEST_F(Painel, LeitorNaoArmadoNaoEnfileiraNadaEDizPorque) {
   }
 }
 
-TEST_F(Painel, DisplayECursorSeguemOPrograma) {
+TEST_F(Painel, DisplayAndCursorFollowTheProgram) {
   Lumarq_KOVA_IniciaComunicacao();
   Lumarq_KOVA_EscreveDisplay(0, "Caixa livre");
   Lumarq_KOVA_PosicionaCursor(0, 2, 3);
@@ -331,7 +331,7 @@ std::vector<std::uint32_t> Pixels(HWND janela) {
   return pixels;
 }
 
-TEST_F(Painel, CursorPiscaSoNoEstilo15) {
+TEST_F(Painel, CursorBlinksOnlyInStyle15) {
   Lumarq_KOVA_IniciaComunicacao();
   Lumarq_KOVA_EscreveDisplay(0, "Ola");
   for (int estilo : {14, 15}) {
@@ -347,7 +347,7 @@ TEST_F(Painel, CursorPiscaSoNoEstilo15) {
   }
 }
 
-TEST_F(Painel, DisplayMostraOTerminalEscolhido) {
+TEST_F(Painel, DisplayShowsTheChosenTerminal) {
   Lumarq_KOVA_IniciaComunicacao();
   Lumarq_KOVA_EscreveDisplay(1, "um");
   Lumarq_KOVA_EscreveDisplay(2, "dois");
@@ -357,7 +357,7 @@ TEST_F(Painel, DisplayMostraOTerminalEscolhido) {
   EXPECT_EQ(Texto(painel::kDisplay), Linha(L"um") + L"\r\n" + Linha(L""));
 }
 
-TEST_F(Painel, MostraEstadoDaComunicacaoEProtocolo) {
+TEST_F(Painel, ShowsTheCommunicationStateAndProtocol) {
   EXPECT_EQ(Texto(painel::kComunicacao), L"Comunicação: fechada");
   EXPECT_EQ(Texto(painel::kProtocolo), L"Protocolo: VT-100 (STX/ETX)");
   Lumarq_KOVA_IniciaComunicacao();
@@ -373,7 +373,7 @@ TEST_F(Painel, MostraEstadoDaComunicacaoEProtocolo) {
 // Each fault control changes what the terminal shown answers at the next
 // call, through the model as the KovaSim_ functions change it, and shows the
 // state it set.
-TEST_F(Painel, CadaFalhaMudaOQueAProximaChamadaDevolve) {
+TEST_F(Painel, EachFaultChangesWhatTheNextCallReturns) {
   Lumarq_KOVA_IniciaComunicacao();
   sim::EnfileiraBytes(1, "X");
   Escolhe(painel::kTerminal, 1);
@@ -430,7 +430,7 @@ TEST_F(Painel, CadaFalhaMudaOQueAProximaChamadaDevolve) {
 }
 
 // Faults set through the KovaSim_ functions show in the panel too.
-TEST_F(Painel, FalhasDefinidasPelasFuncoesDeControleAparecemNoPainel) {
+TEST_F(Painel, FaultsSetByTheControlFunctionsShowInThePanel) {
   sim::DefinePresente(0, false);
   sim::DefineRuido(0, 0x1E7);
   sim::RecusaSerial(3);
@@ -444,7 +444,7 @@ TEST_F(Painel, FalhasDefinidasPelasFuncoesDeControleAparecemNoPainel) {
   sim::DefineCustoChamada(0);
 }
 
-TEST_F(Painel, PortasSeriaisMostramOQueSaiuDeCadaUma) {
+TEST_F(Painel, SerialPortsShowWhatWentOutOfEach) {
   Lumarq_KOVA_IniciaComunicacao();
   for (char byte : std::string("Ok\n\r")) Lumarq_KOVA_EnviaSerial(0, static_cast<unsigned char>(byte), 'S');
   for (char byte : std::string("\x05z\xE7")) Lumarq_KOVA_EnviaSerial(0, static_cast<unsigned char>(byte), 'R');
@@ -453,7 +453,7 @@ TEST_F(Painel, PortasSeriaisMostramOQueSaiuDeCadaUma) {
   EXPECT_EQ(Texto(painel::kSerial2), L"[05]zç");
 }
 
-TEST_F(Painel, ChamadasMostramCadaChamadaComANovaEmVistaELimparEsvaziaSoAVista) {
+TEST_F(Painel, TraceShowsEveryCallNewestInViewAndLimparEmptiesOnlyTheView) {
   Lumarq_KOVA_IniciaComunicacao();
   Lumarq_KOVA_EnviaSerial(0, 'A', 'S');
   sim::EnfileiraBytes(0, "\x02");
@@ -516,7 +516,7 @@ LRESULT CALLBACK AoAtivarCaixa(int codigo, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, codigo, wParam, lParam);
 }
 
-TEST_F(Painel, FuncionaSobUmaCaixaModalDoPrograma) {
+TEST_F(Painel, WorksUnderAModalBoxOfTheProgram) {
   sobACaixa = {painel_, programa_.Handle()};
   HHOOK gancho = SetWindowsHookExW(WH_CBT, &AoAtivarCaixa, nullptr, GetCurrentThreadId());
   ASSERT_NE(gancho, nullptr);
@@ -530,7 +530,7 @@ TEST_F(Painel, FuncionaSobUmaCaixaModalDoPrograma) {
   EXPECT_TRUE(IsWindowEnabled(painel_));
 }
 
-TEST_F(Painel, JanelaDeFerramentaDaJanelaDoProgramaSemEntradaPropriaNaBarraDeTarefas) {
+TEST_F(Painel, ToolWindowOfTheProgramsWindowWithoutATaskbarEntryOfItsOwn) {
   EXPECT_TRUE(IsWindowVisible(painel_));
   EXPECT_EQ(GetWindow(painel_, GW_OWNER), programa_.Handle());
   EXPECT_TRUE(GetWindowLongPtrW(painel_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
@@ -571,7 +571,7 @@ class PainelPedidoNoAmbiente : public ::testing::Test {
   }
 };
 
-TEST_F(PainelPedidoNoAmbiente, AbrePorSiSoAMenosQueKovasimPainelSeja0) {
+TEST_F(PainelPedidoNoAmbiente, OpensByItselfUnlessKovasimPainelIs0) {
   struct Caso {
     const wchar_t* valor;
     bool abre;
@@ -587,7 +587,7 @@ TEST_F(PainelPedidoNoAmbiente, AbrePorSiSoAMenosQueKovasimPainelSeja0) {
   }
 }
 
-TEST_F(PainelPedidoNoAmbiente, AbreNaPrimeiraChamadaDaThreadDaJanelaAoLadoDelaSemTomarOFoco) {
+TEST_F(PainelPedidoNoAmbiente, OpensAtTheFirstCallOfTheWindowsThreadBesideItWithoutTakingTheFocus) {
   SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
   JanelaDoPrograma programa(40, 40, 400, 300);
   Lumarq_KOVA_LerBuffer(0);
@@ -611,7 +611,7 @@ TEST_F(PainelPedidoNoAmbiente, AbreNaPrimeiraChamadaDaThreadDaJanelaAoLadoDelaSe
 // A program that calls the library from a worker thread: the panel comes up
 // on a thread of its own, beside the program's window, and answers while
 // both the program's threads are busy elsewhere.
-TEST_F(PainelPedidoNoAmbiente, ChamadaDeUmaThreadSemJanelaAbreOPainelNumaThreadPropria) {
+TEST_F(PainelPedidoNoAmbiente, CallFromAThreadWithoutAWindowOpensThePanelOnAThreadOfItsOwn) {
   SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
   JanelaDoPrograma programa(40, 40, 400, 300);
   DWORD threadDoTrabalho = 0;
@@ -647,7 +647,7 @@ TEST_F(PainelPedidoNoAmbiente, ChamadaDeUmaThreadSemJanelaAbreOPainelNumaThreadP
 // A program that loads the library, uses it from a thread without windows
 // and unloads it: the panel's thread ends with its panel, and the library
 // can be loaded and unloaded again.
-TEST_F(PainelPedidoNoAmbiente, DescarregarABibliotecaEncerraAThreadDoPainel) {
+TEST_F(PainelPedidoNoAmbiente, UnloadingTheLibraryEndsThePanelsThread) {
   SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
   std::wstring copia(MAX_PATH, L'\0');
   copia.resize(GetModuleFileNameW(nullptr, copia.data(), MAX_PATH));
@@ -743,7 +743,7 @@ std::deque<kova::Chamada> Rastro() {
 // "Salvar…" on a panel of its own thread (the test thread drives the
 // dialogs): every call of the trace, not only those in view, line for line;
 // a file that cannot be written gives a box naming it and changes nothing.
-TEST_F(PainelPedidoNoAmbiente, SalvarGravaTodoORastroOuDizQueArquivoNaoPodeSerGravado) {
+TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNotWrite) {
   SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
   Lumarq_KOVA_IniciaComunicacao();
   const HWND janela = sim::PainelDoProcesso();
@@ -826,7 +826,7 @@ int Dpi() {
 // A screen too narrow for the panel on either side of the program's centred
 // window, wide enough for both: the window moves aside, keeping its size,
 // and the panel stands beside it.
-TEST_F(PainelPedidoNoAmbiente, SemEspacoDosLadosAJanelaSeAfastaEOPainelFicaAoLado) {
+TEST_F(PainelPedidoNoAmbiente, WithoutRoomOnEitherSideTheWindowMovesAsideAndThePanelStandsBesideIt) {
   const RECT area = AreaDeTrabalho();
   const LONG larguraDoPainel = Retangulo(sim::MostraPainel()).right - Retangulo(sim::MostraPainel()).left;
   sim::FechaPainel();
@@ -850,7 +850,7 @@ TEST_F(PainelPedidoNoAmbiente, SemEspacoDosLadosAJanelaSeAfastaEOPainelFicaAoLad
 }
 
 // The form's button hides what lies below the reader and shows it again.
-TEST_F(PainelPedidoNoAmbiente, BotaoDaFormaAlternaEntreCompactaECompleta) {
+TEST_F(PainelPedidoNoAmbiente, FormButtonSwitchesBetweenCompactAndFull) {
   JanelaDoPrograma programa(40, 40, 300, 300);
   const HWND janela = sim::MostraPainel();
   auto alturaCliente = [janela] {
@@ -869,6 +869,8 @@ TEST_F(PainelPedidoNoAmbiente, BotaoDaFormaAlternaEntreCompactaECompleta) {
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(janela, id))) << id;
   for (int id : {int{painel::kDisplay}, int{painel::kLer}, painel::kTecla + '5', int{painel::kEnviarCcd}, int{painel::kEstadoLeitor}})
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(janela, id))) << id;
+  EXPECT_GT(Retangulo(GetDlgItem(janela, painel::kLer)).top, Retangulo(GetDlgItem(janela, painel::kTecla + 'D')).bottom)
+      << "the reader below the keypad";
 
   clica();
   EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, Dpi(), 96));
@@ -876,7 +878,7 @@ TEST_F(PainelPedidoNoAmbiente, BotaoDaFormaAlternaEntreCompactaECompleta) {
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(janela, id))) << id;
 }
 
-TEST_F(PainelPedidoNoAmbiente, SemEspacoADireitaFicaVisivelNaTela) {
+TEST_F(PainelPedidoNoAmbiente, WithoutRoomOnTheRightItStaysOnScreen) {
   const RECT area = AreaDeTrabalho();
   struct Caso {
     int left, largura;

@@ -25,7 +25,7 @@ void Arrasta(HWND painel, LONG left, LONG top) {
   SendMessageW(painel, WM_EXITSIZEMOVE, 0, 0);
 }
 
-TEST(LugarDoPainel, VoltaOndeOOperadorODeixouSeAindaEstiverNaTela) {
+TEST(LugarDoPainel, ComesBackWhereTheOperatorLeftItIfStillOnScreen) {
   RegDeleteTreeW(HKEY_CURRENT_USER, kChave);
   ASSERT_NE(LoadLibraryW(L"LUMQSB32.DLL"), nullptr);  // nothing here calls the library itself
   RECT area{};

@@ -140,7 +140,7 @@ void EsperaTudo(const Respostas& respostas, bool responde) {
   EXPECT_EQ(respostas.armaLeitor, responde);
 }
 
-TEST_F(SimComunicacao, TerminaisZeroATresRespondemEOutrosNao) {
+TEST_F(SimComunicacao, TerminalsZeroToThreeAnswerAndOthersDoNot) {
   const struct {
     int terminal;
     bool responde;
@@ -152,7 +152,7 @@ TEST_F(SimComunicacao, TerminaisZeroATresRespondemEOutrosNao) {
   }
 }
 
-TEST_F(SimComunicacao, NadaRespondeAntesDeAbrirNemDepoisDeFechar) {
+TEST_F(SimComunicacao, NothingAnswersBeforeOpeningOrAfterClosing) {
   const struct {
     const char* nome;
     std::vector<decltype(&Lumarq_KOVA_IniciaComunicacao)> passos;
@@ -172,7 +172,7 @@ TEST_F(SimComunicacao, NadaRespondeAntesDeAbrirNemDepoisDeFechar) {
   }
 }
 
-TEST_F(SimComunicacao, AbrirEFecharEmQualquerOrdemDeixamOUltimoEstado) {
+TEST_F(SimComunicacao, OpeningAndClosingInAnyOrderLeaveTheLastState) {
   const struct {
     decltype(&Lumarq_KOVA_IniciaComunicacao) funcao;
     bool aberta;
@@ -188,14 +188,14 @@ TEST_F(SimComunicacao, AbrirEFecharEmQualquerOrdemDeixamOUltimoEstado) {
   EsperaTudo(Experimenta(3), true);
 }
 
-TEST_F(SimComunicacao, BytesEnfileiradosComAComunicacaoFechadaSaemDepoisDeAbrir) {
+TEST_F(SimComunicacao, BytesQueuedWhileClosedComeOutAfterOpening) {
   sim::EnfileiraBytes(1, "xyz");
   EXPECT_EQ(Le(1, 3), Bytes({0, 0, 0}));
   Lumarq_KOVA_IniciaComunicacao();
   EXPECT_EQ(Le(1, 4), Bytes({'x', 'y', 'z', 0}));
 }
 
-TEST_F(SimComunicacao, DefinePresenteMudaQuemResponde) {
+TEST_F(SimComunicacao, DefinePresenteChangesWhoAnswers) {
   Lumarq_KOVA_IniciaComunicacao();
   sim::DefinePresente(2, false);
   sim::DefinePresente(9, true);
@@ -211,7 +211,7 @@ TEST_F(SimComunicacao, DefinePresenteMudaQuemResponde) {
   EXPECT_EQ(Lumarq_KOVA_LerBuffer(2), 'A') << "the byte queued while absent is still there";
 }
 
-TEST_F(SimComunicacao, ProtocoloFicaRegistradoAbertoOuFechado) {
+TEST_F(SimComunicacao, ProtocolIsRecordedOpenOrClosed) {
   EXPECT_EQ(sim::Protocolo(), 0);
   Lumarq_KOVA_SelecionaProtocolo(1);
   EXPECT_EQ(sim::Protocolo(), 1);
@@ -224,7 +224,7 @@ TEST_F(SimComunicacao, ProtocoloFicaRegistradoAbertoOuFechado) {
   EXPECT_EQ(sim::Protocolo(), 7);
 }
 
-TEST_F(SimComunicacao, ReiniciaVoltaAoEstadoDaCarga) {
+TEST_F(SimComunicacao, ReiniciaGoesBackToTheStateAtLoad) {
   Lumarq_KOVA_IniciaComunicacao();
   Lumarq_KOVA_SelecionaProtocolo(1);
   Lumarq_KOVA_EscreveDisplay(0, "texto");
@@ -288,7 +288,7 @@ bool Contem(const std::vector<std::string>& linhas, const std::string& texto) {
   return false;
 }
 
-TEST_F(SimFirmware, RespostaEnquadradaComLinhasEONumeroDoTerminal) {
+TEST_F(SimFirmware, FramedReplyWithLinesAndTheTerminalNumber) {
   const struct {
     int terminal;
     int protocolo;
@@ -306,7 +306,7 @@ TEST_F(SimFirmware, RespostaEnquadradaComLinhasEONumeroDoTerminal) {
   }
 }
 
-TEST_F(SimFirmware, RespostaVemDepoisDoQueJaEstavaNaFila) {
+TEST_F(SimFirmware, ReplyComesAfterWhatWasAlreadyQueued) {
   sim::EnfileiraBytes(1, "k");
   Lumarq_KOVA_VersaoFirmware(1);
   const std::string bytes = LeTudo(1);
@@ -315,7 +315,7 @@ TEST_F(SimFirmware, RespostaVemDepoisDoQueJaEstavaNaFila) {
   LinhasDaResposta(bytes.substr(1));
 }
 
-TEST_F(SimFirmware, NadaEnfileiradoSemResposta) {
+TEST_F(SimFirmware, NothingQueuedWithoutAnAnswer) {
   const struct {
     const char* nome;
     int terminal;
@@ -329,7 +329,7 @@ TEST_F(SimFirmware, NadaEnfileiradoSemResposta) {
   }
 }
 
-TEST_F(SimDisplay, ComecaEmBrancoComCursorNormalNoInicio) {
+TEST_F(SimDisplay, StartsBlankWithANormalCursorAtTheStart) {
   for (int terminal : {0, 3}) {
     EXPECT_EQ(sim::LinhaDisplay(terminal, 1), Branca());
     EXPECT_EQ(sim::LinhaDisplay(terminal, 2), Branca());
@@ -342,7 +342,7 @@ TEST_F(SimDisplay, ComecaEmBrancoComCursorNormalNoInicio) {
   EXPECT_EQ(sim::LinhaDisplay(0, 3), "");
 }
 
-TEST_F(SimDisplay, EscritaAvancaQuebraECorta) {
+TEST_F(SimDisplay, WritingAdvancesWrapsAndCuts) {
   const std::string a40(40, 'a');
   const std::string b40(40, 'b');
   const struct {
@@ -380,13 +380,13 @@ TEST_F(SimDisplay, EscritaAvancaQuebraECorta) {
   }
 }
 
-TEST_F(SimDisplay, TextoNuloNaoFazNada) {
+TEST_F(SimDisplay, NullTextDoesNothing) {
   EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, nullptr), 0);
   EXPECT_EQ(sim::LinhaDisplay(0, 1), Branca());
   EXPECT_EQ(sim::LerCursor(0).coluna, 0);
 }
 
-TEST_F(SimDisplay, PosicionaCursorSoDentroDoDisplay) {
+TEST_F(SimDisplay, PosicionaCursorOnlyWithinTheDisplay) {
   const struct {
     int linha;
     int coluna;
@@ -413,7 +413,7 @@ TEST_F(SimDisplay, PosicionaCursorSoDentroDoDisplay) {
   }
 }
 
-TEST_F(SimDisplay, LimpaDisplayApagaEVoltaAoInicioMantendoOEstilo) {
+TEST_F(SimDisplay, LimpaDisplayClearsAndGoesBackToTheStartKeepingTheStyle) {
   Lumarq_KOVA_EscreveDisplay(0, std::string(60, 'z').c_str());
   Lumarq_KOVA_ComandoGenerico(0, 15);
   Lumarq_KOVA_LimpaDisplay(0);
@@ -425,7 +425,7 @@ TEST_F(SimDisplay, LimpaDisplayApagaEVoltaAoInicioMantendoOEstilo) {
   EXPECT_EQ(cursor.estilo, 15);
 }
 
-TEST_F(SimDisplay, ComandoGenericoTrocaOEstiloDoCursor) {
+TEST_F(SimDisplay, ComandoGenericoChangesTheCursorStyle) {
   const struct {
     int comando;
     int estilo;
@@ -437,7 +437,7 @@ TEST_F(SimDisplay, ComandoGenericoTrocaOEstiloDoCursor) {
   }
 }
 
-TEST_F(SimDisplay, CadaTerminalTemOSeu) {
+TEST_F(SimDisplay, EachTerminalHasItsOwn) {
   Lumarq_KOVA_EscreveDisplay(1, "um");
   Lumarq_KOVA_PosicionaCursor(2, 2, 10);
   Lumarq_KOVA_ComandoGenerico(3, 15);
@@ -449,7 +449,7 @@ TEST_F(SimDisplay, CadaTerminalTemOSeu) {
   EXPECT_EQ(sim::LerCursor(3).estilo, 15);
 }
 
-TEST_F(SimFila, BytesEPausasSaemEmOrdem) {
+TEST_F(SimFila, BytesAndPausesComeOutInOrder) {
   sim::EnfileiraBytes(0, "AB");
   sim::EnfileiraPausa(0, 2);
   sim::EnfileiraBytes(0, "C");
@@ -464,7 +464,7 @@ TEST_F(SimFila, BytesEPausasSaemEmOrdem) {
   }
 }
 
-TEST_F(SimFila, BytesVoltamSemSinalEOZeroContaComoEntrada) {
+TEST_F(SimFila, BytesComeBackUnsignedAndZeroCountsAsAnEntry) {
   sim::EnfileiraBytes(0, Bytes({0xFF, 0x80, 0, 0xE7}));
   EXPECT_EQ(sim::Pendentes(0), 4);
   EXPECT_EQ(Lumarq_KOVA_LerBuffer(0), 0xFF);
@@ -474,13 +474,13 @@ TEST_F(SimFila, BytesVoltamSemSinalEOZeroContaComoEntrada) {
   EXPECT_EQ(sim::Pendentes(0), 0);
 }
 
-TEST_F(SimFila, PausaDeZeroOuMenosNaoEnfileira) {
+TEST_F(SimFila, PauseOfZeroOrLessQueuesNothing) {
   sim::EnfileiraPausa(0, 0);
   sim::EnfileiraPausa(0, -3);
   EXPECT_EQ(sim::Pendentes(0), 0);
 }
 
-TEST_F(SimFila, RuidoRepeteSemConsumirAteDesligar) {
+TEST_F(SimFila, NoiseRepeatsWithoutConsumingUntilSwitchedOff) {
   sim::EnfileiraBytes(0, "AB");
   sim::DefineRuido(0, 0x55);
   EXPECT_EQ(Le(0, 5), std::string(5, 0x55));
@@ -493,7 +493,7 @@ TEST_F(SimFila, RuidoRepeteSemConsumirAteDesligar) {
   EXPECT_EQ(Le(0, 3), Bytes({'A', 'B', 0}));
 }
 
-TEST_F(SimFila, CadaTerminalTemASua) {
+TEST_F(SimFila, EachTerminalHasItsOwnQueue) {
   sim::EnfileiraBytes(0, "zero");
   sim::EnfileiraBytes(3, "tres");
   EXPECT_EQ(LeTudo(3), "tres");
@@ -501,7 +501,7 @@ TEST_F(SimFila, CadaTerminalTemASua) {
   EXPECT_EQ(LeTudo(0), "zero");
 }
 
-TEST_F(SimLeitor, CadaEventoDoLeitorArmadoEnfileiraEDesarma) {
+TEST_F(SimLeitor, EachEventOfAnArmedReaderQueuesAndDisarms) {
   const struct {
     const char* nome;
     std::function<bool(int)> evento;
@@ -525,14 +525,14 @@ TEST_F(SimLeitor, CadaEventoDoLeitorArmadoEnfileiraEDesarma) {
   }
 }
 
-TEST_F(SimLeitor, SemArmarNenhumEventoAcontece) {
+TEST_F(SimLeitor, WithoutArmingNoEventHappens) {
   EXPECT_FALSE(sim::Leitura(0, "123"));
   EXPECT_FALSE(sim::TeclaEsc(0));
   EXPECT_FALSE(sim::TimeoutLeitor(0));
   EXPECT_EQ(sim::Pendentes(0), 0);
 }
 
-TEST_F(SimLeitor, ArmarEPorTerminalESoQuandoResponde) {
+TEST_F(SimLeitor, ArmingIsPerTerminalAndOnlyWhenItAnswers) {
   Lumarq_KOVA_LeituraCodigoBarras(1);
   EXPECT_FALSE(sim::LeitorArmado(0));
   EXPECT_FALSE(sim::Leitura(0, "123"));
@@ -545,7 +545,7 @@ TEST_F(SimLeitor, ArmarEPorTerminalESoQuandoResponde) {
   EXPECT_FALSE(sim::LeitorArmado(3));
 }
 
-TEST_F(SimSerial, PortasSERGuardamCadaUmaOSeu) {
+TEST_F(SimSerial, PortsSAndREachKeepTheirOwn) {
   EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 'A', 'S'), 1);
   EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 0, 'R'), 1);
   EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 'B', 'S'), 1);
@@ -555,7 +555,7 @@ TEST_F(SimSerial, PortasSERGuardamCadaUmaOSeu) {
   EXPECT_EQ(sim::Serial(0, 'S'), "");
 }
 
-TEST_F(SimSerial, OutrasLetrasSaoRecusadas) {
+TEST_F(SimSerial, OtherLettersAreRefused) {
   for (char porta : {'s', 'r', 'X', 'T', '\0', '\xD3'}) {
     SCOPED_TRACE(std::string("port ") + std::to_string(static_cast<unsigned char>(porta)));
     EXPECT_EQ(Lumarq_KOVA_EnviaSerial(0, 'q', porta), 0);
@@ -564,7 +564,7 @@ TEST_F(SimSerial, OutrasLetrasSaoRecusadas) {
   EXPECT_EQ(sim::Serial(0, 'R'), "");
 }
 
-TEST_F(SimSerial, RecusaAEnesimaChamadaEDepoisEsquece) {
+TEST_F(SimSerial, RefusesTheNthCallAndThenForgets) {
   const struct {
     int enesima;
     std::vector<int> resultados;
@@ -589,7 +589,7 @@ TEST_F(SimSerial, RecusaAEnesimaChamadaEDepoisEsquece) {
   }
 }
 
-TEST_F(SimSerial, RecusaContaTodaChamadaEZeroCancela) {
+TEST_F(SimSerial, RefusalCountsEveryCallAndZeroCancels) {
   sim::RecusaSerial(2);
   EXPECT_EQ(Lumarq_KOVA_EnviaSerial(0, 'a', 'X'), 0);
   EXPECT_EQ(Lumarq_KOVA_EnviaSerial(0, 'b', 'S'), 0) << "the second call, refused by the schedule";
@@ -602,7 +602,7 @@ TEST_F(SimSerial, RecusaContaTodaChamadaEZeroCancela) {
   EXPECT_EQ(sim::Serial(0, 'R'), "d");
 }
 
-TEST_F(SimSerial, RecusadoComAComunicacaoFechadaOuTerminalAusente) {
+TEST_F(SimSerial, RefusedWhileClosedOrWithTheTerminalAbsent) {
   EXPECT_EQ(Lumarq_KOVA_EnviaSerial(4, 'a', 'S'), 0);
   EXPECT_EQ(sim::Serial(4, 'S'), "");
   Lumarq_KOVA_FechaComunicacao();
@@ -610,7 +610,7 @@ TEST_F(SimSerial, RecusadoComAComunicacaoFechadaOuTerminalAusente) {
   EXPECT_EQ(sim::Serial(0, 'S'), "");
 }
 
-TEST_F(SimRastro, RegistraCadaFuncaoComArgumentosEResultadoEmOrdem) {
+TEST_F(SimRastro, RecordsEveryFunctionWithArgumentsAndResultInOrder) {
   sim::Reinicia();
   sim::EnfileiraBytes(1, "K");
   Lumarq_KOVA_LerBuffer(1);
@@ -655,7 +655,7 @@ TEST_F(SimRastro, RegistraCadaFuncaoComArgumentosEResultadoEmOrdem) {
   EXPECT_EQ(Registros(), esperados);
 }
 
-TEST_F(SimRastro, TextoDoEscreveDisplayCortadoEm255ComOTamanhoInteiro) {
+TEST_F(SimRastro, EscreveDisplayTextCutAt255WithTheWholeLength) {
   const std::string longo = std::string(254, 'x') + "yz" + std::string(44, 'w');
   const std::string comControle = "A\rB\nC\x01";
   Lumarq_KOVA_EscreveDisplay(2, longo.c_str());
@@ -678,7 +678,7 @@ TEST_F(SimRastro, TextoDoEscreveDisplayCortadoEm255ComOTamanhoInteiro) {
   }
 }
 
-TEST_F(SimRastro, MilissegundosContamDesdeACargaESoCrescem) {
+TEST_F(SimRastro, MillisecondsCountFromLoadAndOnlyGrow) {
   for (int i = 0; i < 50; ++i) Lumarq_KOVA_LerBuffer(0);
   FILETIME criacao, fim, nucleo, usuario, agora;
   ASSERT_TRUE(GetProcessTimes(GetCurrentProcess(), &criacao, &fim, &nucleo, &usuario));
@@ -695,7 +695,7 @@ TEST_F(SimRastro, MilissegundosContamDesdeACargaESoCrescem) {
   EXPECT_LE(chamadas.back().milissegundos, vidaDoProcesso + 1000) << "counted from the library's load";
 }
 
-TEST_F(SimRastro, LimpaChamadasELeituraForaDoIntervalo) {
+TEST_F(SimRastro, LimpaChamadasAndReadingOutOfRange) {
   Lumarq_KOVA_LerBuffer(0);
   Lumarq_KOVA_LerBuffer(1);
   KovaSimChamada chamada{};
@@ -710,7 +710,7 @@ TEST_F(SimRastro, LimpaChamadasELeituraForaDoIntervalo) {
   EXPECT_EQ(TotalChamadas(), 1);
 }
 
-TEST_F(SimRastro, GuardaNoMaximoUmMilhaoDeChamadasDescartandoAsMaisAntigas) {
+TEST_F(SimRastro, KeepsAtMostAMillionCallsDroppingTheOldest) {
   constexpr int kLimite = 1'000'000;
   constexpr int kAlem = 3;
   for (int terminal = 0; terminal < kLimite + kAlem; ++terminal) Lumarq_KOVA_LerBuffer(terminal);
@@ -727,7 +727,7 @@ TEST_F(SimRastro, GuardaNoMaximoUmMilhaoDeChamadasDescartandoAsMaisAntigas) {
 // Two threads use the library at once, one reading terminal 0 while the other
 // queues bytes for it and writes on terminal 1's display: every call reaches
 // the trace and every queued byte is read exactly once.
-TEST_F(SimRastro, DuasThreadsAoMesmoTempoNaoPerdemChamadasNemBytes) {
+TEST_F(SimRastro, TwoThreadsAtOnceLoseNoCallsAndNoBytes) {
   constexpr int kPorThread = 20000;
   std::atomic<int> prontas{0};
   auto largada = [&] {
@@ -760,7 +760,7 @@ TEST_F(SimRastro, DuasThreadsAoMesmoTempoNaoPerdemChamadasNemBytes) {
 
 // A slow line: every one of the eleven functions spends the cost set, once
 // per call, and nothing else does; Reinicia puts the cost back to 0.
-TEST(SimCustoChamada, CadaUmaDasOnzeFuncoesGastaOCustoUmaVez) {
+TEST(SimCustoChamada, EachOfTheElevenFunctionsSpendsTheCostOnce) {
   std::vector<std::uint32_t> esperas;
   kova::Rede rede([] { return 0u; }, kova::Rede::kLimiteChamadas,
                   [&](std::uint32_t microssegundos) { esperas.push_back(microssegundos); });
@@ -794,7 +794,7 @@ TEST(SimCustoChamada, CadaUmaDasOnzeFuncoesGastaOCustoUmaVez) {
 }
 
 // Through the DLL the cost is real time: calls can only take longer than it.
-TEST_F(Sim, CustoDefinidoTornaCadaChamadaAoMenosTaoLentaQuantoEle) {
+TEST_F(Sim, ASetCostMakesEveryCallAtLeastThatSlow) {
   EXPECT_EQ(sim::CustoChamada(), 0);
   sim::DefineCustoChamada(-5);
   EXPECT_EQ(sim::CustoChamada(), 0);

@@ -1,3 +1,4 @@
+// The main window's design table.
 #include "DesignPrincipal.h"
 
 #include <array>

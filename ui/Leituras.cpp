@@ -1,3 +1,5 @@
+// The terminal number of a tick and of a reading's start, and the software
+// time-out shared by the timed readings.
 #include "Leituras.h"
 
 #include "Application.h"

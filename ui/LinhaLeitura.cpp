@@ -1,3 +1,4 @@
+// The log line of a finished barcode/CMC-7 reading.
 #include "LinhaLeitura.h"
 
 vcl::AnsiString LinhaDaLeitura(std::string_view leitura) {

@@ -1,3 +1,4 @@
+// The log line of a framed reply: the bytes stored since the last line end.
 #include "LinhaResposta.h"
 
 #include "Protocolo.h"

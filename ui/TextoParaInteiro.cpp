@@ -1,3 +1,5 @@
+// The rule by which a numeric field's text becomes an integer, and its
+// error message.
 #include "TextoParaInteiro.h"
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The main window's construction (its components found and bound) and the
+// poll state shared by the readers.
 #include "pasPrincipal.h"
 
 #include "DesignPrincipal.h"

@@ -1,3 +1,5 @@
+// The application object's work: its taskbar window, the message loop, the
+// message boxes and the error report.
 #include "Application.h"
 
 #include "Classe.h"

@@ -1,3 +1,5 @@
+// The clock the program reads: the system's local time unless a test set
+// another.
 #include "Clock.h"
 
 #include <windows.h>

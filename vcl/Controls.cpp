@@ -1,3 +1,5 @@
+// A component's window: its creation at the design place, the tie between
+// window and object, and the notifications a container hands to its children.
 #include "Controls.h"
 
 #include "TextoJanela.h"

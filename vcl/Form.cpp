@@ -1,3 +1,5 @@
+// The form's window: creation from the design rows, tab order, showing and
+// closing, and its window procedure.
 #include "Form.h"
 
 #include <algorithm>

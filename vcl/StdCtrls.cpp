@@ -1,3 +1,5 @@
+// What each standard control does: buttons, radio buttons, edits, the log,
+// labels and group boxes.
 #include "StdCtrls.h"
 
 #include "Application.h"

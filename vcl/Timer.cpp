@@ -1,3 +1,4 @@
+// TTimer over a hidden window's system timer.
 #include "Timer.h"
 
 #include <string>

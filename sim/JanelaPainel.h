@@ -1,0 +1,109 @@
+// The panel's window object, shared by the files of the panel: Painel.cpp
+// brings the window up and down in the process, JanelaPainel.cpp is the
+// window and what its controls do, VistasPainel.cpp keeps its views up to
+// date with the model.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "DesignPainel.h"
+#include "Fonte.h"
+#include "NavegacaoPainel.h"
+#include "Painel.h"
+#include "PosicaoPainel.h"
+#include "Rede.h"
+#include "Tela.h"
+
+namespace kova::painel {
+
+// Messages the panel's window takes from any thread, so that whatever it
+// does happens on its own thread.
+constexpr UINT kMensagemAtualiza = WM_APP + 1;  // look at the model now
+constexpr UINT kMensagemFecha = WM_APP + 2;     // destroy yourself
+
+// A tool window owned by the program's window: no taskbar entry of its own
+// (Wine's taskbar lists every unowned window, tool windows included), kept
+// above the program's window and gone with it.
+inline constexpr DWORD kEstilo = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+inline constexpr DWORD kEstiloEstendido = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
+
+// The one panel window of the process: set when it is created, cleared when
+// it is destroyed, both on the panel's thread; read from any.
+inline std::atomic<HWND> janelaPainel = nullptr;
+
+// This DLL, whose window classes the panel uses.
+HINSTANCE Modulo();
+
+// The object behind the panel's window: GWLP_USERDATA carries it (the
+// window's class is ours alone), from WM_NCCREATE to WM_NCDESTROY.
+class Painel {
+ public:
+  explicit Painel(Rede& rede) : rede_(rede) {}
+  Painel(const Painel&) = delete;
+  Painel& operator=(const Painel&) = delete;
+
+  static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
+
+  // Looks at the model; with forcar, even when nothing changed in it.
+  void Atualiza(bool forcar = false);
+
+  // Places the panel beside the program's window `principal` (none: at the
+  // screen's edge), moving that window when `movel` and that makes room,
+  // in the form that fits.
+  void Posiciona(HWND principal, bool movel);
+
+ private:
+  LRESULT Trata(UINT mensagem, WPARAM wParam, LPARAM lParam);
+  void CriaControles();
+  HWND Controle(int id) const { return GetDlgItem(janela_, id); }
+  int Escala(int valor) const { return MulDiv(valor, dpi_, win::kDpiDoDesign); }
+
+  void Comando(int id, int notificacao);
+  void Enfileira(std::string_view bytes);
+  void Tecla(wchar_t caractere);
+  void SelecionaTerminal(int terminal);
+  int TerminalEscolhido() const;
+
+  bool Marcado(int id) const { return SendMessageW(Controle(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  int NumeroDoCampo(int id) const;
+  int ValorDoRuido() const;
+
+  void Salva();
+  SIZE TamanhoDaJanela(Forma forma) const;
+  void DefineForma(Forma forma);
+
+  void SegueTerminal();
+  void AtualizaFalhas(const Terminal& terminal);
+  void AtualizaDisplay(const Terminal& terminal);
+  void AtualizaPorta(int id, const Terminal& terminal, char porta);
+  void AcrescentaChamadas();
+
+  Rede& rede_;
+  HWND janela_ = nullptr;
+  int dpi_ = win::kDpiDoDesign;
+  win::Fonte fonteTexto_;
+  win::Fonte fonteFixa_;
+
+  std::unique_ptr<NavegacaoDoPainel> navegacao_;
+  Forma forma_ = Forma::Completa;
+  struct ControleCriado {
+    HWND janela;
+    const LinhaDesign* linha;
+  };
+  std::vector<ControleCriado> controles_;  // every child, with its design row
+  int terminal_ = 0;
+  std::uint64_t alteracoesVistas_ = 0;
+  std::uint64_t chamadasVistas_ = 0;
+  int ultimoTerminalVisto_ = -1;
+  HWND foco_ = nullptr;  // the child that had the focus when the panel was left
+};
+
+Painel* PainelDaJanela(HWND janela);
+
+}  // namespace kova::painel
