@@ -56,11 +56,11 @@ DWORD HandlesValidos() {
 
 DWORD JanelasDaThread() {
   DWORD janelas = 0;
-  const auto conta = [](HWND janela, LPARAM dados) -> BOOL {
+  const auto conta = [](HWND janela, LPARAM dados) CALLBACK -> BOOL {
     ++*reinterpret_cast<DWORD*>(dados);
     EnumChildWindows(
         janela,
-        [](HWND, LPARAM d) -> BOOL {
+        [](HWND, LPARAM d) CALLBACK -> BOOL {
           ++*reinterpret_cast<DWORD*>(d);
           return TRUE;
         },

@@ -133,7 +133,7 @@ TEST_F(Excecoes, WindowsLetGoOfTheirObjectsBeforeTheyAreDestroyed) {
   // each of its children.
   HHOOK gancho = SetWindowsHookExW(
       WH_CALLWNDPROC,
-      [](int codigo, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      [](int codigo, WPARAM wParam, LPARAM lParam) CALLBACK -> LRESULT {
         const auto* mensagem = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (codigo == HC_ACTION && mensagem->message == WM_DESTROY) {
           destruidas.push_back(mensagem->hwnd);

@@ -120,7 +120,7 @@ TEST_F(ExemploConsole, EchoesTheKeypadUntilEnterAndReadsTheReadersCode) {
         continue;
       }
       std::string texto = std::to_string(chamada.funcao);
-      for (int i = 0; i < chamada.numeroArgumentos; ++i) texto += " " + std::to_string(chamada.argumentos[i]);
+      for (int i = 0; i < chamada.numeroArgumentos; ++i) texto.append(" ").append(std::to_string(chamada.argumentos[i]));
       if (chamada.temTexto) texto += std::string(" \"") + chamada.texto + "\"";
       chamadas.push_back(texto + " = " + std::to_string(chamada.resultado));
     }

@@ -556,7 +556,7 @@ class PainelPedidoNoAmbiente : public ::testing::Test {
     std::vector<HWND> paineis;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND janela, LPARAM lista) -> BOOL {
+        [](HWND janela, LPARAM lista) CALLBACK -> BOOL {
           wchar_t classe[32] = {};
           GetClassNameW(janela, classe, 32);
           if (std::wstring(classe) == painel::kClasse) reinterpret_cast<std::vector<HWND>*>(lista)->push_back(janela);
@@ -685,7 +685,7 @@ HWND EsperaDialogo(DWORD thread, HWND outro = nullptr) {
   while (busca.achado == nullptr && GetTickCount64() < limite) {
     EnumThreadWindows(
         thread,
-        [](HWND janela, LPARAM parametro) -> BOOL {
+        [](HWND janela, LPARAM parametro) CALLBACK -> BOOL {
           auto& busca = *reinterpret_cast<Busca*>(parametro);
           wchar_t classe[16] = {};
           GetClassNameW(janela, classe, 16);

@@ -6,68 +6,12 @@
 
 #include <string>
 
-#include "JanelaDoProcesso.h"
+#include "Processo.h"
 #include "TextoJanela.h"
 
-namespace {
-
-constexpr DWORD kEspera = 30000;  // generous: a cold Wine start is slow
-
-std::wstring PastaDosTestes() {
-  wchar_t caminho[MAX_PATH];
-  GetModuleFileNameW(nullptr, caminho, MAX_PATH);
-  std::wstring pasta(caminho);
-  return pasta.substr(0, pasta.rfind(L'\\') + 1);
-}
-
-class Processo {
- public:
-  explicit Processo(const std::wstring& programa) {
-    STARTUPINFOW inicio{};
-    inicio.cb = sizeof inicio;
-    std::wstring linha = L"\"" + programa + L"\"";
-    iniciou_ = CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &inicio,
-                              &info_) != 0;
-  }
-  ~Processo() {
-    if (!iniciou_) return;
-    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 1);
-    CloseHandle(info_.hThread);
-    CloseHandle(info_.hProcess);
-  }
-  Processo(const Processo&) = delete;
-  Processo& operator=(const Processo&) = delete;
-
-  bool Iniciou() const { return iniciou_; }
-
-  // A visible top-level window of the process with the given class, now.
-  HWND Janela(const wchar_t* classe) const { return JanelaVisivelDoProcesso(info_.dwProcessId, classe); }
-
-  // Waits for such a window while the process runs.
-  HWND EsperaJanela(const wchar_t* classe) {
-    for (DWORD passado = 0; passado < kEspera; passado += 50) {
-      if (HWND achada = Janela(classe)) return achada;
-      if (WaitForSingleObject(info_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
-    }
-    return nullptr;
-  }
-
-  // The exit code, once the process has ended (STILL_ACTIVE if it did not).
-  DWORD CodigoDeSaida() {
-    WaitForSingleObject(info_.hProcess, kEspera);
-    DWORD codigo = STILL_ACTIVE;
-    GetExitCodeProcess(info_.hProcess, &codigo);
-    return codigo;
-  }
-
- private:
-  PROCESS_INFORMATION info_{};
-  bool iniciou_ = false;
-};
-
+using teste::PastaDosTestes;
+using teste::Processo;
 using win::TextoDaJanela;
-
-}  // namespace
 
 TEST(Programa, StartsBesideTheLibraryAndEndsWithZeroWhenClosed) {
   Processo programa(PastaDosTestes() + L"KovaBasico.exe");

@@ -155,7 +155,7 @@ TEST_F(SimComunicacao, TerminalsZeroToThreeAnswerAndOthersDoNot) {
 TEST_F(SimComunicacao, NothingAnswersBeforeOpeningOrAfterClosing) {
   const struct {
     const char* nome;
-    std::vector<int (*)()> passos;
+    std::vector<decltype(&Lumarq_KOVA_IniciaComunicacao)> passos;
   } casos[] = {
       {"never opened", {}},
       {"closed before opening", {Lumarq_KOVA_FechaComunicacao}},
@@ -174,7 +174,7 @@ TEST_F(SimComunicacao, NothingAnswersBeforeOpeningOrAfterClosing) {
 
 TEST_F(SimComunicacao, OpeningAndClosingInAnyOrderLeaveTheLastState) {
   const struct {
-    int (*funcao)();
+    decltype(&Lumarq_KOVA_IniciaComunicacao) funcao;
     bool aberta;
   } passos[] = {
       {Lumarq_KOVA_FechaComunicacao, false}, {Lumarq_KOVA_IniciaComunicacao, true},
@@ -360,7 +360,7 @@ TEST_F(SimDisplay, WritingAdvancesWrapsAndCuts) {
       {"both lines full", {a40 + b40}, a40, b40, 2, 40},
       {"past line 2 dropped", {a40 + b40 + "ccc"}, a40, b40, 2, 40},
       {"later text dropped when full", {a40 + b40, "X"}, a40, b40, 2, 40},
-      {"CR after full display", {a40 + b40, "\rZ"}, a40, "Z" + b40.substr(1), 2, 1},
+      {"CR after full display", {a40 + b40, "\rZ"}, a40, std::string(1, 'Z').append(b40, 1), 2, 1},
       {"CR returns to column 0", {"AB\rC"}, Linha("CB"), Branca(), 1, 1},
       {"LF keeps the column", {"AB\nC"}, Linha("AB"), Linha("  C"), 2, 3},
       {"LF stops at line 2", {"A\n\n\nB"}, Linha("A"), Linha(" B"), 2, 2},

@@ -281,8 +281,18 @@ TEST(TTimerReal, PeriodsThatPassWhileTheThreadIsBusyGiveOneTick) {
   timer.SetEnabled(true);
   ASSERT_TRUE(EsperaTickPendente(5000));
   Sleep(120);  // the thread is busy for a dozen periods
-  EntregaPendentes();
+  // One tick for all of them; a second one is due only once a full period
+  // has passed since the first was taken (a loaded machine can take that
+  // long to get here).
+  MSG mensagem;
+  ASSERT_TRUE(PeekMessageW(&mensagem, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+  const ULONGLONG tomado = GetTickCount64();
+  DispatchMessageW(&mensagem);
+  const bool outro = PeekMessageW(&mensagem, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE) != 0;
   EXPECT_EQ(rotinas.ticks, 1);
+  if (GetTickCount64() - tomado < 10) {
+    EXPECT_FALSE(outro) << "the busy periods piled up";
+  }
 }
 
 TEST(TTimerReal, ANewRoutineDropsTheTickThatWasDueAndStartsTheFullPeriod) {

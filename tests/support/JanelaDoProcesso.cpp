@@ -7,7 +7,7 @@ HWND JanelaVisivelDoProcesso(DWORD processo, const wchar_t* classe) {
     HWND achada;
   } busca{processo, classe, nullptr};
   EnumWindows(
-      [](HWND janela, LPARAM dados) -> BOOL {
+      [](HWND janela, LPARAM dados) CALLBACK -> BOOL {
         auto* b = reinterpret_cast<Busca*>(dados);
         DWORD dono = 0;
         GetWindowThreadProcessId(janela, &dono);

@@ -81,7 +81,7 @@ HWND PainelDoProcesso(unsigned long processo) {
     HWND painel;
   } busca{processo, nullptr};
   EnumWindows(
-      [](HWND janela, LPARAM parametro) -> BOOL {
+      [](HWND janela, LPARAM parametro) CALLBACK -> BOOL {
         auto& busca = *reinterpret_cast<Busca*>(parametro);
         DWORD dono = 0;
         GetWindowThreadProcessId(janela, &dono);

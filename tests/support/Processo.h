@@ -1,0 +1,40 @@
+// The program started as a process of its own, for tests that drive it from
+// outside as an operator would: its windows, its exit code.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace teste {
+
+// How long a test waits for the program to show a window or to end. Generous:
+// a cold Wine start is slow, and the 32-bit build runs under an emulator here,
+// where each process start takes a minute or more.
+inline constexpr DWORD kEsperaProcesso = sizeof(void*) == 4 ? 600000 : 30000;
+
+// The folder of the running test executable, with its final backslash.
+std::wstring PastaDosTestes();
+
+class Processo {
+ public:
+  explicit Processo(const std::wstring& programa);
+  ~Processo();
+  Processo(const Processo&) = delete;
+  Processo& operator=(const Processo&) = delete;
+
+  bool Iniciou() const { return iniciou_; }
+
+  // A visible top-level window of the process with the given class, now.
+  HWND Janela(const wchar_t* classe) const;
+  // Waits for such a window while the process runs.
+  HWND EsperaJanela(const wchar_t* classe);
+  // The exit code, once the process has ended (STILL_ACTIVE if it did not).
+  DWORD CodigoDeSaida();
+
+ private:
+  PROCESS_INFORMATION info_{};
+  bool iniciou_ = false;
+};
+
+}  // namespace teste
