@@ -51,12 +51,12 @@ bool RecusadoNoAmbiente() {
 }  // namespace
 
 void AoChamarBiblioteca(Rede& rede) {
-  if (janelaPainel.load() != nullptr || ThreadPropria() != 0) return;
+  if (janelaPainel.load() != nullptr) return;
   // Two threads making their first calls at once bring up one panel.
   static std::mutex decisao;
   const std::lock_guard trava(decisao);
-  if (janelaPainel.load() != nullptr || ThreadPropria() != 0 || RecusadoNoAmbiente()) return;
-  if (JanelaPrincipal() != nullptr) {
+  if (janelaPainel.load() != nullptr || RecusadoNoAmbiente()) return;
+  if (ThreadPropria() != 0 || JanelaPrincipal() != nullptr) {
     Mostra(rede);
   } else {
     IniciaThreadPropria(rede);
@@ -67,8 +67,12 @@ HWND Mostra(Rede& rede) {
   HWND janela = janelaPainel.load();
   if (janela == nullptr) {
     // On the program's user-interface thread the panel belongs to the
-    // program's window; on a thread of its own it stands beside it.
+    // program's window; on a thread of its own it stands beside it. For a
+    // thread with no window, a panel that lived on its own thread comes back
+    // there.
     HWND principal = JanelaPrincipal();
+    const DWORD propria = ThreadPropria();
+    if (principal == nullptr && propria != 0 && propria != GetCurrentThreadId()) return TrazPainelNaThreadPropria();
     const bool dono = principal != nullptr;
     if (!dono) principal = JanelaPrincipalDoProcesso();
     janela = CriaPainel(rede, principal, dono);

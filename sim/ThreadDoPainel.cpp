@@ -1,15 +1,19 @@
 // Starting, serving and ending the panel's own thread.
 #include "ThreadDoPainel.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
+#include "JanelaPainel.h"
 #include "Painel.h"
 
 namespace kova::painel {
 namespace {
 
 constexpr DWORD kEsperaMaxima = 5000;  // ms, for the panel to come or to go
+// Asks the thread, whose panel was destroyed, to bring it up again.
+constexpr UINT kMensagemTrazPainel = WM_APP + 20;
 
 struct FechaHandle {
   void operator()(HANDLE handle) const { CloseHandle(handle); }
@@ -18,15 +22,23 @@ using Handle = std::unique_ptr<void, FechaHandle>;
 
 std::mutex guarda;  // over the state below
 Handle thread;
-DWORD idThread = 0;
+// Read without the lock too: the thread asks for it while its starter holds
+// the lock, waiting for the panel.
+std::atomic<DWORD> idThread = 0;
 Handle pronto;     // set by the thread once its panel is up
 Handle semPainel;  // set by the thread once its panel is destroyed
 
 DWORD WINAPI Executa(void* parametro) {
-  Mostra(*static_cast<Rede*>(parametro));
+  Rede& rede = *static_cast<Rede*>(parametro);
+  Mostra(rede);
   SetEvent(pronto.get());
   MSG mensagem;
   while (GetMessageW(&mensagem, nullptr, 0, 0) > 0) {
+    if (mensagem.hwnd == nullptr && mensagem.message == kMensagemTrazPainel) {
+      Mostra(rede);
+      SetEvent(pronto.get());
+      continue;
+    }
     TranslateMessage(&mensagem);
     DispatchMessageW(&mensagem);
   }
@@ -46,11 +58,10 @@ void IniciaThreadPropria(Rede& rede) {
   if (thread != nullptr) return;
   pronto.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   semPainel.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  thread.reset(CreateThread(nullptr, 0, &Executa, &rede, 0, &idThread));
-  if (thread == nullptr) {
-    idThread = 0;
-    return;
-  }
+  DWORD id = 0;
+  thread.reset(CreateThread(nullptr, 0, &Executa, &rede, 0, &id));
+  if (thread == nullptr) return;
+  idThread = id;
   // The panel is up when the call that brought it returns, so the program
   // sees its first calls there. A caller that holds the loader's lock keeps
   // the new thread from starting: then this gives up after a while.
@@ -58,8 +69,32 @@ void IniciaThreadPropria(Rede& rede) {
   WaitForMultipleObjects(2, esperados, FALSE, kEsperaMaxima);
 }
 
+HWND TrazPainelNaThreadPropria() {
+  HANDLE esperados[2];
+  {
+    const std::lock_guard trava(guarda);
+    if (thread == nullptr) return nullptr;
+    ResetEvent(pronto.get());
+    if (!PostThreadMessageW(idThread, kMensagemTrazPainel, 0, 0)) return nullptr;
+    esperados[0] = pronto.get();
+    esperados[1] = thread.get();
+  }
+  // The handles stay open: only the library's unloading closes them, and no
+  // call of the library runs then. Messages the panel's thread sends to the
+  // caller's windows meanwhile are answered.
+  for (const ULONGLONG limite = GetTickCount64() + kEsperaMaxima;;) {
+    const ULONGLONG agora = GetTickCount64();
+    if (agora >= limite) break;
+    const DWORD resultado =
+        MsgWaitForMultipleObjects(2, esperados, FALSE, static_cast<DWORD>(limite - agora), QS_SENDMESSAGE);
+    if (resultado != WAIT_OBJECT_0 + 2) break;
+    MSG mensagem;
+    PeekMessageW(&mensagem, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  return janelaPainel.load();
+}
+
 DWORD ThreadPropria() {
-  const std::lock_guard trava(guarda);
   return idThread;
 }
 

@@ -20,6 +20,11 @@ namespace painel {
 // already; returns once the panel is up (a few seconds at most).
 void IniciaThreadPropria(Rede& rede);
 
+// Brings the panel up again on its own thread, after something destroyed
+// it there (KovaSim_FechaPainel); returns its window once it is up (a few
+// seconds at most), or null when there is no such thread.
+HWND TrazPainelNaThreadPropria();
+
 // The id of the panel's own thread; 0 when none was started.
 DWORD ThreadPropria();
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <thread>
@@ -642,6 +643,33 @@ TEST_F(PainelPedidoNoAmbiente, CallFromAThreadWithoutAWindowOpensThePanelOnAThre
   Lumarq_KOVA_LerBuffer(0);  // from the program's thread now: still the one panel
   EXPECT_TRUE(Paineis().empty());
   EXPECT_EQ(sim::PainelDoProcesso(), janela);
+}
+
+// A panel destroyed on its own thread comes back there, at the next call of
+// the library from any thread, or when asked for.
+TEST_F(PainelPedidoNoAmbiente, APanelDestroyedOnItsOwnThreadComesBackThere) {
+  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+  std::thread([] { Lumarq_KOVA_IniciaComunicacao(); }).join();
+  const HWND primeiro = sim::PainelDoProcesso();
+  ASSERT_NE(primeiro, nullptr);
+  const DWORD threadDoPainel = GetWindowThreadProcessId(primeiro, nullptr);
+
+  const std::function<void()> trazem[] = {
+      [] { std::thread([] { Lumarq_KOVA_LerBuffer(0); }).join(); },
+      [] { Lumarq_KOVA_LerBuffer(0); },
+      [] { MostraPainel(); },
+  };
+  for (std::size_t i = 0; i < std::size(trazem); ++i) {
+    SCOPED_TRACE("way " + std::to_string(i));
+    FechaPainel();
+    ASSERT_EQ(sim::PainelDoProcesso(), nullptr);
+    trazem[i]();
+    const HWND janela = sim::PainelDoProcesso();
+    ASSERT_NE(janela, nullptr) << "up when the call returns";
+    EXPECT_EQ(GetWindowThreadProcessId(janela, nullptr), threadDoPainel);
+    EXPECT_TRUE(IsWindowVisible(janela));
+    EXPECT_TRUE(Paineis().empty()) << "not on the calling thread";
+  }
 }
 
 // A program that loads the library, uses it from a thread without windows
