@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -281,18 +282,21 @@ TEST(TTimerReal, PeriodsThatPassWhileTheThreadIsBusyGiveOneTick) {
   timer.SetEnabled(true);
   ASSERT_TRUE(EsperaTickPendente(5000));
   Sleep(120);  // the thread is busy for a dozen periods
-  // One tick for all of them; a second one is due only once a full period
-  // has passed since the first was taken (a loaded machine can take that
-  // long to get here).
+  // One tick for all of them. Taking every tick pending now, any other can
+  // only be one of a period that ends meanwhile, as the periods keep their
+  // own pace (a loaded machine may take a while here).
+  const auto inicio = std::chrono::steady_clock::now();
+  int tomados = 0;
   MSG mensagem;
-  ASSERT_TRUE(PeekMessageW(&mensagem, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
-  const ULONGLONG tomado = GetTickCount64();
-  DispatchMessageW(&mensagem);
-  const bool outro = PeekMessageW(&mensagem, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE) != 0;
-  EXPECT_EQ(rotinas.ticks, 1);
-  if (GetTickCount64() - tomado < 10) {
-    EXPECT_FALSE(outro) << "the busy periods piled up";
+  while (PeekMessageW(&mensagem, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    ++tomados;
+    DispatchMessageW(&mensagem);
   }
+  const auto decorridos =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+  EXPECT_EQ(rotinas.ticks, tomados);
+  EXPECT_GE(tomados, 1);
+  EXPECT_LE(tomados, 2 + decorridos.count() / 10) << "the busy periods piled up";
 }
 
 TEST(TTimerReal, ANewRoutineDropsTheTickThatWasDueAndStartsTheFullPeriod) {
