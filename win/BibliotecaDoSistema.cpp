@@ -1,5 +1,6 @@
 // Loads system DLLs from the system folder, never from the program's own
-// folder or the current one.
+// folder or the current one. A DLL of that name already in the process is
+// used as it is.
 #include "BibliotecaDoSistema.h"
 
 #include <string>
