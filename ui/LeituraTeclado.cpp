@@ -12,8 +12,11 @@ constexpr int kMaximoBytesPorTick = 512;
 // Longest a tick goes on taking bytes. A real library may spend a
 // millisecond or more on each call, so the byte bound alone could hold the
 // window for seconds; with this budget a message waits at most about this
-// long (plus one byte's two calls), and half of it on average.
-constexpr std::int64_t kOrcamentoTickUs = 35'000;
+// long (plus one byte's two calls and the log's append), and about half of
+// it at the median. Less would drain too slowly: each tick also pays for one
+// append to the log, 10 to 14 ms under Wine, where the edit control redraws
+// its scroll bar at each change.
+constexpr std::int64_t kOrcamentoTickUs = 45'000;
 
 }  // namespace
 
