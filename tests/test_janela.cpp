@@ -95,6 +95,24 @@ TEST_F(Janela, AppendLineFollowsTheLogRule) {
   EXPECT_EQ(log.Text(), "G");
   log.AppendLine("I");
   EXPECT_EQ(log.Text(), "G\r\nI");
+
+  // The keypad's ENTER is a lone CR: no line end.
+  log.Clear();
+  log.AppendText("12\r");
+  log.AppendLine("J");
+  EXPECT_EQ(log.Text(), "12\r\r\nJ");
+
+  // A line far wider than the log wraps; it still has no line end, blanks
+  // at its end or not.
+  for (const std::string fim : {"", "   "}) {
+    log.Clear();
+    std::string longa;
+    while (longa.size() < 400) longa += "palavra ";
+    log.AppendText(longa + "fim" + fim);
+    ASSERT_GT(SendMessageW(log.Handle(), EM_GETLINECOUNT, 0, 0), 2) << "the line wraps";
+    log.AppendLine("K");
+    EXPECT_EQ(log.Text(), longa + "fim" + fim + "\r\nK");
+  }
 }
 
 TEST_F(Janela, AppendLineKeepsTheNewestLineInView) {

@@ -120,10 +120,18 @@ void TMemo::SetText(const AnsiString& texto) {
 
 void TMemo::Clear() { SetWindowTextW(Handle(), L""); }
 
+// The text is empty or ends with CR LF exactly when its last line is empty:
+// only CR LF ends a line, and a long line wraps with text on each part. Asked
+// of the control, this costs the same however long the log has grown, where
+// reading the whole text would not.
+bool TMemo::EmLinhaNova() const {
+  const LRESULT ultima = SendMessageW(Handle(), EM_GETLINECOUNT, 0, 0) - 1;
+  const LRESULT inicio = SendMessageW(Handle(), EM_LINEINDEX, static_cast<WPARAM>(ultima), 0);
+  return SendMessageW(Handle(), EM_LINELENGTH, static_cast<WPARAM>(inicio), 0) == 0;
+}
+
 void TMemo::AppendLine(const AnsiString& linha) {
-  AnsiString atual = Text();
-  bool emLinhaNova = atual.empty() || atual.ends_with("\r\n");
-  InsereNoFim(Handle(), emLinhaNova ? linha + "\r\n" : "\r\n" + linha);
+  InsereNoFim(Handle(), EmLinhaNova() ? linha + "\r\n" : "\r\n" + linha);
 }
 
 void TMemo::AppendText(const AnsiString& texto) { InsereNoFim(Handle(), texto); }

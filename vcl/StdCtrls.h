@@ -53,6 +53,7 @@ class TMemo : public TControl {
   void AppendText(const AnsiString& texto);
 
  private:
+  bool EmLinhaNova() const;
   static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
 };
 
