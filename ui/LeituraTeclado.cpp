@@ -14,8 +14,8 @@ constexpr int kMaximoBytesPorTick = 512;
 // window for seconds; with this budget a message waits at most about this
 // long (plus one byte's two calls and the log's append), and about half of
 // it at the median. Less would drain too slowly: each tick also pays for one
-// append to the log, 10 to 14 ms under Wine, where the edit control redraws
-// its scroll bar at each change.
+// append to the log, 10 to 14 ms under Wine, whose default theme redraws the
+// log's scroll bar slowly at each change.
 constexpr std::int64_t kOrcamentoTickUs = 45'000;
 
 }  // namespace
