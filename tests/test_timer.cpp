@@ -275,9 +275,10 @@ TEST(TTimerReal, TicksArriveThroughTheMessageLoopAndNoneOnceDisabled) {
 }
 
 TEST(TTimerReal, PeriodsThatPassWhileTheThreadIsBusyGiveOneTick) {
+  constexpr int kPeriodoMs = 10;
   Rotinas rotinas;
   vcl::TTimer timer(L"timer");
-  timer.SetInterval(10);
+  timer.SetInterval(kPeriodoMs);
   timer.SetOnTimer({&rotinas, &Rotinas::Conta});
   timer.SetEnabled(true);
   ASSERT_TRUE(EsperaTickPendente(5000));
@@ -296,7 +297,7 @@ TEST(TTimerReal, PeriodsThatPassWhileTheThreadIsBusyGiveOneTick) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
   EXPECT_EQ(rotinas.ticks, tomados);
   EXPECT_GE(tomados, 1);
-  EXPECT_LE(tomados, 2 + decorridos.count() / 10) << "the busy periods piled up";
+  EXPECT_LE(tomados, 2 + decorridos.count() / kPeriodoMs) << "the busy periods piled up";
 }
 
 TEST(TTimerReal, ANewRoutineDropsTheTickThatWasDueAndStartsTheFullPeriod) {
