@@ -1,0 +1,89 @@
+// The recording format: what the recorder writes while a program talks to
+// real terminals, what the virtual terminal's "Salvar…" writes, and what the
+// replay reads back. Plain C++ with no Windows calls.
+//
+// A recording is Windows-1252 text, CR LF at the end of each line:
+//
+//   KOVAGRAVA <tab> 1 <tab> versão do gravador <tab> data <tab> biblioteca
+//             <tab> versão da biblioteca <tab> programa <tab> clara|oculta
+//   then one line a call:
+//   ms <tab> thread <tab> função <tab> argumentos <tab> resultado
+//   and for a run of reads that found nothing, two fields more:
+//   ... <tab> repetições <tab> duração em ms
+//
+// - ms: milliseconds since the library was loaded, one decimal ("1234.5");
+// - thread: the calling thread's number, in decimal;
+// - função: the name without the Lumarq_KOVA_ prefix ("LerBuffer");
+// - argumentos: as the panel shows them, ", " between them: integers in
+//   decimal, EnviaSerial's byte in hexadecimal ("0x41") and its port as a
+//   quoted letter ('S'), EscreveDisplay's text in double quotes with its tab,
+//   CR, LF, backslash and quote written \t, \r, \n, \\ and \" and other
+//   control bytes \xHH;
+// - resultado: in decimal; LerBuffer's in hexadecimal ("0x00");
+// - a run: n ≥ 2 consecutive LerBuffer calls of one thread on one terminal
+//   that all gave 0, in one line: the first call's time, the count, and the
+//   milliseconds from the first call to the last.
+//
+// "oculta" in the header: what the terminals sent (LerBuffer's printable
+// bytes) and the display texts' printable bytes were written as placeholders
+// of the same length; control bytes are kept, so framing replays.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kova::formato {
+
+inline constexpr std::string_view kNome = "KOVAGRAVA";
+inline constexpr int kVersao = 1;
+
+struct Cabecalho {
+  int versao = kVersao;
+  std::string versaoGravador;    // of the program that wrote the file
+  std::string data;              // when the recording began, "2026-12-16 18:40:00"
+  std::string biblioteca;        // the path of the library that answered the calls
+  std::string versaoBiblioteca;  // its file version ("2.10.0.0"); empty when it has none
+  std::string programa;          // the file name of the program that made the calls
+  bool oculta = false;           // terminals' bytes and display texts hidden (see above)
+};
+
+// One line of calls: one call, or a run of reads that found nothing.
+struct Registro {
+  double milissegundos = 0;     // since load; the first call's, for a run
+  std::uint32_t thread = 0;
+  int funcao = 0;               // 1 to 11, in the order of device::kFuncoes
+  std::vector<int> argumentos;  // integer arguments in call order; EnviaSerial:
+                                // terminal, byte (0..255), port letter (0..255)
+  bool temTexto = false;        // EscreveDisplay
+  std::string texto;            // its text, Windows-1252 bytes, whole
+  int resultado = 0;
+  std::uint64_t repeticoes = 1;  // > 1: a run of LerBuffer calls that gave 0
+  double duracao = 0;            // of a run: ms from its first call to its last
+};
+
+struct Gravacao {
+  Cabecalho cabecalho;
+  std::vector<Registro> registros;
+};
+
+// The header's line and one call's line, without the line end.
+std::string LinhaDoCabecalho(const Cabecalho& cabecalho);
+std::string LinhaDoRegistro(const Registro& registro);
+
+// Why a text is not a recording this program can read: the line (counted
+// from 1) and what is wrong there, in Portuguese, for the operator.
+struct ErroDeLeitura {
+  std::size_t linha = 0;
+  std::string mensagem;
+};
+
+// Reads a whole recording. An older or newer format version, a cut or
+// damaged line, a field that is not what it should be: an ErroDeLeitura,
+// never a recording read wrong.
+std::variant<Gravacao, ErroDeLeitura> LeGravacao(std::string_view texto);
+
+}  // namespace kova::formato
