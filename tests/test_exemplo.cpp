@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlesPainel.h"
 #include "Eco.h"
 #include "Painel.h"
 #include "Protocolo.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "Painel.h"
+#include "ControlesPainel.h"
 
 namespace sim {
 

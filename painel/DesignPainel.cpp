@@ -5,7 +5,6 @@
 #include <array>
 
 #include "DisplayLcd.h"
-#include "Painel.h"
 #include "Protocolo.h"
 
 namespace kova::painel {

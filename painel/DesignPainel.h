@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 
+#include "ControlesPainel.h"
+
 namespace kova::painel {
 
 inline constexpr int kLarguraCliente = 470;

@@ -1,32 +1,13 @@
-// The panel of the virtual terminal: a window of our LUMQSB32.DLL in which
-// anyone can see what the program does to the terminals and answer as a
-// terminal would, without the hardware.
-//
-// It shows the display of one terminal (it follows the terminal the program
-// addresses), the communication state and protocol, the serial ports' output
-// and the trace of library calls; its keypad, CCD field and barcode/CMC-7
-// reader queue bytes for the program to read. Every action only queues bytes
-// or changes the model: the panel never waits and never calls the program.
-//
-// It is plain Win32. It comes up by itself at the first call of one of the
-// eleven library functions (never while the library is being loaded), unless
-// KOVASIM_PAINEL=0 is set in the environment: on the calling thread when that
-// thread has a window on screen (the program's user-interface thread), owned
-// by that window; otherwise on a thread of its own (ThreadDoPainel.h), with
-// its own message loop, for console programs, services and worker threads.
-// Tests bring it up on their own thread with KovaSim_MostraPainel.
+// The panel's identifiers, beside its design table (DesignPainel.h): its
+// window class, the control IDs of its child windows and its timers.
 #pragma once
 
 #include <windows.h>
 
-namespace kova {
+namespace kova::painel {
 
-class Rede;
-
-namespace painel {
-
+// The panel's window class.
 inline constexpr wchar_t kClasse[] = L"KovaSimPainel";
-inline constexpr wchar_t kVariavelAmbiente[] = L"KOVASIM_PAINEL";
 
 // Control IDs of the panel's child windows.
 enum Controle : int {
@@ -70,21 +51,4 @@ enum Controle : int {
 // cursor.
 enum Temporizador : UINT_PTR { kAtualiza = 1, kPisca = 2 };
 
-// Runs at every call of the eleven library functions, before the call takes
-// the network's lock: brings the panel up the first time (see above).
-void AoChamarBiblioteca(Rede& rede);
-
-// Creates the panel on the calling thread if there is none, shows it without
-// taking the focus and brings it up to date (on its own thread, whichever
-// that is).
-HWND Mostra(Rede& rede);
-
-// Destroys the panel, whichever thread it lives on.
-void Fecha();
-
-// For the library's unloading: ends the panel's own thread, destroys a panel
-// of the calling thread and releases the panel's window classes.
-void AoDescarregar();
-
-}  // namespace painel
-}  // namespace kova
+}  // namespace kova::painel
