@@ -144,7 +144,8 @@ std::string TextoDoDisplay(std::string_view campo) {
 
 void LeArgumentos(std::string_view campo, Registro& registro) {
   const std::string_view nome = device::NomeCurto(registro.funcao);
-  const std::size_t esperados = kArgumentosInteiros[registro.funcao - 1];
+  const auto indice = static_cast<std::size_t>(registro.funcao - 1);
+  const std::size_t esperados = indice < kArgumentosInteiros.size() ? kArgumentosInteiros[indice] : 0;
   std::vector<std::string_view> partes;
   if (registro.funcao == kEscreveDisplay) {
     const std::size_t separador = campo.find(", ");

@@ -94,7 +94,7 @@ std::string TextoDosArgumentos(const Registro& registro, FormaDoByte formaDoText
     if (byteSerial)
       texto += Formatado(static_cast<unsigned>(argumentos[i]), "0x%02X");
     else if (portaSerial)
-      texto += "'" + TextoDoByte(static_cast<unsigned char>(argumentos[i])) + "'";
+      texto.append("'").append(TextoDoByte(static_cast<unsigned char>(argumentos[i]))).append("'");
     else
       texto += std::to_string(argumentos[i]);
   }
