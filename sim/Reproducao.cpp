@@ -305,11 +305,13 @@ void Reproducao::DescreveDesvio(const Desvio& desvio, std::string& texto) const 
   if (antes != depois) {
     texto += "  O programa, logo antes:\r\n";
     for (auto feita = antes; feita != depois; ++feita) {
-      texto += "      n\xBA " + std::to_string(feita->numero);
       const std::uint64_t ultima = std::min(feita->numero + feita->vezes - 1, desvio.numero - 1);
-      if (ultima > feita->numero) texto += "\x96" + std::to_string(ultima);
-      texto += "  " + feita->texto;
-      if (ultima > feita->numero) texto += " \xD7 " + std::to_string(ultima - feita->numero + 1);
+      const bool repetida = ultima > feita->numero;
+      texto += "      n\xBA ";
+      texto += std::to_string(feita->numero);
+      if (repetida) texto.append("\x96").append(std::to_string(ultima));
+      texto.append("  ").append(feita->texto);
+      if (repetida) texto.append(" \xD7 ").append(std::to_string(ultima - feita->numero + 1));
       texto += "\r\n";
     }
   }
