@@ -52,12 +52,16 @@ static_assert(device::NomeCurto(KovaSim_LerBuffer) == "LerBuffer");
 
 std::string_view NomeDaFuncao(KovaSimFuncao funcao) { return device::NomeCurto(funcao); }
 
+std::string TextoDaChamada(const Chamada& chamada) {
+  const formato::Registro registro = RegistroDaChamada(chamada);
+  return std::string(NomeDaFuncao(chamada.funcao)) + "(" + formato::TextoDosArgumentos(registro, TextoDoByte) +
+         Corte(chamada) + ") = " + formato::TextoDoResultado(registro);
+}
+
 std::string LinhaDaChamada(const Chamada& chamada) {
   std::array<char, 16> tempo{};
   std::snprintf(tempo.data(), tempo.size(), "%8u ms  ", static_cast<unsigned>(chamada.milissegundos));
-  const formato::Registro registro = RegistroDaChamada(chamada);
-  return std::string(tempo.data()) + std::string(NomeDaFuncao(chamada.funcao)) + "(" +
-         formato::TextoDosArgumentos(registro, TextoDoByte) + Corte(chamada) + ") = " + formato::TextoDoResultado(registro);
+  return std::string(tempo.data()) + TextoDaChamada(chamada);
 }
 
 std::string LinhaDoArquivo(const Chamada& chamada) {
