@@ -219,21 +219,28 @@ struct Passo {
   std::vector<std::string> prontas;
 };
 
-void Confere(const std::vector<Passo>& passos, const std::vector<std::string>& noFim, const char* caso) {
+struct CasoDeSeries {
+  const char* nome;
+  std::vector<Passo> passos;
+  std::vector<std::string> noFim;  // the lines that the recording's close writes
+};
+
+void Confere(const CasoDeSeries& caso) {
+  const auto& [nome, passos, noFim] = caso;
   formato::Series series;
   for (std::size_t i = 0; i < passos.size(); ++i) {
     std::vector<Registro> prontos;
     series.Recebe(passos[i].chamada, prontos);
     std::vector<std::string> linhas;
     for (const Registro& registro : prontos) linhas.push_back(formato::LinhaDoRegistro(registro));
-    EXPECT_EQ(linhas, passos[i].prontas) << caso << ", call " << i;
+    EXPECT_EQ(linhas, passos[i].prontas) << nome << ", call " << i;
   }
   std::vector<Registro> prontos;
   series.Encerra(prontos);
   std::vector<std::string> linhas;
   for (const Registro& registro : prontos) linhas.push_back(formato::LinhaDoRegistro(registro));
-  EXPECT_EQ(linhas, noFim) << caso << ", at the end";
-  EXPECT_TRUE(series.EmCurso().empty()) << caso;
+  EXPECT_EQ(linhas, noFim) << nome << ", at the end";
+  EXPECT_TRUE(series.EmCurso().empty()) << nome;
 }
 
 Registro Vazia(double ms, int terminal = 0, std::uint32_t thread = 7) { return Chamada(kLer, {terminal}, 0, ms, thread); }
@@ -241,12 +248,7 @@ Registro Vazia(double ms, int terminal = 0, std::uint32_t thread = 7) { return C
 TEST(FormatoSeries, ARunOfEmptyReadsIsOneLineWrittenWhenItEnds) {
   const Registro tecla = Chamada(kLer, {0}, 'A', 40);
   const Registro cursor = Chamada(kCursor, {0, 1, 0}, 1, 40);
-  struct Caso {
-    const char* nome;
-    std::vector<Passo> passos;
-    std::vector<std::string> noFim;
-  };
-  const Caso casos[] = {
+  const CasoDeSeries casos[] = {
       {"other calls are ready at once", {{cursor, {"40.0\t7\tPosicionaCursor\t0, 1, 0\t1"}}}, {}},
       {"one empty read is a plain call",
        {{Vazia(10), {}}, {tecla, {"10.0\t7\tLerBuffer\t0\t0x00", "40.0\t7\tLerBuffer\t0\t0x41"}}},
@@ -273,7 +275,7 @@ TEST(FormatoSeries, ARunOfEmptyReadsIsOneLineWrittenWhenItEnds) {
         {Vazia(31, 0, 2), {}}},
        {"11.0\t2\tLerBuffer\t0\t0x00\t3\t20.0"}},
   };
-  for (const auto& caso : casos) Confere(caso.passos, caso.noFim, caso.nome);
+  for (const auto& caso : casos) Confere(caso);
 }
 
 Registro Eco(double ms, std::string texto = "", std::uint32_t thread = 7) {
@@ -288,12 +290,7 @@ Registro Eco(double ms, std::string texto = "", std::uint32_t thread = 7) {
 TEST(FormatoSeries, AnIdleCycleOfAReadAndTheSameFewCallsIsOneLinePerCall) {
   const Registro tecla = Chamada(kLer, {0}, 'A', 40);
   const Registro cursor = Chamada(kCursor, {0, 1, 0}, 1, 41);
-  struct Caso {
-    const char* nome;
-    std::vector<Passo> passos;
-    std::vector<std::string> noFim;
-  };
-  const Caso casos[] = {
+  const CasoDeSeries casos[] = {
       {"the read and its echo, until a key",
        {{Vazia(0), {}}, {Eco(0.5), {}}, {Vazia(10), {}}, {Eco(10.5), {}}, {Vazia(20), {}}, {Eco(20.5), {}}, {Vazia(30), {}},
         {tecla, {"0.0\t7\tLerBuffer\t0\t0x00\t4\t30.0", "0.5\t7\tEscreveDisplay\t0, \"\"\t0\t3\t20.0",
@@ -313,7 +310,7 @@ TEST(FormatoSeries, AnIdleCycleOfAReadAndTheSameFewCallsIsOneLinePerCall) {
        {{Vazia(0), {}}, {Eco(0.5), {}}, {Vazia(10), {}}},
        {"0.0\t7\tLerBuffer\t0\t0x00\t2\t10.0", "0.5\t7\tEscreveDisplay\t0, \"\"\t0"}},
   };
-  for (const auto& caso : casos) Confere(caso.passos, caso.noFim, caso.nome);
+  for (const auto& caso : casos) Confere(caso);
 }
 
 TEST(FormatoSeries, TheRunInProgressCountsUp) {
