@@ -100,11 +100,14 @@ static_assert(device::NomeCurto(KovaSim_LerBuffer) == "LerBuffer");
 
 std::string_view NomeDaFuncao(KovaSimFuncao funcao) { return device::NomeCurto(funcao); }
 
+std::string TextoDaChamada(const Chamada& chamada) {
+  return std::string(NomeDaFuncao(chamada.funcao)) + "(" + Argumentos(chamada, TextoDoByte) + ") = " + Resultado(chamada);
+}
+
 std::string LinhaDaChamada(const Chamada& chamada) {
   std::array<char, 16> tempo{};
   std::snprintf(tempo.data(), tempo.size(), "%8u ms  ", static_cast<unsigned>(chamada.milissegundos));
-  return std::string(tempo.data()) + std::string(NomeDaFuncao(chamada.funcao)) + "(" + Argumentos(chamada, TextoDoByte) +
-         ") = " + Resultado(chamada);
+  return std::string(tempo.data()) + TextoDaChamada(chamada);
 }
 
 std::string LinhaDoArquivo(const Chamada& chamada) {

@@ -27,6 +27,12 @@ std::string TextoDaPorta(std::span<const unsigned char> bytes);
 // The library function's name without the Lumarq_KOVA_ prefix.
 std::string_view NomeDaFuncao(KovaSimFuncao funcao);
 
+// One call as the panel and the replay's report show it: the function, its
+// arguments in parentheses and its result ("LerBuffer(0) = 0x41"); bytes in
+// hexadecimal, the display text in quotes with its control bytes as
+// TextoDoByte shows them.
+std::string TextoDaChamada(const Chamada& chamada);
+
 // One recorded call on one line: milliseconds since load, the function, its
 // arguments and its result; bytes in hexadecimal ("0x41"), the display text
 // in quotes with its control bytes as TextoDoByte shows them.

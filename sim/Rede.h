@@ -25,6 +25,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -47,6 +48,12 @@ struct Chamada {
   std::uint32_t milissegundos = 0;
 };
 
+namespace formato {
+struct Gravacao;
+}
+class Reproducao;
+struct Ritmo;
+
 // Whether the function's first argument is a terminal number: every one but
 // opening, closing and the protocol.
 bool NomeiaTerminal(KovaSimFuncao funcao);
@@ -66,11 +73,13 @@ class Rede {
   // is spent (empty: busy on the steady clock, which is exact to the
   // microsecond where a sleep is not).
   explicit Rede(Relogio relogio, std::size_t limiteChamadas = kLimiteChamadas, Espera espera = {});
+  ~Rede();
 
   // Held by every user of the network for the whole of one use.
   std::unique_lock<std::recursive_mutex> Trava() const { return std::unique_lock(trava_); }
 
-  // Back to the state at load (the clock stays; the cost goes back to 0).
+  // Back to the state at load (the clock stays; the cost goes back to 0; a
+  // replay ends).
   void Reinicia();
 
   // Each of the eleven library functions takes this long from now on, before
@@ -120,6 +129,15 @@ class Rede {
   // The terminal named by the latest call that names one; -1 before any.
   int UltimoTerminal() const { return ultimoTerminal_; }
 
+  // Replaying a recording (Reproducao.h): from now on the library calls are
+  // answered from it, until EncerraReproducao or Reinicia. The terminals'
+  // state goes on as the simulation has it, so the panel shows what the
+  // program did.
+  void Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo);
+  void EncerraReproducao();
+  // The replay in progress; null when there is none.
+  const Reproducao* ReproducaoEmCurso() const { return reproducao_.get(); }
+
   // Goes up by one at every change of state or of the trace, so that an
   // observer (the panel) can tell when to look again.
   std::uint64_t Alteracoes() const { return alteracoes_; }
@@ -128,8 +146,11 @@ class Rede {
   Terminal& Obtem(int terminal);
   // The terminal when it answers now (communication open, terminal present).
   Terminal* QueAtende(int terminal);
+  std::uint32_t Agora() const { return relogio_ ? relogio_() : 0; }
+  // Records the call and gives its result: the simulation's, or the
+  // replay's answer when a replay is in progress.
   int Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado);
-  void Registra(Chamada chamada);
+  int Registra(Chamada chamada, std::string_view textoInteiro = {});
 
   mutable std::recursive_mutex trava_;
   Relogio relogio_;
@@ -145,6 +166,7 @@ class Rede {
   std::uint64_t totalChamadas_ = 0;
   int ultimoTerminal_ = -1;
   std::uint64_t alteracoes_ = 0;
+  std::unique_ptr<Reproducao> reproducao_;
 };
 
 }  // namespace kova
