@@ -13,12 +13,13 @@
 #include <string_view>
 
 #include "Rede.h"
+#include "Texto.h"
 
 namespace kova {
 
 // One byte as the panel shows it: a printable Windows-1252 character as it
 // is, any other byte as two hexadecimal digits in square brackets ("[0D]").
-std::string TextoDoByte(unsigned char byte);
+using formato::TextoDoByte;
 
 // What went out of a serial port: each byte as TextoDoByte shows it, except
 // that LF followed by CR (the line end the program sends) ends the line.
