@@ -2,25 +2,15 @@
 #include "ArquivoDoRastro.h"
 
 #include <algorithm>
-#include <memory>
+
+#include "Arquivo.h"
 
 namespace kova {
-namespace {
-
-struct FechaArquivo {
-  void operator()(HANDLE arquivo) const { CloseHandle(arquivo); }
-};
-using Arquivo = std::unique_ptr<void, FechaArquivo>;
-
-}  // namespace
 
 DWORD GravaArquivo(const std::wstring& caminho, std::string_view texto) {
-  Arquivo arquivo(
+  const win::Arquivo arquivo(
       CreateFileW(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (arquivo.get() == INVALID_HANDLE_VALUE) {
-    arquivo.release();
-    return GetLastError();
-  }
+  if (!win::Aberto(arquivo)) return GetLastError();
   while (!texto.empty()) {
     const DWORD parte = static_cast<DWORD>(std::min<std::size_t>(texto.size(), 1 << 20));
     DWORD escritos = 0;
@@ -28,19 +18,6 @@ DWORD GravaArquivo(const std::wstring& caminho, std::string_view texto) {
     texto.remove_prefix(escritos);
   }
   return ERROR_SUCCESS;
-}
-
-std::wstring TextoDoErro(DWORD erro) {
-  wchar_t* texto = nullptr;
-  const DWORD tamanho = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, erro, 0,
-      reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
-  std::wstring resultado(texto != nullptr ? texto : L"", tamanho);
-  LocalFree(texto);
-  while (!resultado.empty() && (resultado.back() == L'\n' || resultado.back() == L'\r' || resultado.back() == L' '))
-    resultado.pop_back();
-  if (resultado.empty()) resultado = L"erro " + std::to_wstring(erro);
-  return resultado;
 }
 
 }  // namespace kova

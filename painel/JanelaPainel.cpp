@@ -17,6 +17,7 @@
 #include "LugarDoPainel.h"
 #include "Protocolo.h"
 #include "Texto1252.h"
+#include "TextoDoErro.h"
 #include "TextoJanela.h"
 
 namespace kova::painel {
@@ -328,7 +329,7 @@ void Painel::Salva() {
   const DWORD erro = GravaArquivo(caminho, texto);
   if (erro == ERROR_SUCCESS) return;
   const std::wstring mensagem =
-      L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + TextoDoErro(erro);
+      L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + win::TextoDoErro(erro);
   MessageBoxW(janela_, mensagem.c_str(), L"Painel do terminal virtual KOVA", MB_OK | MB_ICONERROR);
 }
 
