@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <type_traits>
 
@@ -12,13 +13,15 @@
 #include "LUMQSB32.h"
 #include "Painel.h"
 #include "Rede.h"
+#include "TravaDoSistema.h"
 
 namespace {
 
 const ULONGLONG kCarga = GetTickCount64();
 
 kova::Rede& UnicaRede() {
-  static kova::Rede rede([] { return static_cast<std::uint32_t>(GetTickCount64() - kCarga); });
+  static kova::Rede rede([] { return static_cast<std::uint32_t>(GetTickCount64() - kCarga); },
+                         kova::Rede::kLimiteChamadas, {}, std::make_unique<kova::SecaoCritica>());
   return rede;
 }
 
@@ -32,7 +35,7 @@ class Travada {
   kova::Rede& operator*() const { return rede_; }
 
  private:
-  std::unique_lock<std::recursive_mutex> trava_;
+  kova::Rede::Travamento trava_;
   kova::Rede& rede_;
 };
 
