@@ -14,7 +14,4 @@ namespace kova {
 // or the system's error code when the file could not be written whole.
 DWORD GravaArquivo(const std::wstring& caminho, std::string_view texto);
 
-// The system's own words for an error code, without the line end.
-std::wstring TextoDoErro(DWORD erro);
-
 }  // namespace kova

@@ -15,6 +15,7 @@
 #include "DisplayLcd.h"
 #include "FormatoPainel.h"
 #include "LugarDoPainel.h"
+#include "MotivoDoSistema.h"
 #include "Protocolo.h"
 #include "Texto1252.h"
 #include "TextoJanela.h"
@@ -328,7 +329,7 @@ void Painel::Salva() {
   const DWORD erro = GravaArquivo(caminho, texto);
   if (erro == ERROR_SUCCESS) return;
   const std::wstring mensagem =
-      L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + TextoDoErro(erro);
+      L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + win::MotivoDoSistema(erro);
   MessageBoxW(janela_, mensagem.c_str(), L"Painel do terminal virtual KOVA", MB_OK | MB_ICONERROR);
 }
 
