@@ -26,7 +26,16 @@
 //
 // "oculta" in the header: what the terminals sent (LerBuffer's printable
 // bytes) and the display texts' printable bytes were written as placeholders
-// of the same length; control bytes are kept, so framing replays.
+// of the same length; control bytes are kept, so framing replays. A digit
+// stands as '0', any other printable byte but the space as 'X'.
+//
+// Each thread's lines are in the order of its calls. A run is written when it
+// ends (at that thread's next call, or when the recording closes), so with
+// several threads a run's line may follow later lines of other threads.
+//
+// Header fields are written as they are, a control byte in them as a space
+// (file names and versions hold none); a line may also end in LF alone, as
+// an editor may leave it, and empty lines are passed over.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +45,20 @@
 #include <variant>
 #include <vector>
 
+#include "Funcoes.h"
+
 namespace kova::formato {
+
+// A function's number (its place in device::kFuncoes counted from 1) from
+// its name without the prefix; 0 for a name that is none of the eleven.
+constexpr int NumeroDaFuncao(std::string_view nome) {
+  for (std::size_t i = 0; i < device::kFuncoes.size(); ++i)
+    if (device::NomeCurto(static_cast<int>(i + 1)) == nome) return static_cast<int>(i + 1);
+  return 0;
+}
+inline constexpr int kEscreveDisplay = NumeroDaFuncao("EscreveDisplay");
+inline constexpr int kLerBuffer = NumeroDaFuncao("LerBuffer");
+inline constexpr int kEnviaSerial = NumeroDaFuncao("EnviaSerial");
 
 inline constexpr std::string_view kNome = "KOVAGRAVA";
 inline constexpr int kVersao = 1;
@@ -49,6 +71,8 @@ struct Cabecalho {
   std::string versaoBiblioteca;  // its file version ("2.10.0.0"); empty when it has none
   std::string programa;          // the file name of the program that made the calls
   bool oculta = false;           // terminals' bytes and display texts hidden (see above)
+
+  bool operator==(const Cabecalho&) const = default;
 };
 
 // One line of calls: one call, or a run of reads that found nothing.
@@ -63,6 +87,8 @@ struct Registro {
   int resultado = 0;
   std::uint64_t repeticoes = 1;  // > 1: a run of LerBuffer calls that gave 0
   double duracao = 0;            // of a run: ms from its first call to its last
+
+  bool operator==(const Registro&) const = default;
 };
 
 struct Gravacao {
@@ -75,7 +101,9 @@ std::string LinhaDoCabecalho(const Cabecalho& cabecalho);
 std::string LinhaDoRegistro(const Registro& registro);
 
 // Why a text is not a recording this program can read: the line (counted
-// from 1) and what is wrong there, in Portuguese, for the operator.
+// from 1) and what is wrong there, in Portuguese, for the operator. The
+// message is UTF-8 (pieces of the file quoted in it converted from
+// Windows-1252).
 struct ErroDeLeitura {
   std::size_t linha = 0;
   std::string mensagem;

@@ -6,79 +6,31 @@
 
 #include "Funcoes.h"
 #include "Protocolo.h"
+#include "Texto.h"
 
 namespace kova {
 namespace {
 
-// Positions that Windows-1252 leaves undefined.
-bool Indefinido(unsigned char byte) {
-  return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+// The call as a line of a recording reads it: the format's texts for
+// arguments and results serve the panel too.
+formato::Registro RegistroDaChamada(const Chamada& chamada) {
+  formato::Registro registro;
+  registro.milissegundos = chamada.milissegundos;
+  registro.funcao = chamada.funcao;
+  registro.argumentos.assign(chamada.argumentos.begin(), chamada.argumentos.begin() + chamada.numeroArgumentos);
+  registro.temTexto = chamada.temTexto;
+  registro.texto = chamada.texto;
+  registro.resultado = chamada.resultado;
+  return registro;
 }
 
-bool Imprimivel(unsigned char byte) { return byte >= 32 && byte != 127 && !Indefinido(byte); }
-
-std::string Hexadecimal(unsigned valor, const char* formato) {
-  std::array<char, 16> texto{};
-  std::snprintf(texto.data(), texto.size(), formato, valor);
-  return texto.data();
-}
-
-// How one byte of a display text reads inside the quotes.
-using FormaDoByte = std::string (*)(unsigned char byte);
-
-// A text byte in a saved trace: backslash escapes, so that no byte of the
-// text can end a line or a field, and the text can be read back exactly.
-std::string ByteNoArquivo(unsigned char byte) {
-  switch (byte) {
-    case '\t': return "\\t";
-    case '\r': return "\\r";
-    case '\n': return "\\n";
-    case '\\': return "\\\\";
-    case '"': return "\\\"";
-  }
-  if (Imprimivel(byte)) return std::string(1, static_cast<char>(byte));
-  return Hexadecimal(byte, "\\x%02X");
-}
-
-std::string TextoEntreAspas(const Chamada& chamada, FormaDoByte forma) {
-  std::string texto = "\"";
-  for (char caractere : chamada.texto) texto += forma(static_cast<unsigned char>(caractere));
-  texto += '"';
-  if (chamada.tamanhoTexto > static_cast<int>(chamada.texto.size()))
-    texto += "... (" + std::to_string(chamada.tamanhoTexto) + " bytes)";
-  return texto;
-}
-
-std::string Argumentos(const Chamada& chamada, FormaDoByte forma) {
-  const auto& argumentos = chamada.argumentos;
-  switch (chamada.funcao) {
-    case KovaSim_EscreveDisplay:
-      return std::to_string(argumentos[0]) + ", " + TextoEntreAspas(chamada, forma);
-    case KovaSim_EnviaSerial:
-      return std::to_string(argumentos[0]) + ", " + Hexadecimal(static_cast<unsigned>(argumentos[1]), "0x%02X") +
-             ", '" + TextoDoByte(static_cast<unsigned char>(argumentos[2])) + "'";
-    default: {
-      std::string texto;
-      for (int i = 0; i < chamada.numeroArgumentos; ++i) {
-        if (i > 0) texto += ", ";
-        texto += std::to_string(argumentos[i]);
-      }
-      return texto;
-    }
-  }
-}
-
-std::string Resultado(const Chamada& chamada) {
-  if (chamada.funcao == KovaSim_LerBuffer) return Hexadecimal(static_cast<unsigned>(chamada.resultado), "0x%02X");
-  return std::to_string(chamada.resultado);
+// After a display text the trace keeps cut, its whole length.
+std::string Corte(const Chamada& chamada) {
+  if (chamada.tamanhoTexto <= static_cast<int>(chamada.texto.size())) return "";
+  return "... (" + std::to_string(chamada.tamanhoTexto) + " bytes)";
 }
 
 }  // namespace
-
-std::string TextoDoByte(unsigned char byte) {
-  if (Imprimivel(byte)) return std::string(1, static_cast<char>(byte));
-  return Hexadecimal(byte, "[%02X]");
-}
 
 std::string TextoDaPorta(std::span<const unsigned char> bytes) {
   std::string texto;
@@ -100,16 +52,23 @@ static_assert(device::NomeCurto(KovaSim_LerBuffer) == "LerBuffer");
 
 std::string_view NomeDaFuncao(KovaSimFuncao funcao) { return device::NomeCurto(funcao); }
 
+std::string TextoDaChamada(const Chamada& chamada) {
+  const formato::Registro registro = RegistroDaChamada(chamada);
+  return std::string(NomeDaFuncao(chamada.funcao)) + "(" + formato::TextoDosArgumentos(registro, TextoDoByte) +
+         Corte(chamada) + ") = " + formato::TextoDoResultado(registro);
+}
+
 std::string LinhaDaChamada(const Chamada& chamada) {
   std::array<char, 16> tempo{};
   std::snprintf(tempo.data(), tempo.size(), "%8u ms  ", static_cast<unsigned>(chamada.milissegundos));
-  return std::string(tempo.data()) + std::string(NomeDaFuncao(chamada.funcao)) + "(" + Argumentos(chamada, TextoDoByte) +
-         ") = " + Resultado(chamada);
+  return std::string(tempo.data()) + TextoDaChamada(chamada);
 }
 
 std::string LinhaDoArquivo(const Chamada& chamada) {
+  const formato::Registro registro = RegistroDaChamada(chamada);
   return std::to_string(chamada.milissegundos) + '\t' + std::string(NomeDaFuncao(chamada.funcao)) + '\t' +
-         Argumentos(chamada, ByteNoArquivo) + '\t' + Resultado(chamada);
+         formato::TextoDosArgumentos(registro, formato::ByteEscapado) + Corte(chamada) + '\t' +
+         formato::TextoDoResultado(registro);
 }
 
 std::string TextoDoArquivo(const std::deque<Chamada>& chamadas) {

@@ -13,12 +13,13 @@
 #include <string_view>
 
 #include "Rede.h"
+#include "Texto.h"
 
 namespace kova {
 
 // One byte as the panel shows it: a printable Windows-1252 character as it
 // is, any other byte as two hexadecimal digits in square brackets ("[0D]").
-std::string TextoDoByte(unsigned char byte);
+using formato::TextoDoByte;
 
 // What went out of a serial port: each byte as TextoDoByte shows it, except
 // that LF followed by CR (the line end the program sends) ends the line.
@@ -26,6 +27,12 @@ std::string TextoDaPorta(std::span<const unsigned char> bytes);
 
 // The library function's name without the Lumarq_KOVA_ prefix.
 std::string_view NomeDaFuncao(KovaSimFuncao funcao);
+
+// One call as the panel and the replay's report show it: the function, its
+// arguments in parentheses and its result ("LerBuffer(0) = 0x41"); bytes in
+// hexadecimal, the display text in quotes with its control bytes as
+// TextoDoByte shows them.
+std::string TextoDaChamada(const Chamada& chamada);
 
 // One recorded call on one line: milliseconds since load, the function, its
 // arguments and its result; bytes in hexadecimal ("0x41"), the display text

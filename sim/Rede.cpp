@@ -7,6 +7,8 @@
 #include <climits>
 #include <utility>
 
+#include "Reproducao.h"
+
 namespace kova {
 namespace {
 
@@ -26,6 +28,8 @@ Rede::Rede(Relogio relogio, std::size_t limiteChamadas, Espera espera, std::uniq
   Reinicia();
 }
 
+Rede::~Rede() = default;
+
 void Rede::Reinicia() {
   custoChamada_ = 0;
   aberta_ = false;
@@ -35,6 +39,17 @@ void Rede::Reinicia() {
   recusaSerial_ = 0;
   std::deque<Chamada>().swap(chamadas_);  // gives the memory back
   ultimoTerminal_ = -1;
+  reproducao_.reset();
+  ++alteracoes_;
+}
+
+void Rede::Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo) {
+  reproducao_ = std::make_unique<Reproducao>(std::move(gravacao), ritmo, Agora());
+  ++alteracoes_;
+}
+
+void Rede::EncerraReproducao() {
+  reproducao_.reset();
   ++alteracoes_;
 }
 
@@ -64,19 +79,24 @@ int Rede::Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, 
   chamada.numeroArgumentos = static_cast<int>(std::min(argumentos.size(), chamada.argumentos.size()));
   std::copy_n(argumentos.begin(), chamada.numeroArgumentos, chamada.argumentos.begin());
   chamada.resultado = resultado;
-  Registra(std::move(chamada));
-  return resultado;
+  return Registra(std::move(chamada));
 }
 
 // Every library call comes through here once, so its cost is spent here.
-void Rede::Registra(Chamada chamada) {
+// A replay answers every call but the reads, which it answers before the
+// simulation takes anything from a queue (see LerBuffer).
+int Rede::Registra(Chamada chamada, std::string_view textoInteiro) {
   if (custoChamada_ > 0) espera_(custoChamada_);
-  chamada.milissegundos = relogio_ ? relogio_() : 0;
+  chamada.milissegundos = Agora();
+  if (reproducao_ && chamada.funcao != KovaSim_LerBuffer)
+    chamada.resultado = reproducao_->Atende(chamada, textoInteiro, chamada.milissegundos);
   if (NomeiaTerminal(chamada.funcao)) ultimoTerminal_ = chamada.argumentos[0];
   ++totalChamadas_;
   if (chamadas_.size() >= limiteChamadas_) chamadas_.pop_front();
+  const int resultado = chamada.resultado;
   chamadas_.push_back(std::move(chamada));
   ++alteracoes_;
+  return resultado;
 }
 
 void Rede::LimpaChamadas() {
@@ -119,9 +139,7 @@ int Rede::EscreveDisplay(int terminal, const char* texto) {
   chamada.tamanhoTexto = static_cast<int>(std::min<std::size_t>(inteiro.size(), INT_MAX));
   chamada.texto = inteiro.substr(0, kTamanhoTextoRegistrado);
   chamada.resultado = atende != nullptr && !inteiro.empty() ? 1 : 0;
-  const int resultado = chamada.resultado;
-  Registra(std::move(chamada));
-  return resultado;
+  return Registra(std::move(chamada), inteiro);
 }
 
 int Rede::PosicionaCursor(int terminal, int linha, int coluna) {
@@ -131,6 +149,9 @@ int Rede::PosicionaCursor(int terminal, int linha, int coluna) {
 }
 
 int Rede::LerBuffer(int terminal) {
+  if (reproducao_) {
+    if (const auto byte = reproducao_->LerBuffer(terminal, Agora())) return Registra(KovaSim_LerBuffer, {terminal}, *byte);
+  }
   Terminal* atende = QueAtende(terminal);
   return Registra(KovaSim_LerBuffer, {terminal}, atende != nullptr ? atende->LerBuffer() : 0);
 }

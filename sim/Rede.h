@@ -52,6 +52,12 @@ struct Chamada {
   std::uint32_t milissegundos = 0;
 };
 
+namespace formato {
+struct Gravacao;
+}
+class Reproducao;
+struct Ritmo;
+
 // Whether the function's first argument is a terminal number: every one but
 // opening, closing and the protocol.
 bool NomeiaTerminal(KovaSimFuncao funcao);
@@ -73,12 +79,14 @@ class Rede {
   // library's recursive mutex).
   explicit Rede(Relogio relogio, std::size_t limiteChamadas = kLimiteChamadas, Espera espera = {},
                 std::unique_ptr<Fechadura> fechadura = {});
+  ~Rede();
 
   // Held by every user of the network for the whole of one use.
   using Travamento = std::unique_lock<Fechadura>;
   Travamento Trava() const { return Travamento(*fechadura_); }
 
-  // Back to the state at load (the clock stays; the cost goes back to 0).
+  // Back to the state at load (the clock stays; the cost goes back to 0; a
+  // replay ends).
   void Reinicia();
 
   // Each of the eleven library functions takes this long from now on, before
@@ -128,6 +136,15 @@ class Rede {
   // The terminal named by the latest call that names one; -1 before any.
   int UltimoTerminal() const { return ultimoTerminal_; }
 
+  // Replaying a recording (Reproducao.h): from now on the library calls are
+  // answered from it, until EncerraReproducao or Reinicia. The terminals'
+  // state goes on as the simulation has it, so the panel shows what the
+  // program did.
+  void Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo);
+  void EncerraReproducao();
+  // The replay in progress; null when there is none.
+  const Reproducao* ReproducaoEmCurso() const { return reproducao_.get(); }
+
   // Goes up by one at every change of state or of the trace, so that an
   // observer (the panel) can tell when to look again.
   std::uint64_t Alteracoes() const { return alteracoes_; }
@@ -136,8 +153,11 @@ class Rede {
   Terminal& Obtem(int terminal);
   // The terminal when it answers now (communication open, terminal present).
   Terminal* QueAtende(int terminal);
+  std::uint32_t Agora() const { return relogio_ ? relogio_() : 0; }
+  // Records the call and gives its result: the simulation's, or the
+  // replay's answer when a replay is in progress.
   int Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado);
-  void Registra(Chamada chamada);
+  int Registra(Chamada chamada, std::string_view textoInteiro = {});
 
   std::unique_ptr<Fechadura> fechadura_;
   Relogio relogio_;
@@ -153,6 +173,7 @@ class Rede {
   std::uint64_t totalChamadas_ = 0;
   int ultimoTerminal_ = -1;
   std::uint64_t alteracoes_ = 0;
+  std::unique_ptr<Reproducao> reproducao_;
 };
 
 }  // namespace kova

@@ -1,0 +1,272 @@
+// Reading a whole recording back, line by line, refusing what it cannot read
+// exactly: another format version, a cut line, a field that is not what it
+// should be.
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Gravacao.h"
+#include "Texto.h"
+
+namespace kova::formato {
+namespace {
+
+// The integer arguments of each function, in the order of device::kFuncoes
+// (EscreveDisplay's text not counted).
+constexpr std::array<std::size_t, 11> kArgumentosInteiros = {0, 0, 1, 1, 1, 3, 1, 3, 1, 2, 1};
+static_assert(kArgumentosInteiros.size() == device::kFuncoes.size());
+
+constexpr std::size_t kCamposDoCabecalho = 8;
+constexpr std::size_t kCamposDaChamada = 5;
+constexpr std::size_t kCamposDaSerie = 7;
+
+// What is wrong with the line being read; LeGravacao adds the line's number.
+struct Defeito {
+  std::string mensagem;
+};
+
+// Unicode code points of Windows-1252's bytes 0x80 to 0x9F (0 where the code
+// page leaves the byte undefined: such a byte reads as U+FFFD).
+constexpr std::array<char32_t, 32> kDe80a9F = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// A piece of the file (Windows-1252 bytes) inside a message (UTF-8).
+std::string Citado(std::string_view texto) {
+  std::string utf8;
+  for (char caractere : texto) {
+    const auto byte = static_cast<unsigned char>(caractere);
+    char32_t ponto = byte;
+    if (byte >= 0x80 && byte <= 0x9F) ponto = kDe80a9F[byte - 0x80] != 0 ? kDe80a9F[byte - 0x80] : 0xFFFD;
+    if (ponto < 0x80) {
+      utf8 += static_cast<char>(ponto);
+    } else if (ponto < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (ponto >> 6));
+      utf8 += static_cast<char>(0x80 | (ponto & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (ponto >> 12));
+      utf8 += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (ponto & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+std::string Aspas(std::string_view texto) { return "\"" + Citado(texto) + "\""; }
+
+std::vector<std::string_view> Divide(std::string_view texto, std::string_view separador) {
+  std::vector<std::string_view> partes;
+  if (texto.empty()) return partes;
+  for (;;) {
+    const std::size_t fim = texto.find(separador);
+    partes.push_back(texto.substr(0, fim));
+    if (fim == std::string_view::npos) return partes;
+    texto.remove_prefix(fim + separador.size());
+  }
+}
+
+// The whole field as a number of type T in the given base; nothing when any
+// of it is not.
+template <typename T>
+std::optional<T> Numero(std::string_view campo, int base = 10) {
+  T valor{};
+  if (campo.empty() || campo.front() == '+') return std::nullopt;
+  const auto [fim, erro] = std::from_chars(campo.data(), campo.data() + campo.size(), valor, base);
+  if (erro != std::errc() || fim != campo.data() + campo.size()) return std::nullopt;
+  return valor;
+}
+
+template <typename T>
+T NumeroOuDefeito(std::string_view campo, std::string_view oQue, int base = 10) {
+  const auto valor = Numero<T>(campo, base);
+  if (!valor) throw Defeito{std::string(oQue) + " " + Aspas(campo) + " não é um número"};
+  return *valor;
+}
+
+// Milliseconds: digits, and decimals after a point. All the digits make one
+// integer divided once by a power of ten, so "1234.3" reads as the nearest
+// double to 1234.3, the same value the writer started from.
+double Milissegundos(std::string_view campo, std::string_view oQue) {
+  const std::size_t ponto = campo.find('.');
+  std::string digitos(campo.substr(0, ponto));
+  std::size_t decimais = 0;
+  if (ponto != std::string_view::npos) {
+    decimais = campo.size() - ponto - 1;
+    digitos += campo.substr(ponto + 1);
+  }
+  const bool valido = ponto != 0 && (ponto == std::string_view::npos || decimais > 0) && digitos.size() <= 18 &&
+                      digitos.find_first_not_of("0123456789") == std::string::npos;
+  const auto inteiro = valido ? Numero<std::uint64_t>(digitos) : std::nullopt;
+  if (!inteiro) throw Defeito{std::string(oQue) + " " + Aspas(campo) + " não é um número de milissegundos"};
+  double potencia = 1;
+  for (std::size_t i = 0; i < decimais; ++i) potencia *= 10;
+  return static_cast<double>(*inteiro) / potencia;
+}
+
+int Funcao(std::string_view campo) {
+  const int funcao = NumeroDaFuncao(campo);
+  if (funcao == 0) throw Defeito{Aspas(campo) + " não é uma das onze funções da biblioteca"};
+  return funcao;
+}
+
+// EnviaSerial's port letter: 'S', or an unprintable byte as '[0D]'.
+int PortaSerial(std::string_view campo) {
+  if (campo.size() >= 3 && campo.front() == '\'' && campo.back() == '\'') {
+    const std::string_view letra = campo.substr(1, campo.size() - 2);
+    if (letra.size() == 1) return static_cast<unsigned char>(letra.front());
+    if (letra.size() == 4 && letra.front() == '[' && letra.back() == ']') {
+      if (const auto byte = Numero<unsigned char>(letra.substr(1, 2), 16)) return *byte;
+    }
+  }
+  throw Defeito{"a porta serial " + Aspas(campo) + " não é uma letra entre apóstrofos ('S', 'R' ou como '[0D]')"};
+}
+
+// The display text between its double quotes, its escapes undone.
+std::string TextoDoDisplay(std::string_view campo) {
+  if (campo.size() < 2 || campo.front() != '"' || campo.back() != '"')
+    throw Defeito{"o texto do display não está entre aspas: " + Citado(campo)};
+  const std::string_view dentro = campo.substr(1, campo.size() - 2);
+  for (std::size_t i = 0; i < dentro.size(); ++i) {
+    if (dentro[i] == '\\') ++i;
+    else if (dentro[i] == '"') throw Defeito{"o texto do display tem uma aspa sem barra invertida: " + Citado(campo)};
+  }
+  auto texto = TextoDesescapado(dentro);
+  if (!texto)
+    throw Defeito{"o texto do display tem uma barra invertida que não é \\t, \\r, \\n, \\\\, \\\" nem \\xHH: " +
+                  Citado(campo)};
+  return std::move(*texto);
+}
+
+void LeArgumentos(std::string_view campo, Registro& registro) {
+  const std::string_view nome = device::NomeCurto(registro.funcao);
+  const auto indice = static_cast<std::size_t>(registro.funcao - 1);
+  const std::size_t esperados = indice < kArgumentosInteiros.size() ? kArgumentosInteiros[indice] : 0;
+  std::vector<std::string_view> partes;
+  if (registro.funcao == kEscreveDisplay) {
+    const std::size_t separador = campo.find(", ");
+    if (separador == std::string_view::npos)
+      throw Defeito{"EscreveDisplay pede o terminal e o texto entre aspas: " + Citado(campo)};
+    partes.push_back(campo.substr(0, separador));
+    registro.temTexto = true;
+    registro.texto = TextoDoDisplay(campo.substr(separador + 2));
+  } else {
+    partes = Divide(campo, ", ");
+  }
+  if (partes.size() != esperados)
+    throw Defeito{std::string(nome) + " pede " + std::to_string(esperados) + " argumento(s) inteiro(s); a linha traz " +
+                  Aspas(campo)};
+  for (std::size_t i = 0; i < partes.size(); ++i) {
+    if (registro.funcao == kEnviaSerial && i == 1) {
+      const auto byte = partes[i].starts_with("0x") ? Numero<unsigned char>(partes[i].substr(2), 16) : std::nullopt;
+      if (!byte) throw Defeito{"o byte " + Aspas(partes[i]) + " de EnviaSerial não é um byte em hexadecimal (0x41)"};
+      registro.argumentos.push_back(*byte);
+    } else if (registro.funcao == kEnviaSerial && i == 2) {
+      registro.argumentos.push_back(PortaSerial(partes[i]));
+    } else {
+      registro.argumentos.push_back(NumeroOuDefeito<int>(partes[i], "o argumento"));
+    }
+  }
+}
+
+int Resultado(std::string_view campo, int funcao) {
+  if (funcao != kLerBuffer) return NumeroOuDefeito<int>(campo, "o resultado");
+  const auto valor = campo.starts_with("0x") ? Numero<std::uint32_t>(campo.substr(2), 16) : std::nullopt;
+  if (!valor) throw Defeito{"o resultado " + Aspas(campo) + " de LerBuffer não está em hexadecimal (0x41)"};
+  return static_cast<int>(*valor);
+}
+
+Registro LeRegistro(const std::vector<std::string_view>& campos) {
+  if (campos.size() != kCamposDaChamada && campos.size() != kCamposDaSerie)
+    throw Defeito{"a linha tem " + std::to_string(campos.size()) +
+                  " campo(s); uma chamada tem 5, separados por tabulações (7 numa série de leituras vazias)"};
+  Registro registro;
+  registro.milissegundos = Milissegundos(campos[0], "o tempo");
+  registro.thread = NumeroOuDefeito<std::uint32_t>(campos[1], "a thread");
+  registro.funcao = Funcao(campos[2]);
+  LeArgumentos(campos[3], registro);
+  registro.resultado = Resultado(campos[4], registro.funcao);
+  if (campos.size() == kCamposDaSerie) {
+    if (registro.funcao != kLerBuffer || registro.resultado != 0)
+      throw Defeito{"só uma série de LerBuffer que deu 0x00 tem repetições e duração"};
+    registro.repeticoes = NumeroOuDefeito<std::uint64_t>(campos[5], "o número de repetições");
+    if (registro.repeticoes < 2)
+      throw Defeito{"uma série de leituras vazias tem 2 repetições ou mais, não " + Citado(campos[5])};
+    registro.duracao = Milissegundos(campos[6], "a duração");
+  }
+  return registro;
+}
+
+// A line of the trace that the virtual terminal saved before recordings had
+// a header: time, function, arguments, result.
+bool RastroSemCabecalho(const std::vector<std::string_view>& campos) {
+  return campos.size() == 4 && Numero<std::uint32_t>(campos[0]) && NumeroDaFuncao(campos[1]) != 0;
+}
+
+Cabecalho LeCabecalho(const std::vector<std::string_view>& campos) {
+  if (campos.empty() || campos[0] != kNome) {
+    if (RastroSemCabecalho(campos))
+      throw Defeito{"é um rastro salvo por uma versão anterior do terminal virtual, sem cabeçalho: não é uma "
+                    "gravação que este programa lê"};
+    throw Defeito{"não é uma gravação: a primeira linha não começa por " + std::string(kNome)};
+  }
+  if (campos.size() < 2) throw Defeito{"o cabeçalho termina antes da versão do formato"};
+  const int versao = NumeroOuDefeito<int>(campos[1], "a versão do formato");
+  const std::string lida = "; este programa lê a versão " + std::to_string(kVersao);
+  if (versao > kVersao)
+    throw Defeito{"a gravação está na versão " + std::to_string(versao) + " do formato, mais nova" + lida +
+                  ": use um programa mais novo"};
+  if (versao < kVersao)
+    throw Defeito{"a gravação está na versão " + std::to_string(versao) + " do formato, que não existe" + lida};
+  if (campos.size() != kCamposDoCabecalho)
+    throw Defeito{"o cabeçalho tem " + std::to_string(campos.size()) + " campo(s); o da versão " +
+                  std::to_string(kVersao) + " tem " + std::to_string(kCamposDoCabecalho)};
+  if (campos[7] != "clara" && campos[7] != "oculta")
+    throw Defeito{"o último campo do cabeçalho é " + Aspas(campos[7]) + ", e não \"clara\" nem \"oculta\""};
+  Cabecalho cabecalho;
+  cabecalho.versao = versao;
+  cabecalho.versaoGravador = campos[2];
+  cabecalho.data = campos[3];
+  cabecalho.biblioteca = campos[4];
+  cabecalho.versaoBiblioteca = campos[5];
+  cabecalho.programa = campos[6];
+  cabecalho.oculta = campos[7] == "oculta";
+  return cabecalho;
+}
+
+}  // namespace
+
+std::variant<Gravacao, ErroDeLeitura> LeGravacao(std::string_view texto) {
+  Gravacao gravacao;
+  bool temCabecalho = false;
+  std::size_t numero = 0;
+  try {
+    while (!texto.empty()) {
+      ++numero;
+      const std::size_t fim = texto.find('\n');
+      if (fim == std::string_view::npos)
+        throw Defeito{"a linha está cortada: o arquivo termina no meio dela, sem o fim de linha"};
+      std::string_view linha = texto.substr(0, fim);
+      texto.remove_prefix(fim + 1);
+      if (linha.ends_with('\r')) linha.remove_suffix(1);
+      if (linha.empty()) continue;
+      const std::vector<std::string_view> campos = Divide(linha, "\t");
+      if (!temCabecalho) {
+        gravacao.cabecalho = LeCabecalho(campos);
+        temCabecalho = true;
+      } else {
+        gravacao.registros.push_back(LeRegistro(campos));
+      }
+    }
+  } catch (const Defeito& defeito) {
+    return ErroDeLeitura{numero, defeito.mensagem};
+  }
+  if (!temCabecalho) return ErroDeLeitura{numero == 0 ? 1 : numero, "o arquivo está vazio: falta o cabeçalho"};
+  return gravacao;
+}
+
+}  // namespace kova::formato

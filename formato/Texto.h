@@ -1,0 +1,41 @@
+// How bytes and a call's fields read as text: in the panel's views and in a
+// recording. Plain C++ with no Windows calls; texts are Windows-1252 bytes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Gravacao.h"
+
+namespace kova::formato {
+
+// A Windows-1252 character that shows as itself: not a control byte, not
+// DEL, not one of the five positions the code page leaves undefined.
+bool Imprimivel(unsigned char byte);
+
+// One byte as the panel shows it: printable as it is, any other byte as two
+// hexadecimal digits in square brackets ("[0D]").
+std::string TextoDoByte(unsigned char byte);
+
+// One byte of a display text in a recording: tab, CR, LF, backslash and
+// quote as \t, \r, \n, \\ and \", other unprintable bytes as \xHH, so that
+// no text can end a line or a field and every text reads back exactly.
+std::string ByteEscapado(unsigned char byte);
+std::string TextoEscapado(std::string_view texto);
+
+// The bytes an escaped text stands for; nothing when it holds an escape
+// that ByteEscapado never writes or a lone backslash.
+std::optional<std::string> TextoDesescapado(std::string_view escapado);
+
+// A call's arguments as they read after the function's name, ", " between
+// them: integers in decimal, EnviaSerial's byte in hexadecimal and its port
+// letter quoted as TextoDoByte shows it, EscreveDisplay's text in double
+// quotes with each byte as `formaDoTexto` writes it.
+using FormaDoByte = std::string (*)(unsigned char byte);
+std::string TextoDosArgumentos(const Registro& registro, FormaDoByte formaDoTexto);
+
+// A call's result: in decimal; LerBuffer's in hexadecimal ("0x41").
+std::string TextoDoResultado(const Registro& registro);
+
+}  // namespace kova::formato

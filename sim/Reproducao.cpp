@@ -1,0 +1,341 @@
+// How a replay answers each call, times the terminals' bytes and writes its
+// report.
+#include "Reproducao.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "FormatoPainel.h"
+
+namespace kova {
+namespace {
+
+// How far along its function's order a call may find its recorded twin, the
+// recorded calls it passes counted as never made.
+constexpr std::size_t kBusca = 8;
+// Recorded calls shown on each side of a divergence, and the program's calls
+// shown before it.
+constexpr long kEmVolta = 2;
+constexpr std::size_t kAntes = 5;
+// The program's calls kept for the report; a longer run keeps counting.
+constexpr std::size_t kLembradas = 100'000;
+constexpr std::size_t kDesviosDescritos = 1'000;
+
+std::size_t Linha(std::size_t registro) { return registro + 2; }  // the header is line 1
+
+Chamada ChamadaDoRegistro(const formato::Registro& registro) {
+  Chamada chamada;
+  chamada.funcao = static_cast<KovaSimFuncao>(registro.funcao);
+  chamada.numeroArgumentos = static_cast<int>(std::min(registro.argumentos.size(), chamada.argumentos.size()));
+  std::copy_n(registro.argumentos.begin(), chamada.numeroArgumentos, chamada.argumentos.begin());
+  chamada.temTexto = registro.temTexto;
+  chamada.texto = registro.texto;
+  chamada.tamanhoTexto = static_cast<int>(registro.texto.size());
+  chamada.resultado = registro.resultado;
+  return chamada;
+}
+
+int TerminalDoRegistro(const formato::Registro& registro) {
+  return registro.argumentos.empty() ? -1 : registro.argumentos[0];
+}
+
+bool EhLeitura(const formato::Registro& registro) { return registro.funcao == KovaSim_LerBuffer; }
+
+// A read that gave a byte: what a terminal sent.
+bool EhByte(const formato::Registro& registro) {
+  return EhLeitura(registro) && registro.resultado != 0 && registro.repeticoes <= 1;
+}
+
+std::string Numero(double valor) {
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%.1f", valor);
+  return texto;
+}
+
+}  // namespace
+
+Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t agora)
+    : gravacao_(std::move(gravacao)), ritmo_(ritmo), inicio_(agora) {
+  if (!(ritmo_.fator > 0)) ritmo_.imediata = true;
+  const auto& registros = gravacao_.registros;
+  estados_.assign(registros.size(), Estado::kPendente);
+  quando_.assign(registros.size(), 0);
+  numeros_.assign(registros.size(), 0);
+  long ancora = -1;
+  for (std::size_t i = 0; i < registros.size(); ++i) {
+    const formato::Registro& registro = registros[i];
+    const int terminal = TerminalDoRegistro(registro);
+    if (EhLeitura(registro)) {
+      auto& fila = bytes_[terminal];
+      if (EhByte(registro)) {
+        const double base = ancora >= 0 ? registros[ancora].milissegundos : 0;
+        fila.push_back({i, ancora, std::max(registro.milissegundos - base, 0.0)});
+      } else {
+        estados_[i] = Estado::kFeita;  // reads that found nothing stand for time only
+      }
+      continue;
+    }
+    const auto funcao = static_cast<KovaSimFuncao>(registro.funcao);
+    filas_[{registro.funcao, NomeiaTerminal(funcao) ? terminal : -1}].registros.push_back(i);
+    ancora = static_cast<long>(i);
+  }
+}
+
+std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t agora) {
+  ++numero_;
+  const auto lida = bytes_.find(terminal);
+  if (lida == bytes_.end()) {
+    ++desviadas_;
+    std::string feita = "LerBuffer(" + std::to_string(terminal) + ")";
+    Anota(Tipo::kSemGravacao, alcance_, feita);
+    Lembra(std::move(feita));
+    return std::nullopt;
+  }
+  ++conferidas_;
+  int byte = 0;
+  auto& fila = lida->second;
+  if (!fila.empty()) {
+    const Byte proximo = fila.front();
+    if (proximo.ancora >= 0 && estados_[proximo.ancora] == Estado::kPendente) {
+      // The recording reads this terminal only after the anchor: a read here
+      // stands where the program skipped it.
+      const auto& registros = gravacao_.registros;
+      bool lidaAntes = false;
+      for (long i = alcance_ + 1; i < proximo.ancora && !lidaAntes; ++i)
+        lidaAntes = EhLeitura(registros[i]) && TerminalDoRegistro(registros[i]) == terminal;
+      if (!lidaAntes) SaltaAte(static_cast<std::size_t>(proximo.ancora), agora);
+    }
+    if (proximo.ancora < 0 || estados_[proximo.ancora] != Estado::kPendente) {
+      const double base = proximo.ancora >= 0 ? quando_[proximo.ancora] : inicio_;
+      const double devido = ritmo_.imediata ? base : base + proximo.atraso / ritmo_.fator;
+      if (agora >= devido) {
+        byte = gravacao_.registros[proximo.registro].resultado;
+        Usa(proximo.registro, Estado::kFeita, agora);
+        fila.pop_front();
+      }
+    }
+  }
+  Chamada chamada;
+  chamada.funcao = KovaSim_LerBuffer;
+  chamada.numeroArgumentos = 1;
+  chamada.argumentos[0] = terminal;
+  chamada.resultado = byte;
+  Lembra(TextoDaChamada(chamada));
+  return byte;
+}
+
+int Reproducao::Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora) {
+  ++numero_;
+  const int terminal = NomeiaTerminal(chamada.funcao) ? chamada.argumentos[0] : -1;
+  int resultado = chamada.resultado;
+  const auto encontrada = filas_.find({chamada.funcao, terminal});
+  Fila* fila = encontrada != filas_.end() ? &encontrada->second : nullptr;
+  if (fila != nullptr) {
+    while (fila->cabeca < fila->registros.size() && estados_[fila->registros[fila->cabeca]] != Estado::kPendente)
+      ++fila->cabeca;
+  }
+  if (fila == nullptr || fila->cabeca == fila->registros.size()) {
+    ++desviadas_;
+    Anota(Tipo::kSemGravacao, alcance_, TextoDaChamada(chamada));
+  } else {
+    const auto& registros = gravacao_.registros;
+    const std::size_t fim = std::min(fila->registros.size(), fila->cabeca + kBusca);
+    std::size_t igual = fim;
+    for (std::size_t j = fila->cabeca; j < fim && igual == fim; ++j) {
+      const std::size_t registro = fila->registros[j];
+      if (estados_[registro] == Estado::kPendente && Iguais(registros[registro], chamada, textoInteiro)) igual = j;
+    }
+    if (igual == fim) {
+      ++desviadas_;
+      const std::size_t gravada = fila->registros[fila->cabeca];
+      Usa(gravada, Estado::kOutra, agora);
+      Anota(Tipo::kOutrosArgumentos, static_cast<long>(gravada), TextoDaChamada(chamada));
+    } else {
+      for (std::size_t j = fila->cabeca; j < igual; ++j) {
+        const std::size_t passada = fila->registros[j];
+        if (estados_[passada] != Estado::kPendente) continue;
+        estados_[passada] = Estado::kSaltada;
+        Anota(Tipo::kNuncaFeita, static_cast<long>(passada), {});
+      }
+      ++conferidas_;
+      const std::size_t gravada = fila->registros[igual];
+      Usa(gravada, Estado::kFeita, agora);
+      resultado = registros[gravada].resultado;
+    }
+  }
+  Chamada respondida = chamada;
+  respondida.resultado = resultado;
+  Lembra(TextoDaChamada(respondida));
+  return resultado;
+}
+
+bool Reproducao::Iguais(const formato::Registro& gravado, const Chamada& chamada, std::string_view texto) const {
+  if (gravado.argumentos.size() != static_cast<std::size_t>(chamada.numeroArgumentos)) return false;
+  if (!std::equal(gravado.argumentos.begin(), gravado.argumentos.end(), chamada.argumentos.begin())) return false;
+  if (!gravado.temTexto) return true;
+  // A hidden text keeps only its length.
+  return gravacao_.cabecalho.oculta ? gravado.texto.size() == texto.size() : gravado.texto == texto;
+}
+
+void Reproducao::Usa(std::size_t registro, Estado estado, std::uint32_t agora) {
+  estados_[registro] = estado;
+  quando_[registro] = agora;
+  numeros_[registro] = numero_;
+  alcance_ = std::max(alcance_, static_cast<long>(registro));
+}
+
+void Reproducao::SaltaAte(std::size_t ancora, std::uint32_t agora) {
+  const auto de = static_cast<std::size_t>(std::clamp<long>(alcance_ + 1, 0, static_cast<long>(ancora)));
+  for (std::size_t i = de; i <= ancora; ++i) {
+    if (estados_[i] != Estado::kPendente || EhByte(gravacao_.registros[i])) continue;
+    estados_[i] = Estado::kSaltada;
+    quando_[i] = agora;
+    Anota(Tipo::kNuncaFeita, static_cast<long>(i), {});
+  }
+  alcance_ = std::max(alcance_, static_cast<long>(ancora));
+}
+
+void Reproducao::Anota(Tipo tipo, long registro, std::string feita) {
+  if (desvios_.size() < kDesviosDescritos) desvios_.push_back({numero_, tipo, registro, std::move(feita)});
+}
+
+void Reproducao::Lembra(std::string texto) {
+  if (!feitas_.empty() && feitas_.back().texto == texto) {
+    ++feitas_.back().vezes;
+    return;
+  }
+  if (feitas_.size() < kLembradas) feitas_.push_back({numero_, std::move(texto), 1});
+}
+
+std::vector<Reproducao::Desvio> Reproducao::Desvios(std::size_t ate) const {
+  std::vector<Desvio> desvios = desvios_;
+  // A recorded call never made stands where the program made the first
+  // recorded call after it (or after the program's last call).
+  std::uint64_t seguinte = numero_ + 1;
+  std::vector<Desvio> nuncaFeitas;
+  for (std::size_t i = estados_.size(); i-- > 0;) {
+    if (numeros_[i] != 0) seguinte = numeros_[i];
+    if (i < ate && estados_[i] == Estado::kPendente) nuncaFeitas.push_back({seguinte, Tipo::kNuncaFeita, static_cast<long>(i), {}});
+  }
+  desvios.insert(desvios.end(), nuncaFeitas.rbegin(), nuncaFeitas.rend());
+  std::stable_sort(desvios.begin(), desvios.end(), [](const Desvio& a, const Desvio& b) {
+    if (a.numero != b.numero) return a.numero < b.numero;
+    // Calls never made come before the call that stands in their place.
+    return a.tipo == Tipo::kNuncaFeita && b.tipo != Tipo::kNuncaFeita;
+  });
+  return desvios;
+}
+
+std::uint64_t Reproducao::NaoUsadas(std::size_t ate) const {
+  std::uint64_t naoUsadas = 0;
+  for (std::size_t i = 0; i < estados_.size(); ++i) {
+    if (estados_[i] == Estado::kSaltada || (i < ate && estados_[i] == Estado::kPendente)) ++naoUsadas;
+  }
+  return naoUsadas;
+}
+
+SituacaoDaReproducao Reproducao::Situacao() const {
+  SituacaoDaReproducao situacao;
+  situacao.linha = alcance_ >= 0 ? Linha(static_cast<std::size_t>(alcance_)) : 0;
+  situacao.linhas = gravacao_.registros.size() + 1;
+  situacao.conferidas = conferidas_;
+  situacao.desviadas = desviadas_;
+  const auto ate = static_cast<std::size_t>(alcance_ + 1);
+  situacao.naoUsadas = NaoUsadas(ate);
+  const auto desvios = Desvios(ate);
+  if (!desvios.empty()) situacao.primeiroDesvio = ResumoDoDesvio(desvios.front());
+  return situacao;
+}
+
+bool Reproducao::SemDesvios() const { return desviadas_ == 0 && NaoUsadas(estados_.size()) == 0; }
+
+std::string Reproducao::TextoDoRegistro(std::size_t registro) const {
+  const formato::Registro& gravado = gravacao_.registros[registro];
+  std::string texto = TextoDaChamada(ChamadaDoRegistro(gravado));
+  if (gravado.repeticoes > 1)
+    texto += " \xD7 " + std::to_string(gravado.repeticoes) + " em " + Numero(gravado.duracao) + " ms";
+  return texto;
+}
+
+std::string Reproducao::ResumoDoDesvio(const Desvio& desvio) const {
+  std::string texto = "chamada n\xBA " + std::to_string(desvio.numero) + ": ";
+  switch (desvio.tipo) {
+    case Tipo::kOutrosArgumentos:
+      return texto + "veio " + desvio.feita + " onde a linha " + std::to_string(Linha(desvio.registro)) +
+             " tem " + TextoDoRegistro(desvio.registro);
+    case Tipo::kSemGravacao:
+      return texto + "veio " + desvio.feita + ", que a grava\xE7\xE3o n\xE3o tem";
+    case Tipo::kNuncaFeita:
+      break;
+  }
+  const bool byte = EhByte(gravacao_.registros[desvio.registro]);
+  return texto + (byte ? "o programa n\xE3o leu " : "o programa n\xE3o fez ") + TextoDoRegistro(desvio.registro) +
+         " (linha " + std::to_string(Linha(desvio.registro)) + ")";
+}
+
+void Reproducao::DescreveDesvio(const Desvio& desvio, std::string& texto) const {
+  static constexpr std::string_view kTitulos[] = {
+      "a chamada veio com outros argumentos",
+      "chamada que a grava\xE7\xE3o n\xE3o tem",
+      "chamada gravada que o programa n\xE3o fez",
+  };
+  texto += "Primeiro desvio, na chamada n\xBA " + std::to_string(desvio.numero) + " do programa: ";
+  texto += kTitulos[static_cast<int>(desvio.tipo)];
+  texto += "\r\n";
+  const bool temGravada = desvio.tipo != Tipo::kSemGravacao && desvio.registro >= 0;
+  texto += "  Gravada: ";
+  texto += temGravada ? TextoDoRegistro(desvio.registro) + " (linha " + std::to_string(Linha(desvio.registro)) + ")"
+                      : std::string("nada");
+  texto += "\r\n  Veio:    " + (desvio.feita.empty() ? std::string("nada") : desvio.feita) + "\r\n";
+
+  const long total = static_cast<long>(gravacao_.registros.size());
+  if (total > 0) {
+    // Around the recorded call concerned, or just past the place reached.
+    const long centro = temGravada ? desvio.registro : std::min(desvio.registro + 1, total - 1);
+    texto += "  Na grava\xE7\xE3o, em volta:\r\n";
+    for (long i = std::max(centro - kEmVolta, 0L); i <= std::min(centro + kEmVolta, total - 1); ++i) {
+      texto += (temGravada && i == desvio.registro) ? "    > " : "      ";
+      texto += "linha " + std::to_string(Linha(i)) + "  " + TextoDoRegistro(i) + "\r\n";
+    }
+  }
+
+  const auto depois = std::lower_bound(feitas_.begin(), feitas_.end(), desvio.numero,
+                                       [](const Feita& feita, std::uint64_t numero) { return feita.numero < numero; });
+  const auto antes = depois - std::min<std::ptrdiff_t>(depois - feitas_.begin(), kAntes);
+  if (antes != depois) {
+    texto += "  O programa, logo antes:\r\n";
+    for (auto feita = antes; feita != depois; ++feita) {
+      const std::uint64_t ultima = std::min(feita->numero + feita->vezes - 1, desvio.numero - 1);
+      const bool repetida = ultima > feita->numero;
+      texto += "      n\xBA ";
+      texto += std::to_string(feita->numero);
+      if (repetida) texto.append("\x96").append(std::to_string(ultima));
+      texto.append("  ").append(feita->texto);
+      if (repetida) texto.append(" \xD7 ").append(std::to_string(ultima - feita->numero + 1));
+      texto += "\r\n";
+    }
+  }
+}
+
+std::string Reproducao::Relatorio(std::string_view nomeDaGravacao) const {
+  const auto desvios = Desvios(estados_.size());
+  const bool semDesvios = SemDesvios();
+  std::string texto(semDesvios ? kSemDesvios : kComDesvios);
+  texto += ": ";
+  texto += nomeDaGravacao;
+  texto += "\r\n";
+  if (!desvios.empty()) {
+    texto += "\r\n";
+    DescreveDesvio(desvios.front(), texto);
+    if (desvios.size() > 1) {
+      texto += "\r\nOutros desvios:\r\n";
+      for (std::size_t i = 1; i < desvios.size(); ++i) texto += "  " + ResumoDoDesvio(desvios[i]) + "\r\n";
+    }
+    texto += "\r\n";
+  }
+  texto += "Conferidas: " + std::to_string(conferidas_) + " \xB7 desviadas: " + std::to_string(desviadas_) +
+           " \xB7 n\xE3o usadas: " + std::to_string(NaoUsadas(estados_.size())) + "\r\n";
+  return texto;
+}
+
+}  // namespace kova

@@ -1,0 +1,144 @@
+// Replaying a recording: the virtual terminal answers the program as the
+// recorded terminals answered, and tells where the program strays from what
+// the recorded program did.
+//
+// Plain C++ with no Windows calls. The network (Rede) holds one replay at a
+// time and asks it, under its lock, for the answer to each library call; the
+// time of each call is the model's clock, in milliseconds.
+//
+// - What the terminals sent (LerBuffer's non-zero results) is released by
+//   time, tied to what the program did: each byte to the recorded call that
+//   came last before it other than a read (its anchor). A byte that came
+//   2.3 s after the program armed the reader comes 2.3 s after the program
+//   arms the reader, whatever number of reads lie between; bytes of one
+//   terminal come in their order, one a read. Reads that found nothing stand
+//   for time only: each read before a byte is due gives 0.
+// - Every other call is answered with the recorded result of the first
+//   recorded call of the same function on the same terminal not yet made,
+//   when the arguments are the same (a hidden display text: any text of its
+//   length). A recorded call a few places further in that order that has the
+//   same arguments is taken, and the ones before it counted as never made.
+// - Where the program strays (other arguments, a call the recording lacks,
+//   reads of a terminal the recording never read) the simulation answers,
+//   and the report names it. A byte whose anchor the program skipped (it
+//   reads the terminal where the recording read it only after that call) is
+//   released from the read that stands in for the skipped call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Gravacao.h"
+#include "Rede.h"
+
+namespace kova {
+
+// How fast the recorded time passes: fator 2 is twice as fast; imediata
+// releases every byte at the first read after its anchor.
+struct Ritmo {
+  double fator = 1.0;
+  bool imediata = false;
+};
+
+// Where the replay stands, for the panel and for the report's last line.
+struct SituacaoDaReproducao {
+  std::size_t linha = 0;           // of the recording (the header is line 1) reached so far; 0 before any
+  std::size_t linhas = 0;          // the recording's last line
+  std::uint64_t conferidas = 0;    // the program's calls answered from the recording
+  std::uint64_t desviadas = 0;     // the program's calls the recording did not have
+  std::uint64_t naoUsadas = 0;     // recorded calls and bytes never reached, so far
+  std::string primeiroDesvio;      // one line; empty while there is none
+};
+
+class Reproducao {
+ public:
+  // The first line of a report without divergence begins with this text.
+  static constexpr std::string_view kSemDesvios = "Reprodução sem desvios";
+  static constexpr std::string_view kComDesvios = "Reprodução com desvios";
+
+  // agora: the model's clock when the replay starts.
+  Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t agora);
+
+  // A read of the terminal: the byte (or 0) the recording releases now; no
+  // value when the recording never read this terminal (the simulation answers).
+  std::optional<int> LerBuffer(int terminal, std::uint32_t agora);
+
+  // Any other call, with the result the simulation gave it (chamada.resultado)
+  // and its whole display text: the result to give the program.
+  int Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora);
+
+  SituacaoDaReproducao Situacao() const;
+  bool SemDesvios() const;
+
+  // The whole report, Windows-1252 text with CR LF line ends: its first line
+  // (kSemDesvios or kComDesvios and the recording's name), the first
+  // divergence in full, the others one a line, then the counts.
+  std::string Relatorio(std::string_view nomeDaGravacao) const;
+
+ private:
+  enum class Estado { kPendente, kFeita, kOutra, kSaltada };
+  enum class Tipo { kOutrosArgumentos, kSemGravacao, kNuncaFeita };
+  // A byte a terminal sent, released by time after its anchor.
+  struct Byte {
+    std::size_t registro;
+    long ancora;     // the recorded call it is tied to; -1: the replay's start
+    double atraso;   // recorded milliseconds from the anchor to the byte
+  };
+  // A recorded function on one terminal (-1 for the calls that name none):
+  // its calls in order, and the first one that may still be pending.
+  struct Fila {
+    std::vector<std::size_t> registros;
+    std::size_t cabeca = 0;
+  };
+  struct Desvio {
+    std::uint64_t numero;  // the program's call it stands at (from 1)
+    Tipo tipo;
+    long registro;         // the recorded call concerned, or the place reached; -1 none
+    std::string feita;     // the program's call; empty for a call never made
+  };
+  // The program's calls in order, identical calls in a row counted once.
+  struct Feita {
+    std::uint64_t numero;
+    std::string texto;
+    std::uint64_t vezes;
+  };
+
+  bool Iguais(const formato::Registro& gravado, const Chamada& chamada, std::string_view texto) const;
+  void Usa(std::size_t registro, Estado estado, std::uint32_t agora);
+  void Anota(Tipo tipo, long registro, std::string feita);
+  void Lembra(std::string texto);
+  void SaltaAte(std::size_t ancora, std::uint32_t agora);
+  // The divergences so far, in the program's order, with the recorded calls
+  // before `ate` that were never made.
+  std::vector<Desvio> Desvios(std::size_t ate) const;
+  std::uint64_t NaoUsadas(std::size_t ate) const;
+  std::string TextoDoRegistro(std::size_t registro) const;
+  std::string ResumoDoDesvio(const Desvio& desvio) const;
+  void DescreveDesvio(const Desvio& desvio, std::string& texto) const;
+
+  formato::Gravacao gravacao_;
+  Ritmo ritmo_;
+  std::uint32_t inicio_;
+
+  std::vector<Estado> estados_;
+  std::vector<double> quando_;          // the replay's time each recorded call was made
+  std::vector<std::uint64_t> numeros_;  // the program's call number that made it; 0 none
+  std::map<std::pair<int, int>, Fila> filas_;
+  std::map<int, std::deque<Byte>> bytes_;  // per terminal the recording reads, in order
+  long alcance_ = -1;                      // the last recorded call made so far
+
+  std::uint64_t numero_ = 0;  // the program's calls so far
+  std::uint64_t conferidas_ = 0;
+  std::uint64_t desviadas_ = 0;
+  std::vector<Feita> feitas_;
+  std::vector<Desvio> desvios_;
+};
+
+}  // namespace kova

@@ -1,0 +1,366 @@
+// The recording format on its own: lines written and read back, the display
+// text's escapes, runs of empty reads folded into one line, hidden
+// recordings, and every kind of damaged file refused with its line and a
+// clear message.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Bytes.h"
+#include "Gravacao.h"
+#include "Oculta.h"
+#include "Series.h"
+#include "Texto.h"
+
+namespace {
+
+namespace formato = kova::formato;
+using formato::Registro;
+
+constexpr int kInicia = formato::NumeroDaFuncao("IniciaComunicacao");
+constexpr int kProtocolo = formato::NumeroDaFuncao("SelecionaProtocolo");
+constexpr int kCursor = formato::NumeroDaFuncao("PosicionaCursor");
+constexpr int kEscreve = formato::kEscreveDisplay;
+constexpr int kLer = formato::kLerBuffer;
+constexpr int kSerial = formato::kEnviaSerial;
+
+Registro Chamada(int funcao, std::vector<int> argumentos, int resultado, double ms = 1234.5,
+                 std::uint32_t thread = 7) {
+  Registro registro;
+  registro.milissegundos = ms;
+  registro.thread = thread;
+  registro.funcao = funcao;
+  registro.argumentos = std::move(argumentos);
+  registro.resultado = resultado;
+  return registro;
+}
+
+Registro Escreve(std::string texto, int resultado = 1) {
+  Registro registro = Chamada(kEscreve, {0}, resultado);
+  registro.temTexto = true;
+  registro.texto = std::move(texto);
+  return registro;
+}
+
+Registro Serie(double ms, std::uint64_t repeticoes, double duracao, int terminal = 0, std::uint32_t thread = 7) {
+  Registro registro = Chamada(kLer, {terminal}, 0, ms, thread);
+  registro.repeticoes = repeticoes;
+  registro.duracao = duracao;
+  return registro;
+}
+
+formato::Cabecalho Cabecalho(bool oculta = false) {
+  formato::Cabecalho cabecalho;
+  cabecalho.versaoGravador = "1.0.0";
+  cabecalho.data = "2026-12-16 18:40:00";
+  cabecalho.biblioteca = "C:\\Program Files\\Loja\\LUMQSB32.original.dll";
+  cabecalho.versaoBiblioteca = "2.10.0.0";
+  cabecalho.programa = "Caixa \xC1gil.exe";
+  cabecalho.oculta = oculta;
+  return cabecalho;
+}
+
+std::string Texto(const formato::Cabecalho& cabecalho, const std::vector<Registro>& registros) {
+  std::string texto = formato::LinhaDoCabecalho(cabecalho) + "\r\n";
+  for (const Registro& registro : registros) texto += formato::LinhaDoRegistro(registro) + "\r\n";
+  return texto;
+}
+
+const std::string kCabecalho =
+    "KOVAGRAVA\t1\t1.0.0\t2026-12-16 18:40:00\tC:\\Program Files\\Loja\\LUMQSB32.original.dll\t2.10.0.0\t"
+    "Caixa \xC1gil.exe\tclara\r\n";
+
+// Every kind of field: each function, every escape, the edges of numbers.
+std::vector<Registro> TodasAsFormas() {
+  return {
+      Chamada(kInicia, {}, 1, 0),
+      Chamada(kProtocolo, {1}, 1, 0.1),
+      Chamada(formato::NumeroDaFuncao("LimpaDisplay"), {-5}, 0, 2.3),
+      Escreve("Ol\xE1, \"mundo\"\\ \t\r\n" + Bytes({0, 1, 27, 0x7F, 0x81, 0x9D, 0xFF})),
+      Escreve(""),
+      Chamada(kCursor, {0, 2, 39}, 1, 99999999.9),
+      Chamada(kLer, {3}, 'A'),
+      Chamada(kLer, {3}, 0x1E7),
+      Chamada(kLer, {3}, -1),
+      Chamada(kSerial, {0, 0x41, 'S'}, 1),
+      Chamada(kSerial, {1, 0x00, 'R'}, 0),
+      Chamada(kSerial, {1, 0xFF, 13}, 0),
+      Chamada(kSerial, {1, 0x27, '\''}, 0),
+      Chamada(formato::NumeroDaFuncao("VersaoFirmware"), {2}, 1, 1234.5, 4294967295u),
+      Chamada(formato::NumeroDaFuncao("ComandoGenerico"), {0, 15}, -2147483647 - 1),
+      Chamada(formato::NumeroDaFuncao("LeituraCodigoBarras"), {2147483647}, 1),
+      Serie(10.0, 2, 0.1),
+      Serie(60000.7, 60000, 599990.3, 1, 12),
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Lines as written.
+
+TEST(FormatoGravacao, LinesReadAsTheFormatSays) {
+  EXPECT_EQ(formato::LinhaDoCabecalho(Cabecalho()) + "\r\n", kCabecalho);
+  formato::Cabecalho comControle = Cabecalho(true);
+  comControle.programa = "a\tb\r\nc";
+  EXPECT_EQ(formato::LinhaDoCabecalho(comControle),
+            "KOVAGRAVA\t1\t1.0.0\t2026-12-16 18:40:00\tC:\\Program Files\\Loja\\LUMQSB32.original.dll\t2.10.0.0\t"
+            "a b  c\toculta");
+
+  struct Caso {
+    Registro registro;
+    std::string linha;
+  };
+  const Caso casos[] = {
+      {Chamada(kInicia, {}, 1, 0), "0.0\t7\tIniciaComunicacao\t\t1"},
+      {Chamada(kCursor, {0, 2, 39}, 1, 12.34), "12.3\t7\tPosicionaCursor\t0, 2, 39\t1"},
+      {Chamada(kCursor, {0, 2, 39}, 1, 12.36), "12.4\t7\tPosicionaCursor\t0, 2, 39\t1"},
+      {Chamada(kLer, {3}, 2), "1234.5\t7\tLerBuffer\t3\t0x02"},
+      {Chamada(kSerial, {1, 0x0D, 'R'}, 0), "1234.5\t7\tEnviaSerial\t1, 0x0D, 'R'\t0"},
+      {Chamada(kSerial, {1, 0xE7, 5}, 0), "1234.5\t7\tEnviaSerial\t1, 0xE7, '[05]'\t0"},
+      {Escreve("a\tb\rc\nd"), "1234.5\t7\tEscreveDisplay\t0, \"a\\tb\\rc\\nd\"\t1"},
+      {Escreve("\"\\"), "1234.5\t7\tEscreveDisplay\t0, \"\\\"\\\\\"\t1"},
+      {Escreve(Bytes({1, 27, 0x7F}) + "\xE7[09]"), "1234.5\t7\tEscreveDisplay\t0, \"\\x01\\x1B\\x7F\xE7[09]\"\t1"},
+      {Serie(100.25, 6000, 59990.04, 2, 9), "100.3\t9\tLerBuffer\t2\t0x00\t6000\t59990.0"},
+  };
+  for (const auto& caso : casos) EXPECT_EQ(formato::LinhaDoRegistro(caso.registro), caso.linha);
+}
+
+// ---------------------------------------------------------------------------
+// Round trips.
+
+TEST(FormatoGravacao, EveryKindOfCallReadsBackAsItWasWritten) {
+  for (const bool oculta : {false, true}) {
+    const std::vector<Registro> registros = TodasAsFormas();
+    const auto lida = formato::LeGravacao(Texto(Cabecalho(oculta), registros));
+    ASSERT_TRUE(std::holds_alternative<formato::Gravacao>(lida)) << std::get<formato::ErroDeLeitura>(lida).mensagem;
+    const auto& gravacao = std::get<formato::Gravacao>(lida);
+    EXPECT_EQ(gravacao.cabecalho, Cabecalho(oculta));
+    ASSERT_EQ(gravacao.registros.size(), registros.size());
+    for (std::size_t i = 0; i < registros.size(); ++i)
+      EXPECT_EQ(gravacao.registros[i], registros[i]) << formato::LinhaDoRegistro(registros[i]);
+  }
+}
+
+TEST(FormatoGravacao, LfLineEndsAndEmptyLinesFromAnEditorAreRead) {
+  const std::string texto = "KOVAGRAVA\t1\t\t\t\t\tp.exe\tclara\n\n0.5\t1\tLerBuffer\t0\t0x41\n\r\n";
+  const auto lida = formato::LeGravacao(texto);
+  ASSERT_TRUE(std::holds_alternative<formato::Gravacao>(lida)) << std::get<formato::ErroDeLeitura>(lida).mensagem;
+  const auto& gravacao = std::get<formato::Gravacao>(lida);
+  EXPECT_EQ(gravacao.cabecalho.programa, "p.exe");
+  EXPECT_EQ(gravacao.cabecalho.biblioteca, "");
+  ASSERT_EQ(gravacao.registros.size(), 1u);
+  EXPECT_EQ(gravacao.registros[0], Chamada(kLer, {0}, 'A', 0.5, 1));
+}
+
+// A recording cut at any byte (a crash, a full disk) reads as the calls of
+// its whole lines or is refused: never as a call with a field cut short.
+TEST(FormatoGravacao, ARecordingCutAnywhereIsReadUpToAWholeLineOrRefused) {
+  const std::vector<Registro> registros = TodasAsFormas();
+  const std::string texto = Texto(Cabecalho(), registros);
+  for (std::size_t tamanho = 0; tamanho < texto.size(); ++tamanho) {
+    const std::string cortado = texto.substr(0, tamanho);
+    const auto lida = formato::LeGravacao(cortado);
+    const bool linhaInteira = tamanho > 0 && cortado.back() == '\n';
+    if (!linhaInteira) {
+      ASSERT_TRUE(std::holds_alternative<formato::ErroDeLeitura>(lida)) << "cut at " << tamanho;
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<formato::Gravacao>(lida)) << "cut at " << tamanho;
+    const auto& lidos = std::get<formato::Gravacao>(lida).registros;
+    ASSERT_LE(lidos.size(), registros.size());
+    for (std::size_t i = 0; i < lidos.size(); ++i) ASSERT_EQ(lidos[i], registros[i]) << "cut at " << tamanho;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The display text.
+
+TEST(FormatoGravacao, EveryByteOfADisplayTextReadsBackAndNoneBreaksALineOrAField) {
+  std::string todos;
+  for (int byte = 0; byte < 256; ++byte) todos += static_cast<char>(byte);
+  const std::string escapado = formato::TextoEscapado(todos);
+  EXPECT_EQ(escapado.find_first_of(std::string("\t\r\n") + '\0'), std::string::npos);
+  for (std::size_t i = 0; i < escapado.size(); ++i) {
+    if (escapado[i] == '\\') ++i;  // the escaped byte
+    else EXPECT_NE(escapado[i], '"') << "a quote that would end the text, at " << i;
+  }
+  EXPECT_EQ(formato::TextoDesescapado(escapado), todos);
+
+  struct Caso {
+    std::string escapado;
+    std::optional<std::string> texto;
+  };
+  const Caso casos[] = {
+      {"", ""},
+      {"\\x41\\xe7\\xFF", "A\xE7\xFF"},  // hexadecimal digits in either case, as a hand may write them
+      {"\\", std::nullopt},
+      {"a\\", std::nullopt},
+      {"\\q", std::nullopt},
+      {"\\x4", std::nullopt},
+      {"\\x4G", std::nullopt},
+      {"\\0", std::nullopt},
+  };
+  for (const auto& caso : casos) EXPECT_EQ(formato::TextoDesescapado(caso.escapado), caso.texto) << caso.escapado;
+}
+
+// ---------------------------------------------------------------------------
+// Runs of empty reads.
+
+// The lines ready after each call, in the format's text, and at the end.
+struct Passo {
+  Registro chamada;
+  std::vector<std::string> prontas;
+};
+
+void Confere(const std::vector<Passo>& passos, const std::vector<std::string>& noFim, const char* caso) {
+  formato::Series series;
+  for (std::size_t i = 0; i < passos.size(); ++i) {
+    std::vector<Registro> prontos;
+    series.Recebe(passos[i].chamada, prontos);
+    std::vector<std::string> linhas;
+    for (const Registro& registro : prontos) linhas.push_back(formato::LinhaDoRegistro(registro));
+    EXPECT_EQ(linhas, passos[i].prontas) << caso << ", call " << i;
+  }
+  std::vector<Registro> prontos;
+  series.Encerra(prontos);
+  std::vector<std::string> linhas;
+  for (const Registro& registro : prontos) linhas.push_back(formato::LinhaDoRegistro(registro));
+  EXPECT_EQ(linhas, noFim) << caso << ", at the end";
+  EXPECT_TRUE(series.EmCurso().empty()) << caso;
+}
+
+Registro Vazia(double ms, int terminal = 0, std::uint32_t thread = 7) { return Chamada(kLer, {terminal}, 0, ms, thread); }
+
+TEST(FormatoSeries, ARunOfEmptyReadsIsOneLineWrittenWhenItEnds) {
+  const Registro tecla = Chamada(kLer, {0}, 'A', 40);
+  const Registro cursor = Chamada(kCursor, {0, 1, 0}, 1, 40);
+  struct Caso {
+    const char* nome;
+    std::vector<Passo> passos;
+    std::vector<std::string> noFim;
+  };
+  const Caso casos[] = {
+      {"other calls are ready at once", {{cursor, {"40.0\t7\tPosicionaCursor\t0, 1, 0\t1"}}}, {}},
+      {"one empty read is a plain call",
+       {{Vazia(10), {}}, {tecla, {"10.0\t7\tLerBuffer\t0\t0x00", "40.0\t7\tLerBuffer\t0\t0x41"}}},
+       {}},
+      {"a run ends at a read that finds a byte",
+       {{Vazia(10), {}}, {Vazia(20), {}}, {Vazia(30.5), {}}, {tecla, {"10.0\t7\tLerBuffer\t0\t0x00\t3\t20.5", "40.0\t7\tLerBuffer\t0\t0x41"}}},
+       {}},
+      {"a run ends at any other call",
+       {{Vazia(10), {}}, {Vazia(20), {}}, {cursor, {"10.0\t7\tLerBuffer\t0\t0x00\t2\t10.0", "40.0\t7\tPosicionaCursor\t0, 1, 0\t1"}}},
+       {}},
+      {"reading another terminal starts another run",
+       {{Vazia(10, 0), {}}, {Vazia(20, 0), {}}, {Vazia(30, 1), {"10.0\t7\tLerBuffer\t0\t0x00\t2\t10.0"}}, {Vazia(40, 1), {}}},
+       {"30.0\t7\tLerBuffer\t1\t0x00\t2\t10.0"}},
+      {"the run in progress is written when the recording closes",
+       {{Vazia(10), {}}, {Vazia(20), {}}},
+       {"10.0\t7\tLerBuffer\t0\t0x00\t2\t10.0"}},
+      {"threads interleave: each has its own run, other threads' calls go straight through",
+       {{Vazia(10, 0, 1), {}},
+        {Vazia(11, 0, 2), {}},
+        {Vazia(20, 0, 1), {}},
+        {Chamada(kCursor, {0, 1, 0}, 1, 21, 3), {"21.0\t3\tPosicionaCursor\t0, 1, 0\t1"}},
+        {Vazia(21, 0, 2), {}},
+        {Chamada(kLer, {0}, 'A', 30, 1), {"10.0\t1\tLerBuffer\t0\t0x00\t2\t10.0", "30.0\t1\tLerBuffer\t0\t0x41"}},
+        {Vazia(31, 0, 2), {}}},
+       {"11.0\t2\tLerBuffer\t0\t0x00\t3\t20.0"}},
+  };
+  for (const auto& caso : casos) Confere(caso.passos, caso.noFim, caso.nome);
+}
+
+TEST(FormatoSeries, TheRunInProgressCountsUp) {
+  formato::Series series;
+  std::vector<Registro> prontos;
+  for (int i = 0; i < 100; ++i) series.Recebe(Vazia(10.0 * i), prontos);
+  series.Recebe(Vazia(5, 0, 8), prontos);
+  EXPECT_TRUE(prontos.empty());
+  ASSERT_EQ(series.EmCurso().size(), 2u);
+  EXPECT_EQ(formato::LinhaDoRegistro(series.EmCurso()[0]), "0.0\t7\tLerBuffer\t0\t0x00\t100\t990.0");
+  EXPECT_EQ(formato::LinhaDoRegistro(series.EmCurso()[1]), "5.0\t8\tLerBuffer\t0\t0x00");
+}
+
+// ---------------------------------------------------------------------------
+// Hidden recordings.
+
+TEST(FormatoOculta, TerminalBytesAndDisplayTextsBecomePlaceholdersOfTheSameLength) {
+  struct Caso {
+    Registro registro;
+    std::string linha;
+  };
+  const Caso casos[] = {
+      {Chamada(kLer, {0}, '7'), "1234.5\t7\tLerBuffer\t0\t0x30"},
+      {Chamada(kLer, {0}, 'b'), "1234.5\t7\tLerBuffer\t0\t0x58"},
+      {Chamada(kLer, {0}, 0xE7), "1234.5\t7\tLerBuffer\t0\t0x58"},
+      {Chamada(kLer, {0}, 0x02), "1234.5\t7\tLerBuffer\t0\t0x02"},  // STX, ETX, CR, ESC frame what was read
+      {Chamada(kLer, {0}, 0x0D), "1234.5\t7\tLerBuffer\t0\t0x0D"},
+      {Chamada(kLer, {0}, 0), "1234.5\t7\tLerBuffer\t0\t0x00"},
+      {Chamada(kLer, {0}, 0x130), "1234.5\t7\tLerBuffer\t0\t0x130"},  // not a byte
+      {Escreve("Cart\xE3o 4111-1111\r\n"), "1234.5\t7\tEscreveDisplay\t0, \"XXXXXX 0000X0000\\r\\n\"\t1"},
+      {Chamada(kSerial, {0, '9', 'S'}, 1), "1234.5\t7\tEnviaSerial\t0, 0x39, 'S'\t1"},  // what the program sends stays
+      {Chamada(kCursor, {0, 2, 39}, 1), "1234.5\t7\tPosicionaCursor\t0, 2, 39\t1"},
+  };
+  for (auto caso : casos) {
+    formato::Oculta(caso.registro);
+    EXPECT_EQ(formato::LinhaDoRegistro(caso.registro), caso.linha);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Damaged recordings.
+
+TEST(FormatoGravacao, ADamagedRecordingIsRefusedWithItsLineAndWhatIsWrong) {
+  const std::string linha = "1.0\t7\tLerBuffer\t0\t0x41\r\n";
+  struct Caso {
+    std::string texto;
+    std::size_t linha;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"", 1, "o arquivo está vazio: falta o cabeçalho"},
+      {"\r\n\r\n", 2, "o arquivo está vazio: falta o cabeçalho"},
+      {kCabecalho + linha + "2.0\t7\tLerBu", 3, "a linha está cortada: o arquivo termina no meio dela, sem o fim de linha"},
+      {kCabecalho + "2.0\t7\tLerBuffer\t0\t0x41\r", 2, "a linha está cortada"},
+      {"KOVAGRAVA\t2\t9.0\tnovo campo\r\n", 1, "a gravação está na versão 2 do formato, mais nova; este programa lê a versão 1: use um programa mais novo"},
+      {"KOVAGRAVA\t0\r\n", 1, "a gravação está na versão 0 do formato, que não existe; este programa lê a versão 1"},
+      {"KOVAGRAVA\tum\r\n", 1, "a versão do formato \"um\" não é um número"},
+      {"KOVAGRAVA\r\n", 1, "o cabeçalho termina antes da versão do formato"},
+      {"KOVAGRAVA\t1\ta\tb\r\n", 1, "o cabeçalho tem 4 campo(s); o da versão 1 tem 8"},
+      {"KOVAGRAVA\t1\t\t\t\t\tp.exe\tescondida\r\n", 1, "o último campo do cabeçalho é \"escondida\", e não \"clara\" nem \"oculta\""},
+      {"Ol\xE1\r\n", 1, "não é uma gravação: a primeira linha não começa por KOVAGRAVA"},
+      {"1234\tLerBuffer\t0\t0x41\r\n", 1, "é um rastro salvo por uma versão anterior do terminal virtual, sem cabeçalho"},
+      {kCabecalho + linha + "1.0\t7\tLerBuffer\t0\r\n", 3, "a linha tem 4 campo(s); uma chamada tem 5, separados por tabulações (7 numa série de leituras vazias)"},
+      {kCabecalho + "1,5\t7\tLerBuffer\t0\t0x41\r\n", 2, "o tempo \"1,5\" não é um número de milissegundos"},
+      {kCabecalho + "-1.0\t7\tLerBuffer\t0\t0x41\r\n", 2, "o tempo \"-1.0\" não é um número de milissegundos"},
+      {kCabecalho + "1.\t7\tLerBuffer\t0\t0x41\r\n", 2, "o tempo \"1.\" não é um número de milissegundos"},
+      {kCabecalho + "1.0\tsete\tLerBuffer\t0\t0x41\r\n", 2, "a thread \"sete\" não é um número"},
+      {kCabecalho + "1.0\t7\tLeBuffer\t0\t0x41\r\n", 2, "\"LeBuffer\" não é uma das onze funções da biblioteca"},
+      {kCabecalho + "1.0\t7\tLerBuffer\tzero\t0x41\r\n", 2, "o argumento \"zero\" não é um número"},
+      {kCabecalho + "1.0\t7\tLerBuffer\t0, 1\t0x41\r\n", 2, "LerBuffer pede 1 argumento(s) inteiro(s); a linha traz \"0, 1\""},
+      {kCabecalho + "1.0\t7\tIniciaComunicacao\t0\t1\r\n", 2, "IniciaComunicacao pede 0 argumento(s) inteiro(s); a linha traz \"0\""},
+      {kCabecalho + "1.0\t7\tLerBuffer\t0\t65\r\n", 2, "o resultado \"65\" de LerBuffer não está em hexadecimal (0x41)"},
+      {kCabecalho + "1.0\t7\tLimpaDisplay\t0\t1x\r\n", 2, "o resultado \"1x\" não é um número"},
+      {kCabecalho + "1.0\t7\tEnviaSerial\t0, 65, 'S'\t1\r\n", 2, "o byte \"65\" de EnviaSerial não é um byte em hexadecimal (0x41)"},
+      {kCabecalho + "1.0\t7\tEnviaSerial\t0, 0x141, 'S'\t1\r\n", 2, "o byte \"0x141\" de EnviaSerial não é um byte em hexadecimal (0x41)"},
+      {kCabecalho + "1.0\t7\tEnviaSerial\t0, 0x41, S\t1\r\n", 2, "a porta serial \"S\" não é uma letra entre apóstrofos"},
+      {kCabecalho + "1.0\t7\tEscreveDisplay\t0\t1\r\n", 2, "EscreveDisplay pede o terminal e o texto entre aspas: 0"},
+      {kCabecalho + "1.0\t7\tEscreveDisplay\t0, Ola\t1\r\n", 2, "o texto do display não está entre aspas: Ola"},
+      {kCabecalho + "1.0\t7\tEscreveDisplay\t0, \"O\"la\"\t1\r\n", 2, "o texto do display tem uma aspa sem barra invertida"},
+      {kCabecalho + "1.0\t7\tEscreveDisplay\t0, \"a\\qb\"\t1\r\n", 2, "o texto do display tem uma barra invertida que não é"},
+      {kCabecalho + "1.0\t7\tLimpaDisplay\t0\t1\t2\t1.0\r\n", 2, "só uma série de LerBuffer que deu 0x00 tem repetições e duração"},
+      {kCabecalho + "1.0\t7\tLerBuffer\t0\t0x41\t2\t1.0\r\n", 2, "só uma série de LerBuffer que deu 0x00 tem repetições e duração"},
+      {kCabecalho + "1.0\t7\tLerBuffer\t0\t0x00\t1\t0.0\r\n", 2, "uma série de leituras vazias tem 2 repetições ou mais, não 1"},
+      {kCabecalho + "1.0\t7\tLerBuffer\t0\t0x00\tmuitas\t1.0\r\n", 2, "o número de repetições \"muitas\" não é um número"},
+      {kCabecalho + "1.0\t7\tLerBuffer\t0\t0x00\t3\t\r\n", 2, "a duração \"\" não é um número de milissegundos"},
+  };
+  for (const auto& caso : casos) {
+    const auto lida = formato::LeGravacao(caso.texto);
+    ASSERT_TRUE(std::holds_alternative<formato::ErroDeLeitura>(lida)) << testing::PrintToString(caso.texto);
+    const auto& erro = std::get<formato::ErroDeLeitura>(lida);
+    EXPECT_EQ(erro.linha, caso.linha) << testing::PrintToString(caso.texto);
+    EXPECT_EQ(erro.mensagem.substr(0, caso.mensagem.size()), caso.mensagem) << testing::PrintToString(caso.texto);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+// The replay of a recording, on the model with a fake clock: bytes released
+// by time after the call they are tied to, whatever the polling; calls
+// answered from the recording; the report of where a program strays.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Gravacao.h"
+#include "Rede.h"
+#include "Reproducao.h"
+
+namespace {
+
+using kova::Rede;
+using kova::Reproducao;
+using kova::Ritmo;
+
+constexpr int kT = 0;
+constexpr unsigned char kStx = 2, kEtx = 3, kCr = 13;
+
+// A session with the console program's shape, on terminal 0: greeting, keys
+// echoed on line 2 until ENTER, then one code from the reader. Between reads
+// that find nothing the clock moves one polling period. `antes` runs before
+// each read: the recording's session queues the terminal's bytes there.
+struct Programa {
+  std::uint32_t periodo = 10;
+  std::string saudacao = "Ol\xE1!";
+  bool limpa = true;
+  bool posiciona = true;
+  bool consultaOutroTerminal = false;
+  std::size_t teclasLidas = 1000;  // stops reading keys after this many
+  std::uint32_t pausaAntesDoLeitor = 0;  // ms the operator takes before the reader is armed
+
+  std::string lidos;  // every byte read, in order
+  std::uint32_t armadoEm = 0;
+  std::vector<std::uint32_t> chegadas;  // when each byte was read
+
+  void Executa(Rede& rede, std::uint32_t& agora, const std::function<void()>& antes = [] {}) {
+    auto proximo = [&]() {
+      for (;;) {
+        antes();
+        const int byte = rede.LerBuffer(kT);
+        if (byte != 0) {
+          lidos += static_cast<char>(byte);
+          chegadas.push_back(agora);
+          return byte;
+        }
+        agora += periodo;
+      }
+    };
+    rede.IniciaComunicacao();
+    rede.SelecionaProtocolo(0);
+    if (limpa) rede.LimpaDisplay(kT);
+    rede.EscreveDisplay(kT, saudacao.c_str());
+    if (consultaOutroTerminal) rede.VersaoFirmware(1);
+    if (posiciona) rede.PosicionaCursor(kT, 2, 0);
+    for (std::size_t teclas = 0; teclas < teclasLidas; ++teclas) {
+      const int byte = proximo();
+      if (byte == kCr) break;
+      const char eco[2] = {static_cast<char>(byte), 0};
+      rede.EscreveDisplay(kT, eco);
+    }
+    if (teclasLidas < 1000) {
+      rede.FechaComunicacao();
+      return;
+    }
+    agora += pausaAntesDoLeitor;
+    rede.LeituraCodigoBarras(kT);
+    armadoEm = agora;
+    while (proximo() != kEtx) {
+    }
+    rede.FechaComunicacao();
+  }
+};
+
+// The trace as a recording: one record a call, a run of reads that found
+// nothing on one terminal in one record.
+kova::formato::Gravacao GravacaoDoRastro(const Rede& rede, bool oculta = false) {
+  kova::formato::Gravacao gravacao;
+  gravacao.cabecalho.oculta = oculta;
+  for (const kova::Chamada& chamada : rede.Chamadas()) {
+    auto& registros = gravacao.registros;
+    const bool vazia = chamada.funcao == KovaSim_LerBuffer && chamada.resultado == 0;
+    if (vazia && !registros.empty()) {
+      auto& anterior = registros.back();
+      if (anterior.funcao == KovaSim_LerBuffer && anterior.resultado == 0 && anterior.argumentos[0] == chamada.argumentos[0]) {
+        ++anterior.repeticoes;
+        anterior.duracao = chamada.milissegundos - anterior.milissegundos;
+        continue;
+      }
+    }
+    kova::formato::Registro registro;
+    registro.milissegundos = chamada.milissegundos;
+    registro.funcao = chamada.funcao;
+    registro.argumentos.assign(chamada.argumentos.begin(), chamada.argumentos.begin() + chamada.numeroArgumentos);
+    registro.temTexto = chamada.temTexto;
+    registro.texto = chamada.texto;
+    registro.resultado = chamada.resultado;
+    registros.push_back(registro);
+  }
+  return gravacao;
+}
+
+// The recorded session: keys "12" and ENTER typed 2 s, 2.5 s and 3 s into the
+// keypad wait; the code "789" read 2.3 s after the reader was armed.
+struct Gravada {
+  std::uint32_t agora = 1000;
+  Rede rede{[this] { return agora; }};
+  Programa programa;
+  kova::formato::Gravacao gravacao;
+
+  explicit Gravada(std::uint32_t periodo = 10, bool oculta = false) {
+    programa.periodo = periodo;
+    std::uint32_t esperaTeclado = 0;
+    bool teclas[3] = {};
+    bool codigo = false;
+    programa.Executa(rede, agora, [&] {
+      if (esperaTeclado == 0) esperaTeclado = agora;
+      const char kTeclas[3] = {'1', '2', static_cast<char>(kCr)};
+      for (int i = 0; i < 3; ++i) {
+        if (!teclas[i] && agora >= esperaTeclado + 2000 + 500 * i) {
+          const unsigned char byte = static_cast<unsigned char>(kTeclas[i]);
+          rede.EnfileiraBytes(kT, {&byte, 1});
+          teclas[i] = true;
+        }
+      }
+      if (!codigo && rede.Consulta(kT).LeitorArmado() && agora >= programa.armadoEm + 2300) {
+        rede.Leitura(kT, "789");
+        codigo = true;
+      }
+    });
+    gravacao = GravacaoDoRastro(rede, oculta);
+  }
+};
+
+// The replay's side: a network with its own fake clock, replaying.
+struct Reproduzida {
+  std::uint32_t agora = 50'000;
+  Rede rede{[this] { return agora; }};
+
+  Reproduzida(const kova::formato::Gravacao& gravacao, Ritmo ritmo = {}) { rede.Reproduz(gravacao, ritmo); }
+  const Reproducao& Replay() const { return *rede.ReproducaoEmCurso(); }
+  std::string Relatorio() const { return Replay().Relatorio("sessao.kova"); }
+};
+
+TEST(Reproducao, TheRecordingReplaysAtAnotherPollingPeriodWithoutDivergence) {
+  for (const auto& [gravado, reproduzido] : {std::pair{10u, 100u}, std::pair{100u, 10u}, std::pair{10u, 10u}}) {
+    SCOPED_TRACE("gravada a " + std::to_string(gravado) + " ms, reproduzida a " + std::to_string(reproduzido) + " ms");
+    const Gravada gravada(gravado);
+    ASSERT_EQ(gravada.programa.lidos, "12\r\x02" "789\x03");
+
+    Reproduzida replay(gravada.gravacao);
+    Programa programa;
+    programa.periodo = reproduzido;
+    programa.Executa(replay.rede, replay.agora);
+
+    EXPECT_EQ(programa.lidos, gravada.programa.lidos);
+    EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
+    const auto situacao = replay.Replay().Situacao();
+    EXPECT_EQ(situacao.desviadas, 0u);
+    EXPECT_EQ(situacao.naoUsadas, 0u);
+    EXPECT_EQ(situacao.linha, situacao.linhas);
+    EXPECT_EQ(replay.Relatorio().rfind(Reproducao::kSemDesvios, 0), 0u) << replay.Relatorio();
+    EXPECT_NE(replay.Relatorio().find("desviadas: 0 \xB7 n\xE3o usadas: 0"), std::string::npos);
+  }
+}
+
+TEST(Reproducao, TheCodeComesAsLongAfterArmingAsRecordedWhenTheProgramArmsLate) {
+  const Gravada gravada(10);
+  Reproduzida replay(gravada.gravacao);
+  Programa programa;
+  programa.pausaAntesDoLeitor = 40'000;  // 40 s later than the recorded program
+  programa.Executa(replay.rede, replay.agora);
+  ASSERT_EQ(programa.lidos, gravada.programa.lidos);
+  const std::uint32_t stx = programa.chegadas[3];
+  EXPECT_GE(stx - programa.armadoEm, 2300u);
+  EXPECT_LE(stx - programa.armadoEm, 2310u);
+  EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
+}
+
+TEST(Reproducao, TheSpeedSetsHowLongTheBytesTakeAfterTheirCall) {
+  struct Caso {
+    Ritmo ritmo;
+    std::uint32_t minimo, maximo;  // from arming to the code's first byte, in ms
+  };
+  for (const Caso& caso : {Caso{{1.0, false}, 2300, 2310}, Caso{{2.0, false}, 1150, 1160},
+                           Caso{{0.5, false}, 4600, 4610}, Caso{{1.0, true}, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(caso.ritmo.fator) + (caso.ritmo.imediata ? " imediata" : ""));
+    const Gravada gravada(10);
+    Reproduzida replay(gravada.gravacao, caso.ritmo);
+    Programa programa;
+    programa.Executa(replay.rede, replay.agora);
+    ASSERT_EQ(programa.lidos, gravada.programa.lidos);
+    const std::uint32_t stx = programa.chegadas[3] - programa.armadoEm;
+    EXPECT_GE(stx, caso.minimo);
+    EXPECT_LE(stx, caso.maximo);
+    if (caso.ritmo.imediata) {
+      EXPECT_EQ(programa.chegadas.back(), programa.chegadas.front()) << "no read waits";
+    }
+    EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
+  }
+}
+
+TEST(Reproducao, CallsAreAnsweredWithTheRecordedResults) {
+  // Recorded against a terminal that refused the display: every result 0.
+  const Gravada gravada(10);
+  auto gravacao = gravada.gravacao;
+  for (auto& registro : gravacao.registros)
+    if (registro.funcao == KovaSim_EscreveDisplay) registro.resultado = 0;
+  Reproduzida replay(gravacao, {1.0, true});
+  EXPECT_EQ(replay.rede.IniciaComunicacao(), 1);
+  EXPECT_EQ(replay.rede.SelecionaProtocolo(0), 1);
+  EXPECT_EQ(replay.rede.LimpaDisplay(kT), 1);
+  EXPECT_EQ(replay.rede.EscreveDisplay(kT, "Ol\xE1!"), 0);
+  // The simulation still shows what the program wrote.
+  EXPECT_EQ(replay.rede.Consulta(kT).Linha(1).substr(0, 4), "Ol\xE1!");
+}
+
+// Each way a program strays, named first in the report; the simulation
+// answers the strayed calls.
+TEST(Reproducao, TheReportNamesTheFirstDivergence) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Programa&)> muda;
+    std::vector<std::string> relatorio;  // each line in the report
+    std::string contagem;
+  };
+  const std::vector<Caso> casos = {
+      {"another text",
+       [](Programa& p) { p.saudacao = "Oi!"; },
+       {"Primeiro desvio, na chamada n\xBA 4 do programa: a chamada veio com outros argumentos",
+        "  Gravada: EscreveDisplay(0, \"Ol\xE1!\") = 1 (linha 5)", "  Veio:    EscreveDisplay(0, \"Oi!\") = 1",
+        "    > linha 5  EscreveDisplay(0, \"Ol\xE1!\") = 1", "      n\xBA 3  LimpaDisplay(0) = 1"},
+       "Conferidas: 16 \xB7 desviadas: 1 \xB7 n\xE3o usadas: 0"},
+      {"a call skipped",
+       [](Programa& p) { p.limpa = false; },
+       {"Primeiro desvio, na chamada n\xBA 3 do programa: chamada gravada que o programa n\xE3o fez",
+        "  Gravada: LimpaDisplay(0) = 1 (linha 4)", "  Veio:    nada", "      n\xBA 2  SelecionaProtocolo(0) = 1"},
+       "Conferidas: 16 \xB7 desviadas: 0 \xB7 n\xE3o usadas: 1"},
+      {"a call the recording lacks",
+       [](Programa& p) { p.consultaOutroTerminal = true; },
+       {"Primeiro desvio, na chamada n\xBA 5 do programa: chamada que a grava\xE7\xE3o n\xE3o tem",
+        "  Gravada: nada", "  Veio:    VersaoFirmware(1) = 1", "      linha 6  PosicionaCursor(0, 2, 0) = 1",
+        "      n\xBA 4  EscreveDisplay(0, \"Ol\xE1!\") = 1"},
+       "Conferidas: 17 \xB7 desviadas: 1 \xB7 n\xE3o usadas: 0"},
+      {"the anchor of the keys skipped",
+       [](Programa& p) { p.posiciona = false; },
+       {"Primeiro desvio, na chamada n\xBA 5 do programa: chamada gravada que o programa n\xE3o fez",
+        "  Gravada: PosicionaCursor(0, 2, 0) = 1 (linha 6)"},
+       "Conferidas: 16 \xB7 desviadas: 0 \xB7 n\xE3o usadas: 1"},
+      {"reading stopped early",
+       [](Programa& p) { p.teclasLidas = 1; },
+       {"Primeiro desvio, na chamada n\xBA 8 do programa: chamada gravada que o programa n\xE3o fez",
+        "  Gravada: LerBuffer(0) = 0x32 (linha 11)", "Outros desvios:",
+        "  chamada n\xBA 8: o programa n\xE3o leu LerBuffer(0) = 0x0D (linha 14)",
+        "  chamada n\xBA 8: o programa n\xE3o fez EscreveDisplay(0, \"2\") = 1 (linha 12)"},
+       ""},
+  };
+  const Gravada gravada(10);
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Reproduzida replay(gravada.gravacao, {1.0, true});
+    Programa programa;
+    caso.muda(programa);
+    programa.Executa(replay.rede, replay.agora);
+    const std::string relatorio = replay.Relatorio();
+    EXPECT_FALSE(replay.Replay().SemDesvios());
+    EXPECT_EQ(relatorio.rfind(std::string(Reproducao::kComDesvios) + ": sessao.kova\r\n", 0), 0u) << relatorio;
+    for (const std::string& linha : caso.relatorio)
+      EXPECT_NE(relatorio.find(linha + "\r\n"), std::string::npos) << linha << "\n---\n" << relatorio;
+    if (!caso.contagem.empty()) {
+      EXPECT_NE(relatorio.find(caso.contagem), std::string::npos) << relatorio;
+    }
+  }
+}
+
+TEST(Reproducao, TheSimulationAnswersWhatTheRecordingLacks) {
+  const Gravada gravada(10);
+  Reproduzida replay(gravada.gravacao, {1.0, true});
+  replay.rede.IniciaComunicacao();
+  // Terminal 5 is absent in the simulation; terminal 2 answers there and was
+  // never read in the recording.
+  EXPECT_EQ(replay.rede.LimpaDisplay(5), 0);
+  const unsigned char byte = 'x';
+  replay.rede.EnfileiraBytes(2, {&byte, 1});
+  EXPECT_EQ(replay.rede.LerBuffer(2), 'x');
+  // A recorded call with other arguments: the simulation's answer, not the recording's.
+  EXPECT_EQ(replay.rede.SelecionaProtocolo(7), 0);
+  EXPECT_EQ(replay.Replay().Situacao().desviadas, 3u);
+}
+
+TEST(Reproducao, AHiddenTextMatchesAnyTextOfItsLength) {
+  const Gravada gravada(10, true);
+  for (const auto& [saudacao, desviadas] : std::map<std::string, std::uint64_t>{{"Abc!", 0}, {"Abcde", 1}}) {
+    SCOPED_TRACE(saudacao);
+    Reproduzida replay(gravada.gravacao, {1.0, true});
+    Programa programa;
+    programa.saudacao = saudacao;
+    programa.Executa(replay.rede, replay.agora);
+    EXPECT_EQ(replay.Replay().Situacao().desviadas, desviadas) << replay.Relatorio();
+  }
+}
+
+TEST(Reproducao, ThePlaceAndTheFirstDivergenceAreKnownWhileItRuns) {
+  const Gravada gravada(10);
+  Reproduzida replay(gravada.gravacao, {1.0, true});
+  EXPECT_EQ(replay.Replay().Situacao().linha, 0u);
+  replay.rede.IniciaComunicacao();
+  replay.rede.SelecionaProtocolo(1);
+  const auto situacao = replay.Replay().Situacao();
+  EXPECT_EQ(situacao.linha, 3u);
+  EXPECT_EQ(situacao.linhas, gravada.gravacao.registros.size() + 1);
+  EXPECT_EQ(situacao.conferidas, 1u);
+  EXPECT_EQ(situacao.desviadas, 1u);
+  EXPECT_EQ(situacao.primeiroDesvio,
+            "chamada n\xBA 2: veio SelecionaProtocolo(1) = 1 onde a linha 3 tem SelecionaProtocolo(0) = 1");
+  // Reinicia ends the replay; the simulation answers alone again.
+  replay.rede.Reinicia();
+  EXPECT_EQ(replay.rede.ReproducaoEmCurso(), nullptr);
+}
+
+}  // namespace
