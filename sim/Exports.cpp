@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <span>
-#include <type_traits>
 
+#include "Barreira.h"
 #include "KovaSim.h"
 #include "LUMQSB32.h"
 #include "Painel.h"
@@ -48,20 +48,9 @@ Travada Biblioteca() {
   return Modelo();
 }
 
-// No C++ exception may cross into the caller, which may not even be C++: an
-// error inside the model (memory running out while recording a call, say)
-// makes the function give its failure value (0, or nothing) instead.
-template <typename F>
-auto Barreira(F&& corpo) noexcept -> decltype(corpo()) {
-  using Resultado = decltype(corpo());
-  try {
-    return corpo();
-  } catch (...) {
-    if constexpr (!std::is_void_v<Resultado>) return Resultado{};
-  }
-}
-
 }  // namespace
+
+using kova::Barreira;
 
 extern "C" {
 
