@@ -1,7 +1,11 @@
-// Start-up: the program against a minimal window program of ours, started
-// alternately, each measured from process creation to its idle, visible main
-// window (WaitForInputIdle, then the window found). Prints both medians and
-// their ratio, against the target.
+// Start-up: the program against two programs of ours, started in turn run by
+// run (so that the load of a shared machine falls on all of them alike), each
+// measured from process creation to its idle, visible main window
+// (WaitForInputIdle, then the window found). The yardstick is JanelaPlana.exe,
+// the program's same window made by plain Win32 code: what the program takes
+// beyond it is the cost of its component layer, its start-up check and its
+// own work. JanelaMinima.exe, one empty window, shows what any window program
+// pays. Prints the medians and the ratios, against the target.
 //   bench_partida [starts of each, at least 5] [program file] [its window's class]
 // (another program in place of KovaBasico.exe: for finding what costs time).
 #include <windows.h>
@@ -18,7 +22,7 @@
 
 namespace {
 
-constexpr double kRazaoAlvo = 1.2;
+constexpr double kRazaoAlvo = 1.10;  // the program against its yardstick
 constexpr DWORD kEsperaMaximaMs = 30'000;
 
 struct Programa {
@@ -73,6 +77,7 @@ double Mediana(std::vector<double> valores) {
 int main(int argc, char** argv) {
   const int vezes = std::max(5, argc > 1 ? std::atoi(argv[1]) : 9);
   Programa minima{L"JanelaMinima.exe", L"KovaJanelaMinima", {}};
+  Programa plana{L"JanelaPlana.exe", L"KovaJanelaPlana", {}};
   Programa kova{L"KovaBasico.exe", L"TfrmPrincipal", {}};
   std::wstring arquivo, classe;
   if (argc > 3) {
@@ -81,10 +86,9 @@ int main(int argc, char** argv) {
     kova = Programa{arquivo.c_str(), classe.c_str(), {}};
   }
   // A first start of each, not counted: the system's files come into the cache.
-  Inicia(minima);
-  Inicia(kova);
+  for (const Programa* programa : {&minima, &plana, &kova}) Inicia(*programa);
   for (int i = 0; i < vezes; ++i) {
-    for (Programa* programa : {&minima, &kova}) {
+    for (Programa* programa : {&minima, &plana, &kova}) {
       const double s = Inicia(*programa);
       if (s < 0) {
         std::fwprintf(stderr, L"%ls did not show its window\n", programa->arquivo);
@@ -93,15 +97,16 @@ int main(int argc, char** argv) {
       programa->segundos.push_back(s);
     }
   }
-  std::printf("start-up to the idle, visible main window, %d starts each, alternated\n", vezes);
+  std::printf("start-up to the idle, visible main window, %d starts each, in turn\n", vezes);
   std::printf("%-18s %10s %10s %10s\n", "", "median", "min", "max");
-  for (const Programa* programa : {&minima, &kova}) {
+  for (const Programa* programa : {&minima, &plana, &kova}) {
     const auto [menor, maior] = std::minmax_element(programa->segundos.begin(), programa->segundos.end());
     std::printf("%-18ls %8.0f ms %7.0f ms %7.0f ms\n", programa->arquivo, Mediana(programa->segundos) * 1e3,
                 *menor * 1e3, *maior * 1e3);
   }
-  const double razao = Mediana(kova.segundos) / Mediana(minima.segundos);
-  std::printf("ratio %.2f (target at most %.1f): %s\n", razao, kRazaoAlvo,
+  std::printf("ratio to %ls: %.2f\n", minima.arquivo, Mediana(kova.segundos) / Mediana(minima.segundos));
+  const double razao = Mediana(kova.segundos) / Mediana(plana.segundos);
+  std::printf("ratio to %ls: %.2f (target at most %.2f): %s\n", plana.arquivo, razao, kRazaoAlvo,
               razao <= kRazaoAlvo ? "within" : "OVER");
   return razao <= kRazaoAlvo ? 0 : 1;
 }

@@ -8,7 +8,7 @@
 //             <tab> versão da biblioteca <tab> programa <tab> clara|oculta
 //   then one line a call:
 //   ms <tab> thread <tab> função <tab> argumentos <tab> resultado
-//   and for a run of reads that found nothing, two fields more:
+//   and for a call repeated in a run of idle polling, two fields more:
 //   ... <tab> repetições <tab> duração em ms
 //
 // - ms: milliseconds since the library was loaded, one decimal ("1234.5");
@@ -20,9 +20,14 @@
 //   CR, LF, backslash and quote written \t, \r, \n, \\ and \" and other
 //   control bytes \xHH;
 // - resultado: in decimal; LerBuffer's in hexadecimal ("0x00");
-// - a run: n ≥ 2 consecutive LerBuffer calls of one thread on one terminal
-//   that all gave 0, in one line: the first call's time, the count, and the
-//   milliseconds from the first call to the last.
+// - a run: a thread polling with nothing to read repeats one short cycle:
+//   a LerBuffer that gave 0, maybe followed by the same few other calls
+//   each time (our own program echoes each read on the display: an empty
+//   text after an empty read). Each call of the cycle is one line, in the
+//   cycle's order, with the first repeat's time, the count n ≥ 2 and the
+//   milliseconds from the first repeat to the last; counts differ by at most
+//   one, the calls before the point where the run broke off counting one
+//   more (formato/Series.h). A run of reads alone is one line.
 //
 // "oculta" in the header: what the terminals sent (LerBuffer's printable
 // bytes) and the display texts' printable bytes were written as placeholders
@@ -30,8 +35,9 @@
 // stands as '0', any other printable byte but the space as 'X'.
 //
 // Each thread's lines are in the order of its calls. A run is written when it
-// ends (at that thread's next call, or when the recording closes), so with
-// several threads a run's line may follow later lines of other threads.
+// ends (at the thread's first call that breaks it, or when the recording
+// closes), so with several threads a run's lines may follow later lines of
+// other threads.
 //
 // Header fields are written as they are, a control byte in them as a space
 // (file names and versions hold none); a line may also end in LF alone, as
@@ -85,7 +91,7 @@ struct Registro {
   bool temTexto = false;        // EscreveDisplay
   std::string texto;            // its text, Windows-1252 bytes, whole
   int resultado = 0;
-  std::uint64_t repeticoes = 1;  // > 1: a run of LerBuffer calls that gave 0
+  std::uint64_t repeticoes = 1;  // > 1: the same call, repeated in a run of idle polling
   double duracao = 0;            // of a run: ms from its first call to its last
 
   bool operator==(const Registro&) const = default;

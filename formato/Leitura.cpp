@@ -183,7 +183,7 @@ int Resultado(std::string_view campo, int funcao) {
 Registro LeRegistro(const std::vector<std::string_view>& campos) {
   if (campos.size() != kCamposDaChamada && campos.size() != kCamposDaSerie)
     throw Defeito{"a linha tem " + std::to_string(campos.size()) +
-                  " campo(s); uma chamada tem 5, separados por tabulações (7 numa série de leituras vazias)"};
+                  " campo(s); uma chamada tem 5, separados por tabulações (7 quando repetida)"};
   Registro registro;
   registro.milissegundos = Milissegundos(campos[0], "o tempo");
   registro.thread = NumeroOuDefeito<std::uint32_t>(campos[1], "a thread");
@@ -191,11 +191,9 @@ Registro LeRegistro(const std::vector<std::string_view>& campos) {
   LeArgumentos(campos[3], registro);
   registro.resultado = Resultado(campos[4], registro.funcao);
   if (campos.size() == kCamposDaSerie) {
-    if (registro.funcao != kLerBuffer || registro.resultado != 0)
-      throw Defeito{"só uma série de LerBuffer que deu 0x00 tem repetições e duração"};
     registro.repeticoes = NumeroOuDefeito<std::uint64_t>(campos[5], "o número de repetições");
     if (registro.repeticoes < 2)
-      throw Defeito{"uma série de leituras vazias tem 2 repetições ou mais, não " + Citado(campos[5])};
+      throw Defeito{"uma chamada repetida tem 2 repetições ou mais, não " + Citado(campos[5])};
     registro.duracao = Milissegundos(campos[6], "a duração");
   }
   return registro;

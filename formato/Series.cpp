@@ -1,36 +1,73 @@
-// Folding each thread's runs of empty reads into one line.
+// Folding each thread's idle cycles into one line per call of the cycle.
 #include "Series.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace kova::formato {
+namespace {
+
+// The same call again: all but its time (and its thread, the cycle's own).
+bool MesmaChamada(const Registro& a, const Registro& b) {
+  return a.funcao == b.funcao && a.argumentos == b.argumentos && a.temTexto == b.temTexto && a.texto == b.texto &&
+         a.resultado == b.resultado;
+}
+
+void Conta(Registro& contada, const Registro& outra) {
+  contada.repeticoes += outra.repeticoes;
+  contada.duracao = outra.milissegundos + outra.duracao - contada.milissegundos;
+}
+
+}  // namespace
 
 bool LeituraVazia(const Registro& registro) { return registro.funcao == kLerBuffer && registro.resultado == 0; }
 
+void Series::Descarrega(Ciclo& ciclo, std::vector<Registro>& prontos) {
+  for (Registro& chamada : ciclo.chamadas) prontos.push_back(std::move(chamada));
+  ciclo.chamadas.clear();
+}
+
 void Series::Recebe(Registro chamada, std::vector<Registro>& prontos) {
-  const auto daThread = std::find_if(emCurso_.begin(), emCurso_.end(),
-                                     [&](const Registro& serie) { return serie.thread == chamada.thread; });
-  const bool continua = daThread != emCurso_.end() && LeituraVazia(chamada) &&
-                        daThread->argumentos == chamada.argumentos;
-  if (continua) {
-    daThread->repeticoes += chamada.repeticoes;
-    daThread->duracao = chamada.milissegundos + chamada.duracao - daThread->milissegundos;
-    return;
+  const auto daThread =
+      std::find_if(ciclos_.begin(), ciclos_.end(), [&](const Ciclo& ciclo) { return ciclo.chamadas[0].thread == chamada.thread; });
+  if (daThread != ciclos_.end()) {
+    Ciclo& ciclo = *daThread;
+    if (!ciclo.fechado && MesmaChamada(ciclo.chamadas[0], chamada)) {
+      ciclo.fechado = true;
+      Conta(ciclo.chamadas[0], chamada);
+      ciclo.proxima = 1 % ciclo.chamadas.size();
+      return;
+    }
+    if (!ciclo.fechado && ciclo.chamadas.size() < kChamadasPorCiclo && chamada.funcao != kLerBuffer) {
+      ciclo.chamadas.push_back(std::move(chamada));
+      return;
+    }
+    if (ciclo.fechado && MesmaChamada(ciclo.chamadas[ciclo.proxima], chamada)) {
+      Conta(ciclo.chamadas[ciclo.proxima], chamada);
+      ciclo.proxima = (ciclo.proxima + 1) % ciclo.chamadas.size();
+      return;
+    }
+    Descarrega(ciclo, prontos);
+    ciclos_.erase(daThread);
   }
-  if (daThread != emCurso_.end()) {
-    prontos.push_back(std::move(*daThread));
-    emCurso_.erase(daThread);
-  }
-  if (LeituraVazia(chamada))
-    emCurso_.push_back(std::move(chamada));
-  else
+  if (LeituraVazia(chamada)) {
+    Ciclo ciclo;
+    ciclo.chamadas.push_back(std::move(chamada));
+    ciclos_.push_back(std::move(ciclo));
+  } else {
     prontos.push_back(std::move(chamada));
+  }
 }
 
 void Series::Encerra(std::vector<Registro>& prontos) {
-  for (Registro& serie : emCurso_) prontos.push_back(std::move(serie));
-  emCurso_.clear();
+  for (Ciclo& ciclo : ciclos_) Descarrega(ciclo, prontos);
+  ciclos_.clear();
+}
+
+std::vector<Registro> Series::EmCurso() const {
+  std::vector<Registro> emCurso;
+  for (const Ciclo& ciclo : ciclos_) emCurso.insert(emCurso.end(), ciclo.chamadas.begin(), ciclo.chamadas.end());
+  return emCurso;
 }
 
 }  // namespace kova::formato

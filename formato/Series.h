@@ -1,8 +1,11 @@
-// Folding runs of reads that found nothing: a program that waits for a key
-// calls LerBuffer a hundred times a second, and a recording holds each such
-// run as one line, written when the run ends.
+// Folding idle polling: a program that waits for a key calls LerBuffer a
+// hundred times a second, maybe with the same few calls after each empty
+// read (our own program echoes each read on the display, an empty text after
+// an empty read). A recording holds each such run as one line per call of
+// the repeating cycle, written when the run ends.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "Gravacao.h"
@@ -13,25 +16,39 @@ namespace kova::formato {
 bool LeituraVazia(const Registro& registro);
 
 // Takes the calls in the order they were made, from any number of threads,
-// and gives back the lines that can be written. A thread's run goes on while
-// that thread reads the same terminal and finds nothing; any other call of
-// the same thread ends it, and its line comes before that call's. Calls of
-// other threads neither end it nor wait for it. A run of one read is an
-// ordinary call's line.
+// and gives back the lines that can be written.
+//
+// A thread's idle cycle starts at a read that finds nothing and takes the
+// calls after it that are not reads, up to kChamadasPorCiclo in all, until
+// the same read comes again; from then on, while that thread repeats the cycle call for call
+// (same function, arguments, text and result), each call only counts. At the
+// first call of the thread that breaks the pattern, the cycle's calls are
+// written, each on one line with its count and the time from its first to
+// its last, in the cycle's order; a call made once is an ordinary line.
+// Calls of other threads neither end a cycle nor wait for it.
 class Series {
  public:
+  static constexpr std::size_t kChamadasPorCiclo = 4;
+
   // Appends to `prontos` the lines that `chamada` lets be written now.
   void Recebe(Registro chamada, std::vector<Registro>& prontos);
 
-  // Ends every run in progress (the recording closes) and appends its line.
+  // Ends every cycle in progress (the recording closes) and appends its lines.
   void Encerra(std::vector<Registro>& prontos);
 
-  // The runs in progress, one line per thread that has one, as it would be
-  // written now.
-  const std::vector<Registro>& EmCurso() const { return emCurso_; }
+  // The calls of each cycle in progress, as their lines would be written
+  // now, thread by thread.
+  std::vector<Registro> EmCurso() const;
 
  private:
-  std::vector<Registro> emCurso_;
+  struct Ciclo {
+    std::vector<Registro> chamadas;  // the cycle's calls, each counting its repeats
+    std::size_t proxima = 0;         // the call expected next, once the cycle is closed
+    bool fechado = false;            // its read came again: its length is known
+  };
+  static void Descarrega(Ciclo& ciclo, std::vector<Registro>& prontos);
+
+  std::vector<Ciclo> ciclos_;  // one per thread that has one
 };
 
 }  // namespace kova::formato

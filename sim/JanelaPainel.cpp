@@ -15,9 +15,9 @@
 #include "DisplayLcd.h"
 #include "FormatoPainel.h"
 #include "LugarDoPainel.h"
-#include "MotivoDoSistema.h"
 #include "Protocolo.h"
 #include "Texto1252.h"
+#include "TextoDoErro.h"
 #include "TextoJanela.h"
 
 namespace kova::painel {
@@ -341,7 +341,7 @@ void Painel::Salva() {
   const DWORD erro = GravaArquivo(caminho, texto);
   if (erro == ERROR_SUCCESS) return;
   const std::wstring mensagem =
-      L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + win::MotivoDoSistema(erro);
+      L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + win::TextoDoErro(erro);
   MessageBoxW(janela_, mensagem.c_str(), L"Painel do terminal virtual KOVA", MB_OK | MB_ICONERROR);
 }
 

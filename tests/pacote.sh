@@ -19,6 +19,7 @@ unzip -l "$zip"
 
 esperado="$nome/KovaBasico.exe
 $nome/LEIAME.txt
+$nome/gravador/LUMQSB32.DLL
 $nome/terminal-virtual/KovaBasico.exe
 $nome/terminal-virtual/LUMQSB32.DLL"
 listado=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)
@@ -28,7 +29,7 @@ if [ "$listado" != "$esperado" ]; then
 fi
 
 unzip -q "$zip" -d "$tmp/aberto"
-for binario in KovaBasico.exe terminal-virtual/KovaBasico.exe terminal-virtual/LUMQSB32.DLL; do
+for binario in KovaBasico.exe terminal-virtual/KovaBasico.exe terminal-virtual/LUMQSB32.DLL gravador/LUMQSB32.DLL; do
   if "$objdump" -h "$tmp/aberto/$nome/$binario" | grep -q '\.debug_'; then
     echo "$binario is not stripped"
     exit 1

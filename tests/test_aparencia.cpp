@@ -2,10 +2,12 @@
 // windows through Win32.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "AreaDeTrabalho.h"
 #include "DesignPrincipal.h"
 #include "Formulario.h"
 #include "TextoJanela.h"
@@ -203,18 +205,29 @@ TEST_F(Aparencia, WindowHasItsSizeBorderButtonsAndIsCentred) {
   EXPECT_EQ(form().Caption(), L"Exemplo de uso do micro-terminal KOVA Básico Lumarq");
   EXPECT_EQ(GetClassLongPtrW(janela, GCLP_HBRBACKGROUND), static_cast<ULONG_PTR>(COLOR_BTNFACE + 1));
 
-  POINT esperado = vcl::PosicaoCentrada(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 618, 547);
-  EXPECT_EQ(contorno.left, esperado.x);
-  EXPECT_EQ(contorno.top, esperado.y);
+  const RECT esperado = vcl::LugarNaArea(SIZE{618, 547}, win::AreaDeTrabalho(janela));
+  EXPECT_EQ(contorno.left, esperado.left);
+  EXPECT_EQ(contorno.top, esperado.top);
 
+  // Centred in the work area when it fits; in each direction where it does
+  // not, as large as the area and at its edge.
   struct Caso {
-    int larguraTela, alturaTela;
-    LONG x, y;
-  } casos[] = {{1024, 768, 203, 110}, {640, 480, 11, 0}, {617, 546, 0, 0}, {619, 549, 0, 1}};
+    RECT area;
+    RECT janela;
+  } casos[] = {
+      {{0, 0, 1024, 768}, {203, 110, 821, 657}},
+      {{0, 30, 1024, 768}, {203, 125, 821, 672}},  // a taskbar along the top
+      {{-1280, 0, 0, 1024}, {-949, 238, -331, 785}},  // a screen left of the primary one
+      {{0, 0, 640, 480}, {11, 0, 629, 480}},
+      {{0, 0, 617, 546}, {0, 0, 617, 546}},
+      {{0, 0, 619, 549}, {0, 1, 618, 548}},
+  };
   for (const auto& caso : casos) {
-    POINT canto = vcl::PosicaoCentrada(caso.larguraTela, caso.alturaTela, 618, 547);
-    EXPECT_EQ(canto.x, caso.x) << caso.larguraTela << "x" << caso.alturaTela;
-    EXPECT_EQ(canto.y, caso.y) << caso.larguraTela << "x" << caso.alturaTela;
+    const RECT lugar = vcl::LugarNaArea(SIZE{618, 547}, caso.area);
+    EXPECT_TRUE(EqualRect(&lugar, &caso.janela))
+        << caso.area.left << "," << caso.area.top << " " << caso.area.right - caso.area.left << "x"
+        << caso.area.bottom - caso.area.top << ": " << lugar.left << "," << lugar.top << " " << lugar.right - lugar.left
+        << "x" << lugar.bottom - lugar.top;
   }
 
   // The components fit the client area: no scroll bars at the designed size.
@@ -390,6 +403,94 @@ TEST_F(Aparencia, SmallWindowScrollsItsContentAndALargerOneMovesNothing) {
   EXPECT_EQ(form().Rolagem().x, 0);
   EXPECT_EQ(form().Rolagem().y, 0);
   EXPECT_TRUE(mesmos(retangulos(), noInicio));
+}
+
+// The screens and display scalings the panel's placing is tried on, with a
+// taskbar 40 pixels tall at 96 pixels per inch: the window, scaled, is never
+// shown beyond the work area. Where it is taller, it takes the area's height
+// (and scrolls); where it fits, it keeps its size, centred.
+TEST(LugarDaJanela, InsideTheWorkAreaOnEveryScreenAndScale) {
+  struct Caso {
+    int largura, altura, dpi;
+    LONG alturaJanela;  // the window's outer height there
+  };
+  const Caso casos[] = {
+      {1366, 768, 96, 547},   {1366, 768, 120, 684},  {1366, 768, 144, 708},  {1366, 768, 192, 688},
+      {1600, 1200, 96, 547},  {1600, 1200, 120, 684}, {1600, 1200, 144, 821}, {1600, 1200, 192, 1094},
+      {1920, 1080, 96, 547},  {1920, 1080, 120, 684}, {1920, 1080, 144, 821}, {1920, 1080, 192, 1000},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::to_string(caso.largura) + "x" + std::to_string(caso.altura) + " at " +
+                 std::to_string(caso.dpi * 100 / 96) + "%");
+    const auto escala = [&caso](int valor) { return MulDiv(valor, caso.dpi, 96); };
+    const RECT area{0, 0, caso.largura, caso.altura - escala(40)};
+    const SIZE design{escala(618), escala(547)};
+    const RECT lugar = vcl::LugarNaArea(design, area);
+    EXPECT_EQ(lugar.right - lugar.left, design.cx) << "every screen here is wide enough";
+    EXPECT_EQ(lugar.bottom - lugar.top, caso.alturaJanela);
+    EXPECT_GE(lugar.left, area.left);
+    EXPECT_GE(lugar.top, area.top);
+    EXPECT_LE(lugar.right, area.right);
+    EXPECT_LE(lugar.bottom, area.bottom);
+    EXPECT_LE(std::abs((lugar.left - area.left) - (area.right - lugar.right)), 1) << "centred across";
+    EXPECT_LE(std::abs((lugar.top - area.top) - (area.bottom - lugar.bottom)), 1) << "centred down";
+  }
+}
+
+// The real window put in work areas smaller than it: it lies inside each,
+// shows the scroll bars it has whenever it is smaller than its content, and
+// scrolled to its far corner shows its bottom row (Sair and the reader
+// buttons) whole. Back in a work area with room, it has its design size and
+// no bars.
+TEST_F(Aparencia, AWindowTallerThanTheWorkAreaTakesItsSizeAndScrollsToItsBottomRow) {
+  HWND janela = form().Handle();
+  struct Caso {
+    const char* nome;
+    RECT area;
+    SIZE janela;
+    bool barraVertical, barraHorizontal;
+  } casos[] = {
+      {"too short", {100, 50, 1000, 450}, {618, 400}, true, false},  // the vertical bar leaves room across
+      {"too short and narrow", {20, 20, 520, 320}, {500, 300}, true, true},
+      // The horizontal bar takes the height that the content needs.
+      {"too narrow", {0, 0, 500, 700}, {500, 547}, true, true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    form().ColocaNaArea(caso.area);
+    Bombeia(janela);
+    RECT contorno, dentro;
+    GetWindowRect(janela, &contorno);
+    EXPECT_EQ(contorno.right - contorno.left, caso.janela.cx);
+    EXPECT_EQ(contorno.bottom - contorno.top, caso.janela.cy);
+    EXPECT_TRUE(IntersectRect(&dentro, &contorno, &caso.area) && EqualRect(&dentro, &contorno));
+    EXPECT_EQ(ComEstilo(janela, WS_VSCROLL), caso.barraVertical);
+    EXPECT_EQ(ComEstilo(janela, WS_HSCROLL), caso.barraHorizontal);
+
+    SendMessageW(janela, WM_HSCROLL, SB_BOTTOM, 0);
+    SendMessageW(janela, WM_VSCROLL, SB_BOTTOM, 0);
+    Bombeia(janela);
+    RECT area;
+    GetClientRect(janela, &area);
+    for (vcl::TControl* controle : {static_cast<vcl::TControl*>(form().btnSair),
+                                    static_cast<vcl::TControl*>(form().btnLerLeitor)}) {
+      RECT lugar, visivel;
+      GetWindowRect(controle->Handle(), &lugar);
+      MapWindowPoints(nullptr, janela, reinterpret_cast<POINT*>(&lugar), 2);
+      EXPECT_TRUE(IntersectRect(&visivel, &area, &lugar) && EqualRect(&visivel, &lugar)) << Nome(controle->Handle());
+    }
+    SendMessageW(janela, WM_HSCROLL, SB_TOP, 0);
+    SendMessageW(janela, WM_VSCROLL, SB_TOP, 0);
+  }
+
+  form().ColocaNaArea(RECT{0, 0, 1024, 768});
+  Bombeia(janela);
+  RECT contorno;
+  GetWindowRect(janela, &contorno);
+  EXPECT_EQ(contorno.right - contorno.left, 618);
+  EXPECT_EQ(contorno.bottom - contorno.top, 547);
+  EXPECT_FALSE(ComEstilo(janela, WS_HSCROLL));
+  EXPECT_FALSE(ComEstilo(janela, WS_VSCROLL));
 }
 
 TEST_F(Aparencia, TabScrollsAShrunkWindowToTheControlItReaches) {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "DesignPrincipal.h"
-#include "MotivoDoSistema.h"
 #include "Exceptions.h"
 #include "Formulario.h"
+#include "TextoDoErro.h"
 
 namespace {
 
@@ -290,7 +290,7 @@ TEST(JanelaNaoCriada, IsNamedWithTheSystemsReasonAndTheProgramEndsWithAnErrorCod
     EXPECT_EQ(saida, vcl::TApplication::kSaidaComErro);
     ASSERT_EQ(caixas.size(), 1u);
     const std::wstring esperado =
-        L"Não foi possível criar a janela \"" + caso.nome + L"\": " + win::MotivoDoSistema(CriacaoRecusada::kMotivo);
+        L"Não foi possível criar a janela \"" + caso.nome + L"\": " + win::TextoDoErro(CriacaoRecusada::kMotivo);
     EXPECT_TRUE(caixas[0].texto.starts_with(esperado)) << vcl::DaJanela(caixas[0].texto);
     EXPECT_EQ(caixas[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(vcl::Application->MainForm(), nullptr);

@@ -93,6 +93,12 @@ std::vector<Registro> TodasAsFormas() {
       Chamada(formato::NumeroDaFuncao("LeituraCodigoBarras"), {2147483647}, 1),
       Serie(10.0, 2, 0.1),
       Serie(60000.7, 60000, 599990.3, 1, 12),
+      [] {
+        Registro eco = Escreve("", 0);
+        eco.repeticoes = 59999;
+        eco.duracao = 599980.2;
+        return eco;
+      }(),
   };
 }
 
@@ -213,21 +219,28 @@ struct Passo {
   std::vector<std::string> prontas;
 };
 
-void Confere(const std::vector<Passo>& passos, const std::vector<std::string>& noFim, const char* caso) {
+struct CasoDeSeries {
+  const char* nome;
+  std::vector<Passo> passos;
+  std::vector<std::string> noFim;  // the lines that the recording's close writes
+};
+
+void Confere(const CasoDeSeries& caso) {
+  const auto& [nome, passos, noFim] = caso;
   formato::Series series;
   for (std::size_t i = 0; i < passos.size(); ++i) {
     std::vector<Registro> prontos;
     series.Recebe(passos[i].chamada, prontos);
     std::vector<std::string> linhas;
     for (const Registro& registro : prontos) linhas.push_back(formato::LinhaDoRegistro(registro));
-    EXPECT_EQ(linhas, passos[i].prontas) << caso << ", call " << i;
+    EXPECT_EQ(linhas, passos[i].prontas) << nome << ", call " << i;
   }
   std::vector<Registro> prontos;
   series.Encerra(prontos);
   std::vector<std::string> linhas;
   for (const Registro& registro : prontos) linhas.push_back(formato::LinhaDoRegistro(registro));
-  EXPECT_EQ(linhas, noFim) << caso << ", at the end";
-  EXPECT_TRUE(series.EmCurso().empty()) << caso;
+  EXPECT_EQ(linhas, noFim) << nome << ", at the end";
+  EXPECT_TRUE(series.EmCurso().empty()) << nome;
 }
 
 Registro Vazia(double ms, int terminal = 0, std::uint32_t thread = 7) { return Chamada(kLer, {terminal}, 0, ms, thread); }
@@ -235,12 +248,7 @@ Registro Vazia(double ms, int terminal = 0, std::uint32_t thread = 7) { return C
 TEST(FormatoSeries, ARunOfEmptyReadsIsOneLineWrittenWhenItEnds) {
   const Registro tecla = Chamada(kLer, {0}, 'A', 40);
   const Registro cursor = Chamada(kCursor, {0, 1, 0}, 1, 40);
-  struct Caso {
-    const char* nome;
-    std::vector<Passo> passos;
-    std::vector<std::string> noFim;
-  };
-  const Caso casos[] = {
+  const CasoDeSeries casos[] = {
       {"other calls are ready at once", {{cursor, {"40.0\t7\tPosicionaCursor\t0, 1, 0\t1"}}}, {}},
       {"one empty read is a plain call",
        {{Vazia(10), {}}, {tecla, {"10.0\t7\tLerBuffer\t0\t0x00", "40.0\t7\tLerBuffer\t0\t0x41"}}},
@@ -267,7 +275,42 @@ TEST(FormatoSeries, ARunOfEmptyReadsIsOneLineWrittenWhenItEnds) {
         {Vazia(31, 0, 2), {}}},
        {"11.0\t2\tLerBuffer\t0\t0x00\t3\t20.0"}},
   };
-  for (const auto& caso : casos) Confere(caso.passos, caso.noFim, caso.nome);
+  for (const auto& caso : casos) Confere(caso);
+}
+
+Registro Eco(double ms, std::string texto = "", std::uint32_t thread = 7) {
+  Registro eco = Escreve(std::move(texto), 0);
+  eco.milissegundos = ms;
+  eco.thread = thread;
+  return eco;
+}
+
+// Our own program echoes each read on the display, an empty text after an
+// empty read: its idle polling repeats a cycle of two calls.
+TEST(FormatoSeries, AnIdleCycleOfAReadAndTheSameFewCallsIsOneLinePerCall) {
+  const Registro tecla = Chamada(kLer, {0}, 'A', 40);
+  const Registro cursor = Chamada(kCursor, {0, 1, 0}, 1, 41);
+  const CasoDeSeries casos[] = {
+      {"the read and its echo, until a key",
+       {{Vazia(0), {}}, {Eco(0.5), {}}, {Vazia(10), {}}, {Eco(10.5), {}}, {Vazia(20), {}}, {Eco(20.5), {}}, {Vazia(30), {}},
+        {tecla, {"0.0\t7\tLerBuffer\t0\t0x00\t4\t30.0", "0.5\t7\tEscreveDisplay\t0, \"\"\t0\t3\t20.0",
+                 "40.0\t7\tLerBuffer\t0\t0x41"}}},
+       {}},
+      {"a call that breaks the cycle ends it",
+       {{Vazia(0), {}}, {Eco(0.5), {}}, {Vazia(10), {}}, {Eco(10.5), {}},
+        {Eco(11, "A"), {"0.0\t7\tLerBuffer\t0\t0x00\t2\t10.0", "0.5\t7\tEscreveDisplay\t0, \"\"\t0\t2\t10.0",
+                        "11.0\t7\tEscreveDisplay\t0, \"A\"\t0"}}},
+       {}},
+      {"a cycle never repeated is written as plain calls once it is too long",
+       {{Vazia(0), {}}, {Eco(1), {}}, {Eco(2), {}}, {Eco(3), {}},
+        {cursor, {"0.0\t7\tLerBuffer\t0\t0x00", "1.0\t7\tEscreveDisplay\t0, \"\"\t0", "2.0\t7\tEscreveDisplay\t0, \"\"\t0",
+                  "3.0\t7\tEscreveDisplay\t0, \"\"\t0", "41.0\t7\tPosicionaCursor\t0, 1, 0\t1"}}},
+       {}},
+      {"the cycle in progress is written when the recording closes",
+       {{Vazia(0), {}}, {Eco(0.5), {}}, {Vazia(10), {}}},
+       {"0.0\t7\tLerBuffer\t0\t0x00\t2\t10.0", "0.5\t7\tEscreveDisplay\t0, \"\"\t0"}},
+  };
+  for (const auto& caso : casos) Confere(caso);
 }
 
 TEST(FormatoSeries, TheRunInProgressCountsUp) {
@@ -330,7 +373,7 @@ TEST(FormatoGravacao, ADamagedRecordingIsRefusedWithItsLineAndWhatIsWrong) {
       {"KOVAGRAVA\t1\t\t\t\t\tp.exe\tescondida\r\n", 1, "o último campo do cabeçalho é \"escondida\", e não \"clara\" nem \"oculta\""},
       {"Ol\xE1\r\n", 1, "não é uma gravação: a primeira linha não começa por KOVAGRAVA"},
       {"1234\tLerBuffer\t0\t0x41\r\n", 1, "é um rastro salvo por uma versão anterior do terminal virtual, sem cabeçalho"},
-      {kCabecalho + linha + "1.0\t7\tLerBuffer\t0\r\n", 3, "a linha tem 4 campo(s); uma chamada tem 5, separados por tabulações (7 numa série de leituras vazias)"},
+      {kCabecalho + linha + "1.0\t7\tLerBuffer\t0\r\n", 3, "a linha tem 4 campo(s); uma chamada tem 5, separados por tabulações (7 quando repetida)"},
       {kCabecalho + "1,5\t7\tLerBuffer\t0\t0x41\r\n", 2, "o tempo \"1,5\" não é um número de milissegundos"},
       {kCabecalho + "-1.0\t7\tLerBuffer\t0\t0x41\r\n", 2, "o tempo \"-1.0\" não é um número de milissegundos"},
       {kCabecalho + "1.\t7\tLerBuffer\t0\t0x41\r\n", 2, "o tempo \"1.\" não é um número de milissegundos"},
@@ -348,9 +391,7 @@ TEST(FormatoGravacao, ADamagedRecordingIsRefusedWithItsLineAndWhatIsWrong) {
       {kCabecalho + "1.0\t7\tEscreveDisplay\t0, Ola\t1\r\n", 2, "o texto do display não está entre aspas: Ola"},
       {kCabecalho + "1.0\t7\tEscreveDisplay\t0, \"O\"la\"\t1\r\n", 2, "o texto do display tem uma aspa sem barra invertida"},
       {kCabecalho + "1.0\t7\tEscreveDisplay\t0, \"a\\qb\"\t1\r\n", 2, "o texto do display tem uma barra invertida que não é"},
-      {kCabecalho + "1.0\t7\tLimpaDisplay\t0\t1\t2\t1.0\r\n", 2, "só uma série de LerBuffer que deu 0x00 tem repetições e duração"},
-      {kCabecalho + "1.0\t7\tLerBuffer\t0\t0x41\t2\t1.0\r\n", 2, "só uma série de LerBuffer que deu 0x00 tem repetições e duração"},
-      {kCabecalho + "1.0\t7\tLerBuffer\t0\t0x00\t1\t0.0\r\n", 2, "uma série de leituras vazias tem 2 repetições ou mais, não 1"},
+      {kCabecalho + "1.0\t7\tLerBuffer\t0\t0x00\t1\t0.0\r\n", 2, "uma chamada repetida tem 2 repetições ou mais, não 1"},
       {kCabecalho + "1.0\t7\tLerBuffer\t0\t0x00\tmuitas\t1.0\r\n", 2, "o número de repetições \"muitas\" não é um número"},
       {kCabecalho + "1.0\t7\tLerBuffer\t0\t0x00\t3\t\r\n", 2, "a duração \"\" não é um número de milissegundos"},
   };

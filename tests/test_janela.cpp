@@ -1,8 +1,15 @@
 // The main window at start and its message log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "DesignPrincipal.h"
 #include "Formulario.h"
+#include "TextoJanela.h"
 
 using Janela = Formulario;
 
@@ -235,13 +242,118 @@ TEST(RotulosEscalados, KeepTheirGapToTheFieldAtEveryScale) {
           vizinho = &outra;
       }
       ASSERT_NE(vizinho, nullptr) << "a label marked to keep its right edge ends before a control";
-      const RECT lugar = vcl::LugarDoRotulo(rotulo, MedeTexto(fonte, rotulo.texto), escala);
+      const RECT lugar =
+          vcl::LugarDoRotulo(rotulo, vcl::EspacoDoRotulo(rotulo, linhas), MedeTexto(fonte, rotulo.texto), escala);
       const int folga = escala(vizinho->left) - lugar.right;
       EXPECT_GE(folga, escala(4)) << "dpi " << dpi << ", label before " << vizinho->left << " (" << rotulo.top << ")";
       EXPECT_GE(lugar.left, 0);
       ++rotulos;
     }
     EXPECT_EQ(rotulos, 5);
+    DeleteObject(fonte);
+  }
+}
+
+namespace {
+
+LOGFONTW MedidasDaFonte(HFONT fonte) {
+  LOGFONTW medidas{};
+  GetObjectW(fonte, sizeof medidas, &medidas);
+  return medidas;
+}
+
+HFONT FonteDoRotulo(const vcl::TLabel& rotulo) {
+  return reinterpret_cast<HFONT>(SendMessageW(rotulo.Handle(), WM_GETFONT, 0, 0));
+}
+
+}  // namespace
+
+// Every label of the window, in a font wider or taller than the design's (as
+// when the system has replaced the design's face by another): it lies whole
+// inside its parent, at least the design's margin from its left edge (the
+// nearest the parent's components come to it), keeps its designed right
+// edge, covers no other control and shows its whole caption. Where the
+// caption does not fit its room, the label takes the largest size of that
+// face in which it does; where it fits, the label keeps the font.
+TEST_F(Janela, EveryLabelStaysWholeInItsParentBesideItsFieldsInAWideFont) {
+  struct Fonte {
+    const wchar_t* face;
+    int altura, largura;  // as CreateFont takes them; a width of 0: the face's own proportions
+    std::vector<std::wstring_view> reduzidos;  // the labels that take a smaller size of it
+  };
+  const Fonte fontes[] = {
+      // Deliberately wide: half as wide again as the face's own.
+      {L"Tahoma", -11, 7, {L"Label3", L"Label1", L"Label2", L"Label4"}},
+      // Twice the design's height.
+      {L"Tahoma", -22, 0, {L"Label3", L"Label5", L"Label1", L"Label2", L"Label4"}},
+      // The design's own.
+      {L"MS Sans Serif", -11, 0, {}},
+  };
+  const auto linhas = DesignComponentesPrincipal();
+  for (const auto& dados : fontes) {
+    HFONT fonte = CreateFontW(form().Escala(dados.altura), form().Escala(dados.largura), 0, 0, FW_NORMAL, FALSE,
+                              FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_DONTCARE, dados.face);
+    const LOGFONTW dada = MedidasDaFonte(fonte);
+    for (const auto& linha : linhas) {
+      if (linha.tipo != vcl::TTipo::Label) continue;
+      vcl::TLabel& rotulo = *form().Componente<vcl::TLabel>(linha.nome);
+      SCOPED_TRACE(testing::Message() << std::string(linha.nome, linha.nome + wcslen(linha.nome)) << " in "
+                                      << std::string(dados.face, dados.face + wcslen(dados.face)) << " "
+                                      << dados.altura << "/" << dados.largura);
+      SendMessageW(rotulo.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fonte), FALSE);
+      rotulo.AjustaAoTexto();
+
+      const RECT r = NoPai(rotulo.Handle());
+      HWND pai = GetParent(rotulo.Handle());
+      RECT areaDoPai;
+      GetClientRect(pai, &areaDoPai);
+      const std::wstring_view nomeDoPai = linha.pai != nullptr ? linha.pai : L"";
+      int margem = linha.left;
+      for (const auto& outra : linhas) {
+        if (std::wstring_view(outra.pai != nullptr ? outra.pai : L"") == nomeDoPai)
+          margem = std::min(margem, outra.left);
+      }
+      EXPECT_GE(r.left, form().Escala(margem));
+      EXPECT_LE(r.right, areaDoPai.right);
+      EXPECT_LE(r.bottom, areaDoPai.bottom);
+      EXPECT_EQ(r.right, form().Escala(linha.left + linha.width)) << "keeps its designed right edge";
+      EXPECT_EQ(r.top, form().Escala(linha.top));
+      for (HWND outro = GetWindow(pai, GW_CHILD); outro != nullptr; outro = GetWindow(outro, GW_HWNDNEXT)) {
+        if (outro == rotulo.Handle()) continue;
+        const RECT lugar = NoPai(outro);
+        RECT comum;
+        EXPECT_FALSE(IntersectRect(&comum, &r, &lugar)) << "covers " << vcl::DaJanela(win::TextoDaJanela(outro));
+      }
+
+      HFONT mostrada = FonteDoRotulo(rotulo);
+      const SIZE texto = MedeTexto(mostrada, linha.texto);
+      EXPECT_EQ(r.right - r.left, texto.cx) << "the whole caption";
+      EXPECT_EQ(r.bottom - r.top, texto.cy);
+      LOGFONTW medidas = MedidasDaFonte(mostrada);
+      EXPECT_STREQ(medidas.lfFaceName, dados.face);
+      EXPECT_EQ(medidas.lfWeight, dada.lfWeight);
+      const bool reduzido =
+          std::find(dados.reduzidos.begin(), dados.reduzidos.end(), linha.nome) != dados.reduzidos.end();
+      EXPECT_EQ(mostrada != fonte, reduzido);
+      if (mostrada != fonte) {
+        EXPECT_LT(std::abs(medidas.lfHeight), std::abs(dada.lfHeight));
+        // One pixel taller, in the same proportions, the caption would not
+        // fit in the label's room.
+        medidas.lfHeight -= 1;
+        medidas.lfWidth = MulDiv(dada.lfWidth, -medidas.lfHeight, -dada.lfHeight);
+        HFONT maior = CreateFontIndirectW(&medidas);
+        const SIZE maiorTexto = MedeTexto(maior, linha.texto);
+        const vcl::TEspacoRotulo& espaco = rotulo.Espaco();
+        EXPECT_TRUE(maiorTexto.cx > form().Escala(espaco.direita) - form().Escala(espaco.esquerda) ||
+                    maiorTexto.cy > form().Escala(espaco.baixo) - form().Escala(linha.top));
+        DeleteObject(maior);
+      }
+
+      SendMessageW(rotulo.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form().Fonte(vcl::TEstiloFonte::Regular)),
+                   FALSE);
+      rotulo.AjustaAoTexto();
+    }
     DeleteObject(fonte);
   }
 }

@@ -2,7 +2,7 @@
 // window and object, and the notifications a container hands to its children.
 #include "Controls.h"
 
-#include "MotivoDoSistema.h"
+#include "TextoDoErro.h"
 #include "TextoJanela.h"
 
 namespace vcl {
@@ -30,7 +30,7 @@ constexpr wchar_t kPropriedadeObjeto[] = L"KovaComponente";
 
 Exception JanelaNaoCriada(std::wstring_view nome) {
   const DWORD erro = GetLastError();
-  const std::wstring motivo = erro != ERROR_SUCCESS ? win::MotivoDoSistema(erro) : L"o sistema não deu o motivo";
+  const std::wstring motivo = erro != ERROR_SUCCESS ? win::TextoDoErro(erro) : L"o sistema não deu o motivo";
   return Exception(DaJanela(L"Não foi possível criar a janela \"" + std::wstring(nome) + L"\": " + motivo));
 }
 

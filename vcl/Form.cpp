@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "AreaDeTrabalho.h"
 #include "Classe.h"
 #include "Fonte.h"
 #include "StdCtrls.h"
@@ -29,10 +30,11 @@ void RegistraClasse(const wchar_t* classe, WNDPROC procedimento) {
                        .icone = LoadIconW(instancia, L"MAINICON")});
 }
 
-std::unique_ptr<TControl> CriaControle(const TLinhaDesign& linha, TWinControl* pai) {
+std::unique_ptr<TControl> CriaControle(const TLinhaDesign& linha, std::span<const TLinhaDesign> linhas,
+                                       TWinControl* pai) {
   switch (linha.tipo) {
     case TTipo::GroupBox: return std::make_unique<TGroupBox>(linha, pai);
-    case TTipo::Label: return std::make_unique<TLabel>(linha, pai);
+    case TTipo::Label: return std::make_unique<TLabel>(linha, pai, EspacoDoRotulo(linha, linhas));
     case TTipo::Button: return std::make_unique<TButton>(linha, pai);
     case TTipo::Edit: return std::make_unique<TEdit>(linha, pai);
     case TTipo::Memo: return std::make_unique<TMemo>(linha, pai);
@@ -50,8 +52,12 @@ Exception ComponenteAusente(std::wstring_view nome) {
   return Exception(DaJanela(L"O componente \"" + std::wstring(nome) + L"\" não foi encontrado na janela."));
 }
 
-POINT PosicaoCentrada(int larguraTela, int alturaTela, int largura, int altura) {
-  return POINT{std::max(0, (larguraTela - largura) / 2), std::max(0, (alturaTela - altura) / 2)};
+RECT LugarNaArea(SIZE janela, const RECT& area) {
+  const LONG largura = std::min(janela.cx, area.right - area.left);
+  const LONG altura = std::min(janela.cy, area.bottom - area.top);
+  const LONG left = area.left + (area.right - area.left - largura) / 2;
+  const LONG top = area.top + (area.bottom - area.top - altura) / 2;
+  return RECT{left, top, left + largura, top + altura};
 }
 
 TForm::TForm(const wchar_t* classe, const TLinhaDesign& linha)
@@ -85,7 +91,7 @@ int TForm::Escala(int valor) const { return MulDiv(valor, dpi_, win::kDpiDoDesig
 void TForm::CriaComponentes(std::span<const TLinhaDesign> linhas) {
   for (const auto& linha : linhas) {
     TWinControl* pai = linha.pai == nullptr ? this : Componente<TWinControl>(linha.pai);
-    componentes_.push_back(CriaControle(linha, pai));
+    componentes_.push_back(CriaControle(linha, linhas, pai));
   }
   OrdenaTab(linhas);
   rolagem_.MedeExtensao();
@@ -130,15 +136,20 @@ void TForm::OrdenaTab(std::span<const TLinhaDesign> linhas) {
 
 void TForm::Show() {
   if (!jaMostrado_) {
-    RECT contorno;
-    GetWindowRect(Handle(), &contorno);
-    POINT canto = PosicaoCentrada(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                  contorno.right - contorno.left, contorno.bottom - contorno.top);
-    SetWindowPos(Handle(), nullptr, canto.x, canto.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ColocaNaArea(win::AreaDeTrabalho(Handle()));
     jaMostrado_ = true;
   }
   ShowWindow(Handle(), SW_SHOW);
   UpdateWindow(Handle());
+}
+
+// A window shrunk to the area shows the scroll bars it has at any size
+// smaller than its content (WM_SIZE).
+void TForm::ColocaNaArea(const RECT& area) {
+  const SIZE design{Escala(Design().width), Escala(Design().height)};
+  const RECT lugar = LugarNaArea(design, area);
+  SetWindowPos(Handle(), nullptr, lugar.left, lugar.top, lugar.right - lugar.left, lugar.bottom - lugar.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::Close() {

@@ -27,8 +27,13 @@ class TForm : public TWinControl {
   TForm(const wchar_t* classe, const TLinhaDesign& linha);
   ~TForm() override;
 
-  // Makes the window visible; the first time, centred on the primary screen.
+  // Makes the window visible; the first time, placed in the work area of
+  // its screen (ColocaNaArea).
   void Show();
+  // Sizes and places the window in a work area as LugarNaArea says: at its
+  // design size, centred, when it fits; otherwise no larger than the area,
+  // its content then reached through its scroll bars.
+  void ColocaNaArea(const RECT& area);
   // The close sequence: OnClose runs (its action decides), and closing the
   // main window terminates the application. Errors go to the caller.
   void Close();
@@ -101,8 +106,10 @@ class TForm : public TWinControl {
   TRolagem rolagem_;
 };
 
-// Where a window of the given outer size is first placed on a screen of the
-// given size: centred, each half rounded toward zero, never negative.
-POINT PosicaoCentrada(int larguraTela, int alturaTela, int largura, int altura);
+// The outer rectangle of a window of design size `janela` first shown in the
+// work area `area` (its screen less the taskbar): in each direction, as large
+// as the design when it fits and as large as the area when not, and centred
+// in the area (each half rounded toward zero), so it lies whole inside it.
+RECT LugarNaArea(SIZE janela, const RECT& area);
 
 }  // namespace vcl

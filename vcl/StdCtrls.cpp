@@ -3,11 +3,15 @@
 #include "StdCtrls.h"
 
 #include "Application.h"
+#include "FonteQueCabe.h"
 #include "Subclasse.h"
 #include "TextoJanela.h"
 
 namespace vcl {
 namespace {
+
+// The smallest caption a label takes, in pixels: below it nothing is read.
+constexpr int kMenorAlturaRotulo = 6;
 
 // A window's text ends at its first zero byte.
 AnsiString AteOPrimeiroZero(const AnsiString& texto) { return texto.substr(0, texto.find('\0')); }
@@ -136,28 +140,41 @@ void TMemo::AppendLine(const AnsiString& linha) {
 
 void TMemo::AppendText(const AnsiString& texto) { InsereNoFim(Handle(), texto); }
 
-RECT LugarDoRotulo(const TLinhaDesign& linha, SIZE texto, const std::function<int(int)>& escala) {
-  const int esquerda =
-      linha.borda == TBorda::Direita ? escala(linha.left + linha.width) - texto.cx : escala(linha.left);
-  const int topo = escala(linha.top);
-  return RECT{esquerda, topo, esquerda + texto.cx, topo + texto.cy};
-}
-
-TLabel::TLabel(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai) {
+TLabel::TLabel(const TLinhaDesign& linha, TWinControl* pai, const TEspacoRotulo& espaco)
+    : TControl(linha, pai), espaco_(espaco) {
   CriaJanela(L"Static", SS_LEFT | SS_NOPREFIX, 0);
   AjustaAoTexto();
 }
 
 void TLabel::AjustaAoTexto() {
-  HDC dc = GetDC(Handle());
-  HGDIOBJ anterior = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
-  RECT texto{};
   const std::wstring caption = Caption();
-  DrawTextW(dc, caption.c_str(), -1, &texto, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, anterior);
-  ReleaseDC(Handle(), dc);
-  const RECT lugar =
-      LugarDoRotulo(Design(), SIZE{texto.right, texto.bottom}, [this](int valor) { return Parent()->Escala(valor); });
+  const auto mede = [&caption](HDC dc) {
+    RECT texto{};
+    DrawTextW(dc, caption.c_str(), -1, &texto, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return SIZE{texto.right, texto.bottom};
+  };
+  const auto medeNaFonte = [&mede](HFONT fonte) {
+    const HDC tela = GetDC(nullptr);
+    const HGDIOBJ anterior = SelectObject(tela, fonte);
+    const SIZE tamanho = mede(tela);
+    SelectObject(tela, anterior);
+    ReleaseDC(nullptr, tela);
+    return tamanho;
+  };
+  const auto escala = [this](int valor) { return Parent()->Escala(valor); };
+  const SIZE espaco{escala(espaco_.direita) - escala(espaco_.esquerda), escala(espaco_.baixo) - escala(Design().top)};
+  const auto cabe = [espaco](SIZE texto) { return texto.cx <= espaco.cx && texto.cy <= espaco.cy; };
+  auto fonte = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
+  SIZE texto = medeNaFonte(fonte);
+  if (!cabe(texto)) {
+    win::Fonte menor =
+        win::MaiorFonteQueCabe(fonte, kMenorAlturaRotulo, [&mede, &cabe](HDC dc) { return cabe(mede(dc)); });
+    fonte = menor.get();
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fonte), FALSE);
+    fonteReduzida_ = std::move(menor);  // the size it replaces, if one of ours, goes now
+    texto = medeNaFonte(fonte);
+  }
+  const RECT lugar = LugarDoRotulo(Design(), espaco_, texto, escala);
   SetWindowPos(Handle(), nullptr, lugar.left, lugar.top, lugar.right - lugar.left, lugar.bottom - lugar.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -1,9 +1,9 @@
 // The standard controls of the main window.
 #pragma once
 
-#include <functional>
-
 #include "Controls.h"
+#include "Gdi.h"
+#include "Rotulo.h"
 
 namespace vcl {
 
@@ -58,18 +58,23 @@ class TMemo : public TControl {
 };
 
 // Takes the size of its caption in its font, keeping the designed edge that
-// its row names (TBorda).
+// its row names (TBorda), within its room in the parent (Rotulo.h). It is
+// never cut nor covers another control: a caption too wide for its room in
+// the font at hand (a face that the system replaced by a wider one) is shown
+// in the largest size of that face in which it fits.
 class TLabel : public TControl {
  public:
-  TLabel(const TLinhaDesign& linha, TWinControl* pai);
-  // Measures the caption in the label's present font and sizes and places
+  TLabel(const TLinhaDesign& linha, TWinControl* pai, const TEspacoRotulo& espaco);
+  // Measures the caption in the label's present font, takes a smaller size of
+  // its face when the caption does not fit its room, and sizes and places
   // the label by it (done at creation; again after a change of font).
   void AjustaAoTexto();
-};
+  const TEspacoRotulo& Espaco() const { return espaco_; }
 
-// Where a label of the given row goes once its caption measures `texto` (in
-// pixels), with `escala` turning design pixels into the window's.
-RECT LugarDoRotulo(const TLinhaDesign& linha, SIZE texto, const std::function<int(int)>& escala);
+ private:
+  TEspacoRotulo espaco_;
+  win::Fonte fonteReduzida_;  // the smaller size, while the label shows it
+};
 
 // A real container window: its children lie in it, Tab descends into it and
 // each radio pair is exclusive because it is alone in its group box.

@@ -12,10 +12,11 @@ std::wstring PastaDosTestes() {
   return pasta.substr(0, pasta.rfind(L'\\') + 1);
 }
 
-Processo::Processo(const std::wstring& programa) {
+Processo::Processo(const std::wstring& programa, const std::wstring& argumentos) {
   STARTUPINFOW inicio{};
   inicio.cb = sizeof inicio;
   std::wstring linha = L"\"" + programa + L"\"";
+  if (!argumentos.empty()) linha += L" " + argumentos;
   iniciou_ = CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &inicio,
                             &info_) != 0;
 }

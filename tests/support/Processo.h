@@ -18,7 +18,9 @@ std::wstring PastaDosTestes();
 
 class Processo {
  public:
-  explicit Processo(const std::wstring& programa);
+  // `argumentos`: the command line after the program's quoted path. The
+  // process inherits this process's environment.
+  explicit Processo(const std::wstring& programa, const std::wstring& argumentos = L"");
   ~Processo();
   Processo(const Processo&) = delete;
   Processo& operator=(const Processo&) = delete;

@@ -8,6 +8,16 @@
 
 namespace sim {
 
+HMODULE TerminalVirtual() {
+  const HMODULE biblioteca = GetModuleHandleW(L"LUMQSB32.DLL");
+  if (biblioteca == nullptr || GetProcAddress(biblioteca, "KovaSim_Reinicia") != nullptr) return biblioteca;
+  wchar_t caminho[MAX_PATH];
+  const DWORD tamanho = GetModuleFileNameW(nullptr, caminho, MAX_PATH);
+  std::wstring original(caminho, tamanho);
+  original = original.substr(0, original.rfind(L'\\') + 1) + L"LUMQSB32.original.dll";
+  return LoadLibraryW(original.c_str());
+}
+
 // The name of the function is also the text it is looked up by.
 #define KOVASIM_FN(nome) Funcao<decltype(&::nome)>(#nome)
 

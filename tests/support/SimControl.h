@@ -14,9 +14,14 @@ namespace sim {
 
 // The control function `nome` of the loaded virtual terminal, as type F
 // (decltype(&KovaSim_...)); throws when the library is not loaded or lacks it.
+// The loaded virtual terminal: LUMQSB32.DLL itself, or, when that is the
+// recorder, the real library behind it (LUMQSB32.original.dll beside the
+// test executable, loaded now if the recorder has not loaded it yet).
+HMODULE TerminalVirtual();
+
 template <typename F>
 F Funcao(const char* nome) {
-  const HMODULE biblioteca = GetModuleHandleW(L"LUMQSB32.DLL");
+  const HMODULE biblioteca = TerminalVirtual();
   if (biblioteca == nullptr) throw std::runtime_error("LUMQSB32.DLL is not loaded");
   const auto endereco = GetProcAddress(biblioteca, nome);
   if (endereco == nullptr) throw std::runtime_error(std::string("LUMQSB32.DLL lacks ") + nome);

@@ -1,9 +1,9 @@
-// Turns a system error code into the system's own sentence for it.
-#include "MotivoDoSistema.h"
+// The system's text for an error code.
+#include "TextoDoErro.h"
 
 namespace win {
 
-std::wstring MotivoDoSistema(DWORD erro) {
+std::wstring TextoDoErro(DWORD erro) {
   wchar_t* texto = nullptr;
   const DWORD tamanho = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, erro, 0,

@@ -1,0 +1,137 @@
+// Finding, loading and checking the real library behind the recorder.
+#include "BibliotecaReal.h"
+
+#include <vector>
+
+#include "Ambiente.h"
+#include "Arquivo.h"
+#include "BibliotecaDoSistema.h"
+#include "TextoDoErro.h"
+
+namespace kova::gravador {
+namespace {
+
+// Set in the process's environment while the recorder loads the real
+// library: a recorder that finds it set as it loads is being loaded as a
+// real library, refuses to load and says so in it.
+constexpr const wchar_t* kMarca = L"KOVAGRAVA_CARREGANDO";
+constexpr const wchar_t* kCarregando = L"1";
+constexpr const wchar_t* kRecusou = L"gravador";
+
+std::wstring CaminhoCompleto(const std::wstring& caminho) {
+  const DWORD tamanho = GetFullPathNameW(caminho.c_str(), 0, nullptr, nullptr);
+  if (tamanho == 0) return caminho;
+  std::wstring completo(tamanho, L'\0');
+  completo.resize(GetFullPathNameW(caminho.c_str(), tamanho, completo.data(), nullptr));
+  return completo;
+}
+
+// Whether two paths name one file (whatever the spelling: case, short
+// names, links).
+bool MesmoArquivo(const std::wstring& a, const std::wstring& b) {
+  auto abre = [](const std::wstring& caminho) {
+    return win::Arquivo(CreateFileW(caminho.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr));
+  };
+  const win::Arquivo primeiro = abre(a);
+  const win::Arquivo segundo = abre(b);
+  if (!win::Aberto(primeiro) || !win::Aberto(segundo)) return false;
+  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+  if (!GetFileInformationByHandle(primeiro.get(), &ia) || !GetFileInformationByHandle(segundo.get(), &ib)) return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+         ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+// The file version from the version resource ("2.10.0.0"), through the
+// system's version DLL, loaded only now.
+std::string VersaoDoArquivo(const std::wstring& caminho) {
+  using Tamanho = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
+  using Informacao = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
+  using Consulta = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
+  const auto tamanho = win::FuncaoDoSistema<Tamanho>(L"version.dll", "GetFileVersionInfoSizeW");
+  const auto informacao = win::FuncaoDoSistema<Informacao>(L"version.dll", "GetFileVersionInfoW");
+  const auto consulta = win::FuncaoDoSistema<Consulta>(L"version.dll", "VerQueryValueW");
+  if (tamanho == nullptr || informacao == nullptr || consulta == nullptr) return {};
+  DWORD nada = 0;
+  std::vector<unsigned char> dados(tamanho(caminho.c_str(), &nada));
+  if (dados.empty() || !informacao(caminho.c_str(), 0, static_cast<DWORD>(dados.size()), dados.data())) return {};
+  VS_FIXEDFILEINFO* fixa = nullptr;
+  UINT tamanhoFixa = 0;
+  if (!consulta(dados.data(), L"\\", reinterpret_cast<void**>(&fixa), &tamanhoFixa) || fixa == nullptr) return {};
+  return std::to_string(HIWORD(fixa->dwFileVersionMS)) + '.' + std::to_string(LOWORD(fixa->dwFileVersionMS)) + '.' +
+         std::to_string(HIWORD(fixa->dwFileVersionLS)) + '.' + std::to_string(LOWORD(fixa->dwFileVersionLS));
+}
+
+constexpr const wchar_t* kSemResposta = L"\n\nSem ela, cada chamada devolve 0, como um terminal que não responde.";
+
+}  // namespace
+
+std::wstring CaminhoDoModulo(HMODULE modulo) {
+  std::wstring caminho(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD tamanho = GetModuleFileNameW(modulo, caminho.data(), static_cast<DWORD>(caminho.size()));
+    if (tamanho < caminho.size()) {
+      caminho.resize(tamanho);
+      return caminho;
+    }
+    caminho.resize(caminho.size() * 2);
+  }
+}
+
+bool PodeCarregar() {
+  if (Variavel(kMarca) != kCarregando) return true;
+  SetEnvironmentVariableW(kMarca, kRecusou);
+  return false;
+}
+
+BibliotecaReal CarregaBibliotecaReal(HMODULE proprio) {
+  BibliotecaReal real;
+  const std::wstring gravador = CaminhoDoModulo(proprio);
+  std::wstring pedido = Variavel(kVariavelBiblioteca);
+  if (pedido.empty()) pedido = gravador.substr(0, gravador.rfind(L'\\') + 1) + kNomeOriginal;
+  real.caminho = CaminhoCompleto(pedido);
+
+  const std::wstring daBiblioteca = L"A biblioteca do terminal\n" + real.caminho + L"\n";
+  const std::wstring voltaAoGravador =
+      L"\nleva de volta ao gravador (" + gravador + L"), e não à biblioteca do fabricante." + kSemResposta;
+  if (GetFileAttributesW(real.caminho.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    real.problema = L"O gravador não encontrou a biblioteca do terminal\n" + real.caminho + L"\n(" +
+                    win::TextoDoErro(GetLastError()) + L")." + kSemResposta;
+    return real;
+  }
+  if (MesmoArquivo(real.caminho, gravador)) {
+    real.problema = L"O caminho da biblioteca do terminal\n" + real.caminho + voltaAoGravador;
+    return real;
+  }
+
+  SetEnvironmentVariableW(kMarca, kCarregando);
+  real.modulo = LoadLibraryExW(real.caminho.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  const DWORD erro = GetLastError();
+  const bool outroGravador = Variavel(kMarca) == kRecusou;
+  SetEnvironmentVariableW(kMarca, nullptr);
+  if (real.modulo == proprio || outroGravador) {
+    real.modulo = nullptr;
+    real.problema = L"O caminho da biblioteca do terminal\n" + real.caminho + voltaAoGravador;
+    return real;
+  }
+  if (real.modulo == nullptr) {
+    real.problema = daBiblioteca + L"não pôde ser carregada (" + win::TextoDoErro(erro) + L")." + kSemResposta;
+    return real;
+  }
+
+  std::wstring faltam;
+  for (std::size_t i = 0; i < device::kFuncoes.size(); ++i) {
+    const std::string nome(device::kFuncoes[i]);
+    real.funcoes[i] = GetProcAddress(real.modulo, nome.c_str());
+    if (real.funcoes[i] == nullptr) faltam += L"\n" + std::wstring(nome.begin(), nome.end());
+  }
+  if (!faltam.empty()) {
+    real.problema = daBiblioteca + L"não tem estas funções:" + faltam + kSemResposta;
+    real.funcoes = {};
+    return real;
+  }
+  real.versao = VersaoDoArquivo(real.caminho);
+  return real;
+}
+
+}  // namespace kova::gravador

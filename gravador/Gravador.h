@@ -1,0 +1,42 @@
+// The recorder: a LUMQSB32.DLL that stands in the place of the maker's,
+// hands each call on to it and writes the call, with its result, its time
+// and its thread, into a recording (formato/Gravacao.h).
+//
+// At the first call it loads the real library (BibliotecaReal.h) and opens
+// the recording (ArquivoDaGravacao.h). Whatever goes wrong, the program goes
+// on: a real library that cannot answer is told in one box and every call
+// then gives 0, as a terminal that does not answer; a recording that cannot
+// be written is told in one box and the calls go on to the real library,
+// unrecorded. No lock is held while a box is up or while the real library
+// runs, so calls from other threads, or from the program's timer under the
+// box, go on meanwhile.
+#pragma once
+
+#include <windows.h>
+
+#include "Gravacao.h"
+
+namespace kova::gravador {
+
+// KOVAGRAVA_OCULTA=1: what the terminals send and the display texts are
+// written as placeholders (formato/Oculta.h).
+inline constexpr const wchar_t* kVariavelOculta = L"KOVAGRAVA_OCULTA";
+
+// From the library's entry point: as it loads (the moment calls are timed
+// from) and as it unloads (the runs in progress are written; at process end
+// only if no thread that the system ended was writing).
+void AoCarregar(HMODULE proprio);
+void AoDescarregar(bool processoTerminando);
+
+// The real library's function numbered `funcao` (1 to 11, as in
+// device::kFuncoes); null when there is no real library that can answer.
+FARPROC FuncaoReal(int funcao);
+
+// Milliseconds since the library was loaded.
+double Agora();
+
+// Writes a call that the real library answered (or keeps it, a read that
+// found nothing, until its run ends).
+void Grava(formato::Registro chamada);
+
+}  // namespace kova::gravador

@@ -1,0 +1,25 @@
+// A small program that calls each of the eleven device functions once, in
+// the order a session would, and exits with the number of calls that gave
+// something other than 0: the tests start it beside the recorder in folders
+// where the real library is missing, incomplete or the recorder again.
+#include "LUMQSB32.h"
+
+int main() {
+  const int resultados[] = {
+      Lumarq_KOVA_IniciaComunicacao(),
+      Lumarq_KOVA_SelecionaProtocolo(0),
+      Lumarq_KOVA_LimpaDisplay(0),
+      Lumarq_KOVA_EscreveDisplay(0, "Ola"),
+      Lumarq_KOVA_PosicionaCursor(0, 1, 0),
+      Lumarq_KOVA_LerBuffer(0),
+      Lumarq_KOVA_EnviaSerial(0, 'A', 'S'),
+      Lumarq_KOVA_VersaoFirmware(0),
+      Lumarq_KOVA_ComandoGenerico(0, 14),
+      Lumarq_KOVA_LeituraCodigoBarras(0),
+      Lumarq_KOVA_FechaComunicacao(),
+  };
+  int diferentesDeZero = 0;
+  for (int resultado : resultados)
+    if (resultado != 0) ++diferentesDeZero;
+  return diferentesDeZero;
+}

@@ -1,0 +1,284 @@
+// The recorder in front of the virtual terminal, which stands in for the
+// maker's library under the original's name beside this executable: our
+// program driven through its window, two threads at once, ten idle minutes of
+// keypad reading; and, in programs started beside the recorder in folders of
+// their own, each case where it cannot do its work.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "Formulario.h"
+#include "Gravacao.h"
+#include "LUMQSB32.h"
+#include "Processo.h"
+
+namespace {
+
+namespace formato = kova::formato;
+
+std::wstring Temporaria(const std::wstring& nome) {
+  wchar_t pasta[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, pasta);
+  return pasta + nome + L"-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+}
+
+// This process's recording and boxes, named before the first library call.
+const std::wstring kGravacao = Temporaria(L"gravador-teste");
+const std::wstring kAvisos = Temporaria(L"gravador-avisos");
+const bool kAmbiente = [] {
+  DeleteFileW(kGravacao.c_str());
+  DeleteFileW(kAvisos.c_str());
+  SetEnvironmentVariableW(L"KOVAGRAVA_ARQUIVO", kGravacao.c_str());
+  SetEnvironmentVariableW(L"KOVAGRAVA_AVISOS", kAvisos.c_str());
+  return true;
+}();
+
+std::string LeArquivo(const std::wstring& caminho) {
+  const HANDLE arquivo = CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (arquivo == INVALID_HANDLE_VALUE) return {};
+  std::string texto;
+  char parte[65536];
+  DWORD lidos = 0;
+  while (ReadFile(arquivo, parte, sizeof parte, &lidos, nullptr) && lidos > 0) texto.append(parte, lidos);
+  CloseHandle(arquivo);
+  return texto;
+}
+
+formato::Gravacao LeGravacao(const std::wstring& caminho) {
+  auto lida = formato::LeGravacao(LeArquivo(caminho));
+  if (auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
+    ADD_FAILURE() << "line " << erro->linha << ": " << erro->mensagem;
+  auto* gravacao = std::get_if<formato::Gravacao>(&lida);
+  return gravacao != nullptr ? std::move(*gravacao) : formato::Gravacao{};
+}
+
+// A call as both the recording and the virtual terminal's trace know it.
+using Chamada = std::tuple<std::vector<int>, std::string, int>;
+
+// Each terminal's calls of each function in order, a repeated call counted
+// out: what the replay matches a program's calls against. (Between threads
+// on different terminals, the recording and the trace may order calls
+// differently.)
+using Funcao = std::pair<int, int>;  // function, terminal (-1 for none)
+
+Funcao DoTerminal(int funcao, const int* argumentos, std::size_t numero) {
+  return {funcao, numero > 0 && funcao > formato::NumeroDaFuncao("SelecionaProtocolo") ? argumentos[0] : -1};
+}
+
+std::map<Funcao, std::vector<Chamada>> PorFuncao(const std::vector<formato::Registro>& registros) {
+  std::map<Funcao, std::vector<Chamada>> porFuncao;
+  for (const auto& registro : registros)
+    for (std::uint64_t i = 0; i < registro.repeticoes; ++i)
+      porFuncao[DoTerminal(registro.funcao, registro.argumentos.data(), registro.argumentos.size())].emplace_back(
+          registro.argumentos, registro.texto, registro.resultado);
+  return porFuncao;
+}
+
+std::map<Funcao, std::vector<Chamada>> PorFuncao(const std::vector<KovaSimChamada>& rastro) {
+  std::map<Funcao, std::vector<Chamada>> porFuncao;
+  for (const auto& chamada : rastro)
+    porFuncao[DoTerminal(chamada.funcao, chamada.argumentos, static_cast<std::size_t>(chamada.numeroArgumentos))].emplace_back(
+        std::vector<int>(chamada.argumentos, chamada.argumentos + chamada.numeroArgumentos),
+        chamada.temTexto ? chamada.texto : "", chamada.resultado);
+  return porFuncao;
+}
+
+// The calls recorded from now on: the virtual terminal's trace is emptied
+// and the recording's lines so far counted. The test's thread ends any idle
+// run of its own with a call that is no read (closing communication), so
+// that every call is in the file when the test looks; that call is the last
+// of the recording and of the trace.
+class Trecho {
+ public:
+  Trecho() {
+    Lumarq_KOVA_FechaComunicacao();
+    sim::LimpaChamadas();
+    inicio_ = LeGravacao(kGravacao).registros.size();
+  }
+
+  std::vector<formato::Registro> Registros() const {
+    Lumarq_KOVA_FechaComunicacao();
+    auto registros = LeGravacao(kGravacao).registros;
+    registros.erase(registros.begin(), registros.begin() + static_cast<std::ptrdiff_t>(inicio_));
+    return registros;
+  }
+
+ private:
+  std::size_t inicio_ = 0;
+};
+
+class GravadorComOPrograma : public Formulario {};
+
+TEST_F(GravadorComOPrograma, EveryCallOfASessionThroughTheWindowIsRecordedWithItsResult) {
+  Trecho trecho;
+  Escreve(form().txtIdTerminal, L"0");
+  Clica(form().btnIniciaComunicacao);
+  Escreve(form().txtMensagem, L"Olá\t\"mundo\"\\");
+  Clica(form().btnEscreveDisplay);
+  Clica(form().btnLimpaDisplay);
+  Escreve(form().txtLinha, L"2");
+  Escreve(form().txtColuna, L"5");
+  Clica(form().btnPosicionaCursor);
+  Clica(form().btnStatus);  // the terminal's data: a framed reply read byte by byte
+  TicksAteParar();
+
+  Clica(form().btnLerTeclado);  // a keypad read: a few empty polls, two keys, more empty polls
+  Ticks(3);
+  sim::EnfileiraBytes(0, "12");
+  Ticks(5);
+  Clica(form().btnLerTeclado);
+
+  Clica(form().btnLerLeitor);  // a barcode read
+  Ticks(3);
+  sim::Leitura(0, "7891234567895");
+  TicksAteParar();
+
+  Escreve(form().txtTexto, L"AB");
+  sim::RecusaSerial(2);  // the second byte refused
+  Clica(form().btnEnviar);
+  Clica(form().btnEncerraComunicacao);
+
+  const auto registros = trecho.Registros();
+  EXPECT_EQ(PorFuncao(registros), PorFuncao(sim::Chamadas()));
+  std::set<int> funcoes;
+  for (const auto& registro : registros) funcoes.insert(registro.funcao);
+  EXPECT_EQ(funcoes.size(), 11u) << "every function of the library in the session";
+  EXPECT_TRUE(LeArquivo(kAvisos).empty()) << LeArquivo(kAvisos);
+
+  const auto gravacao = LeGravacao(kGravacao);
+  EXPECT_EQ(gravacao.cabecalho.programa, "test_gravador.exe");
+  EXPECT_NE(gravacao.cabecalho.biblioteca.find("LUMQSB32.original.dll"), std::string::npos);
+  EXPECT_FALSE(gravacao.cabecalho.versaoBiblioteca.empty());
+  EXPECT_FALSE(gravacao.cabecalho.oculta);
+}
+
+// With the keypad read on and nothing typed, the program polls a hundred
+// times a second: ten minutes of it, on the fake clock, are a few lines.
+TEST_F(GravadorComOPrograma, TenIdleMinutesOfKeypadReadingAreAFewLines) {
+  Escreve(form().txtIdTerminal, L"0");
+  Clica(form().btnIniciaComunicacao);
+  Trecho trecho;
+  Clica(form().btnIniciaComunicacao);
+  Clica(form().btnLerTeclado);
+  const std::size_t antes = LeArquivo(kGravacao).size();
+  constexpr int kTicks = 10 * 60 * 100;
+  for (int i = 0; i < kTicks; ++i) {
+    AvancaRelogio(10);
+    Ticks(1);
+  }
+  Clica(form().btnLerTeclado);
+  const auto registros = trecho.Registros();
+  const std::size_t bytes = LeArquivo(kGravacao).size() - antes;
+
+  EXPECT_LT(bytes, 2048u);
+  const auto porFuncao = PorFuncao(registros);
+  EXPECT_EQ(porFuncao.at({formato::kLerBuffer, 0}).size(), static_cast<std::size_t>(kTicks));
+  EXPECT_EQ(PorFuncao(registros), PorFuncao(sim::Chamadas()));
+}
+
+// Two threads calling through the recorder at once: every call in the file,
+// each line whole (the file reads back), each thread's calls in its order.
+TEST(Gravador, TwoThreadsAtOnceHaveEveryCallRecordedOnWholeLines) {
+  sim::Reinicia();
+  Lumarq_KOVA_IniciaComunicacao();
+  Trecho trecho;
+  Lumarq_KOVA_IniciaComunicacao();
+  constexpr int kVoltas = 2000;
+  auto trabalho = [](int terminal) {
+    for (int i = 0; i < kVoltas; ++i) {
+      Lumarq_KOVA_PosicionaCursor(terminal, 1, i % 40);
+      Lumarq_KOVA_LerBuffer(terminal);
+      Lumarq_KOVA_LerBuffer(terminal);
+      Lumarq_KOVA_EscreveDisplay(terminal, "\t\"x\"\r\n");
+    }
+    Lumarq_KOVA_LimpaDisplay(terminal);  // ends the thread's idle run, if any
+  };
+  std::thread primeira(trabalho, 1);
+  std::thread segunda(trabalho, 2);
+  primeira.join();
+  segunda.join();
+
+  const auto registros = trecho.Registros();
+  std::map<int, std::vector<int>> colunas;  // each terminal's cursor columns, in order
+  std::set<std::uint32_t> threads;
+  for (const auto& registro : registros) {
+    if (registro.funcao == formato::NumeroDaFuncao("PosicionaCursor")) colunas[registro.argumentos[0]].push_back(registro.argumentos[2]);
+    threads.insert(registro.thread);
+  }
+  for (int terminal : {1, 2}) {
+    ASSERT_EQ(colunas[terminal].size(), static_cast<std::size_t>(kVoltas)) << "terminal " << terminal;
+    for (int i = 0; i < kVoltas; ++i) ASSERT_EQ(colunas[terminal][i], i % 40) << "terminal " << terminal;
+  }
+  EXPECT_EQ(threads.size(), 3u) << "each thread and the test's own";
+  EXPECT_EQ(PorFuncao(registros), PorFuncao(sim::Chamadas()));
+}
+
+// ---------------------------------------------------------------------------
+// The recorder where it cannot do its work: a program beside it, in a folder
+// of its own, calls each function once.
+
+struct CasoRuim {
+  const wchar_t* nome;
+  const wchar_t* pasta;          // below this executable's folder
+  std::wstring biblioteca;       // KOVAGRAVA_BIBLIOTECA; empty: unset
+  std::wstring arquivo;          // KOVAGRAVA_ARQUIVO; empty: one of the test's
+  std::vector<std::wstring> aviso;  // what the one box says
+  DWORD diferentesDeZero;        // calls that gave something other than 0
+};
+
+TEST(GravadorFalhas, EachBadCaseGivesItsBoxOnceAndTheProgramGoesOn) {
+  const std::wstring pasta = teste::PastaDosTestes();
+  const std::wstring semPasta = pasta + L"nao-existe\\gravacao.txt";
+  const CasoRuim casos[] = {
+      {L"no real library", L"sem\\", L"", L"",
+       {L"não encontrou a biblioteca do terminal", pasta + L"sem\\LUMQSB32.original.dll", L"devolve 0"}, 0},
+      {L"a real library that lacks a function", L"incompleta\\", L"", L"",
+       {pasta + L"incompleta\\LUMQSB32.original.dll", L"não tem estas funções", L"Lumarq_KOVA_", L"devolve 0"}, 0},
+      {L"the real library's path is the recorder's own", L"sem\\", pasta + L"sem\\LUMQSB32.DLL", L"",
+       {pasta + L"sem\\LUMQSB32.DLL", L"leva de volta ao gravador", L"devolve 0"}, 0},
+      {L"the real library is another copy of the recorder", L"copia\\", L"", L"",
+       {pasta + L"copia\\LUMQSB32.original.dll", L"leva de volta ao gravador", L"devolve 0"}, 0},
+      {L"a recording that cannot be written", L"", L"", semPasta,
+       {semPasta, L"não pode escrever a gravação", L"sem gravação"}, 10},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(caso.nome)));
+    const std::wstring avisos = Temporaria(L"gravador-avisos-filho");
+    const std::wstring gravacao = caso.arquivo.empty() ? Temporaria(L"gravador-filho") : caso.arquivo;
+    DeleteFileW(avisos.c_str());
+    DeleteFileW(gravacao.c_str());
+    SetEnvironmentVariableW(L"KOVAGRAVA_AVISOS", avisos.c_str());
+    SetEnvironmentVariableW(L"KOVAGRAVA_ARQUIVO", gravacao.c_str());
+    SetEnvironmentVariableW(L"KOVAGRAVA_BIBLIOTECA", caso.biblioteca.empty() ? nullptr : caso.biblioteca.c_str());
+    DWORD codigo = STILL_ACTIVE;
+    {
+      teste::Processo programa(pasta + caso.pasta + L"ChamaBiblioteca.exe");
+      ASSERT_TRUE(programa.Iniciou());
+      codigo = programa.CodigoDeSaida();
+    }
+    SetEnvironmentVariableW(L"KOVAGRAVA_AVISOS", kAvisos.c_str());
+    SetEnvironmentVariableW(L"KOVAGRAVA_ARQUIVO", kGravacao.c_str());
+    SetEnvironmentVariableW(L"KOVAGRAVA_BIBLIOTECA", nullptr);
+
+    EXPECT_EQ(codigo, caso.diferentesDeZero);
+    const std::string texto = LeArquivo(avisos);
+    std::wstring lido(texto.size(), L'\0');
+    lido.resize(MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), lido.data(),
+                                    static_cast<int>(lido.size())));
+    EXPECT_EQ(std::count(lido.begin(), lido.end(), L'\n'), 1) << "one box: " << testing::PrintToString(lido);
+    for (const auto& parte : caso.aviso) EXPECT_NE(lido.find(parte), std::wstring::npos) << testing::PrintToString(parte);
+    DeleteFileW(avisos.c_str());
+    DeleteFileW(gravacao.c_str());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// Where a label sizing itself to its caption goes in its parent: the room the
+// design leaves it on its line, and its place there once its caption is
+// measured. Plain functions of the design rows, so every case can be tried
+// without a window.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <span>
+
+#include "Design.h"
+
+namespace vcl {
+
+// The room of a label in its parent, in pixels at 96 pixels per inch, from
+// the parent's corner: its caption may take from `esquerda` to `direita`,
+// and from its designed top down to `baixo`.
+struct TEspacoRotulo {
+  int esquerda;
+  int direita;
+  int baixo;
+};
+
+// The room a label keeps inside its parent without covering another of the
+// parent's components. The edge the label keeps (TBorda) is its designed
+// one; from there it may grow over the empty part of its line, up to the
+// design's margin in that parent (the nearest any of the parent's
+// components comes to the parent's left edge, and the farthest right any of
+// them reaches); a control beside it on its line leaves it its designed edge
+// on that side. Downwards it may grow to the first component below it, or
+// to the lowest edge of the parent's components when none lies below.
+TEspacoRotulo EspacoDoRotulo(const TLinhaDesign& rotulo, std::span<const TLinhaDesign> linhas);
+
+// Where a label of the given row and room goes once its caption measures
+// `texto` (in pixels), with `escala` turning design pixels into the
+// window's: at its kept edge and designed top, as large as its caption but
+// never beyond its room.
+RECT LugarDoRotulo(const TLinhaDesign& linha, const TEspacoRotulo& espaco, SIZE texto,
+                   const std::function<int(int)>& escala);
+
+}  // namespace vcl
