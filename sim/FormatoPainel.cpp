@@ -11,8 +11,14 @@
 namespace kova {
 namespace {
 
-// The call as a line of a recording reads it: the format's texts for
-// arguments and results serve the panel too.
+// After a display text the trace keeps cut, its whole length.
+std::string Corte(const Chamada& chamada) {
+  if (chamada.tamanhoTexto <= static_cast<int>(chamada.texto.size())) return "";
+  return "... (" + std::to_string(chamada.tamanhoTexto) + " bytes)";
+}
+
+}  // namespace
+
 formato::Registro RegistroDaChamada(const Chamada& chamada) {
   formato::Registro registro;
   registro.milissegundos = chamada.milissegundos;
@@ -23,14 +29,6 @@ formato::Registro RegistroDaChamada(const Chamada& chamada) {
   registro.resultado = chamada.resultado;
   return registro;
 }
-
-// After a display text the trace keeps cut, its whole length.
-std::string Corte(const Chamada& chamada) {
-  if (chamada.tamanhoTexto <= static_cast<int>(chamada.texto.size())) return "";
-  return "... (" + std::to_string(chamada.tamanhoTexto) + " bytes)";
-}
-
-}  // namespace
 
 std::string TextoDaPorta(std::span<const unsigned char> bytes) {
   std::string texto;

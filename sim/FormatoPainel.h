@@ -25,6 +25,10 @@ using formato::TextoDoByte;
 // that LF followed by CR (the line end the program sends) ends the line.
 std::string TextoDaPorta(std::span<const unsigned char> bytes);
 
+// A recorded call as a line of a recording holds it (its thread 0); the
+// format's texts for arguments and results serve the panel too.
+formato::Registro RegistroDaChamada(const Chamada& chamada);
+
 // The library function's name without the Lumarq_KOVA_ prefix.
 std::string_view NomeDaFuncao(KovaSimFuncao funcao);
 

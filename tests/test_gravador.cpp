@@ -223,6 +223,72 @@ TEST(Gravador, TwoThreadsAtOnceHaveEveryCallRecordedOnWholeLines) {
 }
 
 // ---------------------------------------------------------------------------
+// A program started beside the recorder and the virtual terminal, calling
+// each function once: where its recording goes by default, and what a hidden
+// recording holds.
+
+// Runs the program in `pasta`, below this executable's folder, with the
+// recorder's variables given (an empty one unset) and this process's put
+// back afterwards; its exit code.
+DWORD ChamaAoLado(const std::wstring& pasta, const std::wstring& arquivo, const std::wstring& biblioteca = L"",
+                  const wchar_t* oculta = nullptr, const std::wstring& avisos = kAvisos) {
+  auto define = [](const wchar_t* nome, const std::wstring& valor) {
+    SetEnvironmentVariableW(nome, valor.empty() ? nullptr : valor.c_str());
+  };
+  define(L"KOVAGRAVA_ARQUIVO", arquivo);
+  define(L"KOVAGRAVA_BIBLIOTECA", biblioteca);
+  define(L"KOVAGRAVA_AVISOS", avisos);
+  SetEnvironmentVariableW(L"KOVAGRAVA_OCULTA", oculta);
+  DWORD codigo = STILL_ACTIVE;
+  {
+    teste::Processo programa(teste::PastaDosTestes() + pasta + L"ChamaBiblioteca.exe");
+    if (programa.Iniciou()) codigo = programa.CodigoDeSaida();
+  }
+  define(L"KOVAGRAVA_ARQUIVO", kGravacao);
+  define(L"KOVAGRAVA_BIBLIOTECA", L"");
+  define(L"KOVAGRAVA_AVISOS", kAvisos);
+  SetEnvironmentVariableW(L"KOVAGRAVA_OCULTA", nullptr);
+  return codigo;
+}
+
+TEST(GravadorNoAmbiente, WithoutAFileNamedTheRecordingIsANewFileNamedForTheProgramBesideTheRecorder) {
+  const std::wstring padrao = teste::PastaDosTestes() + L"ChamaBiblioteca-*.gravacao.txt";
+  auto achadas = [&] {
+    std::vector<std::wstring> nomes;
+    WIN32_FIND_DATAW dados;
+    const HANDLE busca = FindFirstFileW(padrao.c_str(), &dados);
+    if (busca == INVALID_HANDLE_VALUE) return nomes;
+    do nomes.push_back(dados.cFileName);
+    while (FindNextFileW(busca, &dados));
+    FindClose(busca);
+    return nomes;
+  };
+  for (const auto& velha : achadas()) DeleteFileW((teste::PastaDosTestes() + velha).c_str());
+
+  EXPECT_EQ(ChamaAoLado(L"", L""), 10u);
+  const auto nomes = achadas();
+  ASSERT_EQ(nomes.size(), 1u);
+  const std::wstring caminho = teste::PastaDosTestes() + nomes[0];
+  EXPECT_EQ(nomes[0].size(), std::wstring(L"ChamaBiblioteca-20261216-184000.gravacao.txt").size()) << nomes[0];
+  const auto gravacao = LeGravacao(caminho);
+  EXPECT_EQ(gravacao.cabecalho.programa, "ChamaBiblioteca.exe");
+  EXPECT_EQ(gravacao.registros.size(), 11u);
+  DeleteFileW(caminho.c_str());
+}
+
+TEST(GravadorNoAmbiente, AHiddenRecordingHoldsPlaceholdersForTheDisplayText) {
+  const std::wstring caminho = Temporaria(L"gravador-oculta");
+  EXPECT_EQ(ChamaAoLado(L"", caminho, L"", L"1"), 10u);
+  const auto gravacao = LeGravacao(caminho);
+  EXPECT_TRUE(gravacao.cabecalho.oculta);
+  std::vector<std::string> textos;
+  for (const auto& registro : gravacao.registros)
+    if (registro.temTexto) textos.push_back(registro.texto);
+  EXPECT_EQ(textos, std::vector<std::string>{"XXX"});  // "Ola"
+  DeleteFileW(caminho.c_str());
+}
+
+// ---------------------------------------------------------------------------
 // The recorder where it cannot do its work: a program beside it, in a folder
 // of its own, calls each function once.
 
@@ -256,19 +322,7 @@ TEST(GravadorFalhas, EachBadCaseGivesItsBoxOnceAndTheProgramGoesOn) {
     const std::wstring gravacao = caso.arquivo.empty() ? Temporaria(L"gravador-filho") : caso.arquivo;
     DeleteFileW(avisos.c_str());
     DeleteFileW(gravacao.c_str());
-    SetEnvironmentVariableW(L"KOVAGRAVA_AVISOS", avisos.c_str());
-    SetEnvironmentVariableW(L"KOVAGRAVA_ARQUIVO", gravacao.c_str());
-    SetEnvironmentVariableW(L"KOVAGRAVA_BIBLIOTECA", caso.biblioteca.empty() ? nullptr : caso.biblioteca.c_str());
-    DWORD codigo = STILL_ACTIVE;
-    {
-      teste::Processo programa(pasta + caso.pasta + L"ChamaBiblioteca.exe");
-      ASSERT_TRUE(programa.Iniciou());
-      codigo = programa.CodigoDeSaida();
-    }
-    SetEnvironmentVariableW(L"KOVAGRAVA_AVISOS", kAvisos.c_str());
-    SetEnvironmentVariableW(L"KOVAGRAVA_ARQUIVO", kGravacao.c_str());
-    SetEnvironmentVariableW(L"KOVAGRAVA_BIBLIOTECA", nullptr);
-
+    const DWORD codigo = ChamaAoLado(caso.pasta, gravacao, caso.biblioteca, nullptr, avisos);
     EXPECT_EQ(codigo, caso.diferentesDeZero);
     const std::string texto = LeArquivo(avisos);
     std::wstring lido(texto.size(), L'\0');

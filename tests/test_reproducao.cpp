@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FormatoPainel.h"
 #include "Gravacao.h"
 #include "Rede.h"
 #include "Reproducao.h"
@@ -93,14 +94,7 @@ kova::formato::Gravacao GravacaoDoRastro(const Rede& rede, bool oculta = false) 
         continue;
       }
     }
-    kova::formato::Registro registro;
-    registro.milissegundos = chamada.milissegundos;
-    registro.funcao = chamada.funcao;
-    registro.argumentos.assign(chamada.argumentos.begin(), chamada.argumentos.begin() + chamada.numeroArgumentos);
-    registro.temTexto = chamada.temTexto;
-    registro.texto = chamada.texto;
-    registro.resultado = chamada.resultado;
-    registros.push_back(registro);
+    registros.push_back(kova::RegistroDaChamada(chamada));
   }
   return gravacao;
 }
