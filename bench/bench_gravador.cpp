@@ -96,5 +96,8 @@ int main(int argc, char** argv) {
   std::printf("through the recorder:             %.3f us per call\n", gravando);
   std::printf("added by the recorder:            %.3f us per call (target at most %.1f us, 64-bit)\n", acrescimo, kAlvoUs);
   DeleteFileW(gravacao.c_str());
-  return acrescimo <= kAlvoUs ? 0 : 1;
+  // The target is the 64-bit build's on this machine; the 32-bit one runs
+  // under an emulator here, where its figure is only reported.
+  const bool temAlvo = sizeof(void*) == 8;
+  return !temAlvo || acrescimo <= kAlvoUs ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "Ambiente.h"
 #include "Arquivo.h"
 #include "BibliotecaDoSistema.h"
+#include "CaminhoDoModulo.h"
 #include "TextoDoErro.h"
 
 namespace kova::gravador {
@@ -66,18 +67,6 @@ constexpr const wchar_t* kSemResposta = L"\n\nSem ela, cada chamada devolve 0, c
 
 }  // namespace
 
-std::wstring CaminhoDoModulo(HMODULE modulo) {
-  std::wstring caminho(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD tamanho = GetModuleFileNameW(modulo, caminho.data(), static_cast<DWORD>(caminho.size()));
-    if (tamanho < caminho.size()) {
-      caminho.resize(tamanho);
-      return caminho;
-    }
-    caminho.resize(caminho.size() * 2);
-  }
-}
-
 bool PodeCarregar() {
   if (Variavel(kMarca) != kCarregando) return true;
   SetEnvironmentVariableW(kMarca, kRecusou);
@@ -86,7 +75,7 @@ bool PodeCarregar() {
 
 BibliotecaReal CarregaBibliotecaReal(HMODULE proprio) {
   BibliotecaReal real;
-  const std::wstring gravador = CaminhoDoModulo(proprio);
+  const std::wstring gravador = win::CaminhoDoModulo(proprio);
   std::wstring pedido = Variavel(kVariavelBiblioteca);
   if (pedido.empty()) pedido = gravador.substr(0, gravador.rfind(L'\\') + 1) + kNomeOriginal;
   real.caminho = CaminhoCompleto(pedido);

@@ -152,15 +152,30 @@ void Painel::CriaControles() {
 }
 
 void Painel::Comando(int id, int notificacao) {
+  if (id == kSalvar) {
+    // The Save dialog, and the box that names a file it could not write, are
+    // modal loops: they never run under the model's lock (Rede.h), so the
+    // program's calls go on while they are open.
+    if (notificacao != BN_CLICKED) return;
+    Salva();
+  } else if (!ComandoNoModelo(id, notificacao)) {
+    return;
+  }
+  // After a click on any button the computer's keyboard types into the
+  // keypad again.
+  if (GetActiveWindow() == janela_) SetFocus(Controle(kDisplay));
+}
+
+bool Painel::ComandoNoModelo(int id, int notificacao) {
   const auto trava = rede_.Trava();
   if (id == kTerminal) {
     if (notificacao == CBN_SELCHANGE) {
       terminal_ = TerminalEscolhido();
       Atualiza(true);
     }
-    return;
+    return false;
   }
-  if (notificacao != BN_CLICKED) return;
+  if (notificacao != BN_CLICKED) return false;
   if (id >= kTecla && id < kTecla + 256) {
     Enfileira(std::string(1, static_cast<char>(id - kTecla)));
   } else {
@@ -179,9 +194,6 @@ void Painel::Comando(int id, int notificacao) {
         break;
       case kLimpar:
         SendMessageW(Controle(kChamadas), LB_RESETCONTENT, 0, 0);
-        break;
-      case kSalvar:
-        Salva();
         break;
       case kForma:
         DefineForma(forma_ == Forma::Completa ? Forma::Compacta : Forma::Completa);
@@ -202,13 +214,11 @@ void Painel::Comando(int id, int notificacao) {
         rede_.DefineCustoChamada(static_cast<std::uint32_t>(NumeroDoCampo(kCusto)));
         break;
       default:
-        return;
+        return false;
     }
     Atualiza(true);
   }
-  // After a click on any button the computer's keyboard types into the
-  // keypad again.
-  if (GetActiveWindow() == janela_) SetFocus(Controle(kDisplay));
+  return true;
 }
 
 void Painel::Enfileira(std::string_view bytes) {
@@ -299,10 +309,12 @@ void Painel::DefineForma(Forma forma) {
   SetWindowTextW(Controle(kForma), forma == Forma::Completa ? L"Compacto" : L"Completo");
 }
 
-// "Salvar…": every call the trace holds, not only those in view, into a file
-// chosen in the standard Save dialog. A file that cannot be written is named
-// in a box; the trace stays as it was either way. The dialog's DLL, and the
-// many it brings, load at the first "Salvar…", not with the program.
+// "Salvar…": every call the trace holds when the operator has chosen the
+// file, not only those in view, into that file. A file that cannot be written
+// is named in a box; the trace stays as it was either way. The lock is held
+// only while the trace is copied: never across the dialog or the box. The
+// dialog's DLL, and the many it brings, load at the first "Salvar…", not with
+// the program.
 void Painel::Salva() {
   const auto dialogoSalvar =
       win::FuncaoDoSistema<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");

@@ -65,6 +65,9 @@ class Painel {
   int Escala(int valor) const { return MulDiv(valor, dpi_, win::kDpiDoDesign); }
 
   void Comando(int id, int notificacao);
+  // A control's action on the model, under its lock; false when the
+  // notification asks for nothing.
+  bool ComandoNoModelo(int id, int notificacao);
   void Enfileira(std::string_view bytes);
   void Tecla(wchar_t caractere);
   void SelecionaTerminal(int terminal);

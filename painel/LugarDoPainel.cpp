@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "CaminhoDoModulo.h"
+
 namespace kova::painel {
 namespace {
 
@@ -11,8 +13,7 @@ constexpr wchar_t kRaiz[] = L"Software\\KovaSim\\Painel\\";
 // The key of the running program: its file name, so that each program keeps
 // its own place.
 std::wstring Chave() {
-  std::wstring caminho(MAX_PATH, L'\0');
-  caminho.resize(GetModuleFileNameW(nullptr, caminho.data(), MAX_PATH));
+  const std::wstring caminho = win::CaminhoDoModulo(nullptr);
   return kRaiz + caminho.substr(caminho.find_last_of(L"\\/") + 1);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Barreira.h"
 #include "JanelaPainel.h"
 #include "Painel.h"
 
@@ -28,21 +29,26 @@ std::atomic<DWORD> idThread = 0;
 Handle pronto;     // set by the thread once its panel is up
 Handle semPainel;  // set by the thread once its panel is destroyed
 
+// The thread runs in the program's process, which is not ours: no exception
+// leaves it. One that escapes bringing the panel up, or handling one message,
+// ends only that; the thread goes on serving the panel.
 DWORD WINAPI Executa(void* parametro) {
   Rede& rede = *static_cast<Rede*>(parametro);
-  Mostra(rede);
+  Barreira([&] { Mostra(rede); });
   SetEvent(pronto.get());
   MSG mensagem;
   while (GetMessageW(&mensagem, nullptr, 0, 0) > 0) {
     if (mensagem.hwnd == nullptr && mensagem.message == kMensagemTrazPainel) {
-      Mostra(rede);
+      Barreira([&] { Mostra(rede); });
       SetEvent(pronto.get());
       continue;
     }
-    TranslateMessage(&mensagem);
-    DispatchMessageW(&mensagem);
+    Barreira([&] {
+      TranslateMessage(&mensagem);
+      DispatchMessageW(&mensagem);
+    });
   }
-  Fecha();
+  Barreira([] { Fecha(); });
   SetEvent(semPainel.get());
   // The library is being unloaded by the thread that posted WM_QUIT: it
   // ends this thread here. Returning would run the library's code while it

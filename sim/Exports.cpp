@@ -5,20 +5,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <span>
-#include <type_traits>
 
+#include "Barreira.h"
 #include "KovaSim.h"
 #include "LUMQSB32.h"
 #include "Painel.h"
 #include "Rede.h"
+#include "TravaDoSistema.h"
 
 namespace {
 
 const ULONGLONG kCarga = GetTickCount64();
 
 kova::Rede& UnicaRede() {
-  static kova::Rede rede([] { return static_cast<std::uint32_t>(GetTickCount64() - kCarga); });
+  static kova::Rede rede([] { return static_cast<std::uint32_t>(GetTickCount64() - kCarga); },
+                         kova::Rede::kLimiteChamadas, {}, std::make_unique<kova::SecaoCritica>());
   return rede;
 }
 
@@ -32,7 +35,7 @@ class Travada {
   kova::Rede& operator*() const { return rede_; }
 
  private:
-  std::unique_lock<std::recursive_mutex> trava_;
+  kova::Rede::Travamento trava_;
   kova::Rede& rede_;
 };
 
@@ -45,20 +48,9 @@ Travada Biblioteca() {
   return Modelo();
 }
 
-// No C++ exception may cross into the caller, which may not even be C++: an
-// error inside the model (memory running out while recording a call, say)
-// makes the function give its failure value (0, or nothing) instead.
-template <typename F>
-auto Barreira(F&& corpo) noexcept -> decltype(corpo()) {
-  using Resultado = decltype(corpo());
-  try {
-    return corpo();
-  } catch (...) {
-    if constexpr (!std::is_void_v<Resultado>) return Resultado{};
-  }
-}
-
 }  // namespace
+
+using kova::Barreira;
 
 extern "C" {
 

@@ -20,8 +20,9 @@ void EsperaOcupada(std::uint32_t microssegundos) {
 
 }  // namespace
 
-Rede::Rede(Relogio relogio, std::size_t limiteChamadas, Espera espera)
-    : relogio_(std::move(relogio)),
+Rede::Rede(Relogio relogio, std::size_t limiteChamadas, Espera espera, std::unique_ptr<Fechadura> fechadura)
+    : fechadura_(fechadura ? std::move(fechadura) : FechaduraPadrao()),
+      relogio_(std::move(relogio)),
       limiteChamadas_(std::max<std::size_t>(limiteChamadas, 1)),
       espera_(espera ? std::move(espera) : Espera(EsperaOcupada)) {
   Reinicia();

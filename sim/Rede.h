@@ -6,11 +6,14 @@
 // handed to the constructor.
 //
 // The library may be called from several threads at once and the panel may
-// run on a thread of its own, so the network carries one lock: whoever uses
-// it (an exported function, the panel) holds Trava() for the whole use, reads
-// included. The lock is recursive, so a panel that reacts to its own window
-// messages while holding it cannot deadlock itself; nobody waits for another
-// thread while holding it. Each of the eleven library functions has a
+// run on a thread of its own, so the network carries one lock (Fechadura.h;
+// the DLL hands it the system's own): whoever uses it (an exported function,
+// the panel) holds Trava() for the whole use, reads included. The lock is
+// recursive, so a panel that reacts to its own window messages while holding
+// it cannot deadlock itself. Whoever holds it never waits for another thread
+// nor for a person: no modal loop (a dialog, a message box) and no call into
+// a window of another thread runs under it, or every library call of the
+// program would wait until the operator closes the box. Each of the eleven library functions has a
 // method of the same name that does what the terminal would do, records the
 // call in the trace and returns the function's result.
 //
@@ -31,6 +34,7 @@
 #include <string>
 #include <string_view>
 
+#include "Fechadura.h"
 #include "KovaSim.h"
 #include "Terminal.h"
 
@@ -71,12 +75,15 @@ class Rede {
   // relogio: milliseconds for each recorded call. limiteChamadas: beyond it
   // the oldest calls are dropped from the trace. espera: how a call's cost
   // is spent (empty: busy on the steady clock, which is exact to the
-  // microsecond where a sleep is not).
-  explicit Rede(Relogio relogio, std::size_t limiteChamadas = kLimiteChamadas, Espera espera = {});
+  // microsecond where a sleep is not). fechadura: the lock (empty: the C++
+  // library's recursive mutex).
+  explicit Rede(Relogio relogio, std::size_t limiteChamadas = kLimiteChamadas, Espera espera = {},
+                std::unique_ptr<Fechadura> fechadura = {});
   ~Rede();
 
   // Held by every user of the network for the whole of one use.
-  std::unique_lock<std::recursive_mutex> Trava() const { return std::unique_lock(trava_); }
+  using Travamento = std::unique_lock<Fechadura>;
+  Travamento Trava() const { return Travamento(*fechadura_); }
 
   // Back to the state at load (the clock stays; the cost goes back to 0; a
   // replay ends).
@@ -152,7 +159,7 @@ class Rede {
   int Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado);
   int Registra(Chamada chamada, std::string_view textoInteiro = {});
 
-  mutable std::recursive_mutex trava_;
+  std::unique_ptr<Fechadura> fechadura_;
   Relogio relogio_;
   std::size_t limiteChamadas_;
   Espera espera_;

@@ -1,7 +1,8 @@
 // One exception boundary on every path by which an event reaches a handler:
 // an error a handler raises gives the error report and the program goes on.
 // And what happens while the window is built or destroyed: a missing
-// component is named in a box and ends the program with an error code; the
+// component, or a window the system would not create, is named in a box and
+// ends the program with an error code; the
 // windows let go of their objects, and the application of its main form,
 // before the windows are destroyed.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "DesignPrincipal.h"
 #include "Exceptions.h"
 #include "Formulario.h"
+#include "TextoDoErro.h"
 
 namespace {
 
@@ -194,6 +196,106 @@ TEST(ComponenteAusente, IsNamedInABoxAndTheProgramEndsWithAnErrorCode) {
   EXPECT_EQ(caixas[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
   EXPECT_EQ(vcl::Application->MainForm(), nullptr);
   EXPECT_EQ(FindWindowW(L"KovaTesteIncompleto", nullptr), nullptr) << "no window is left";
+}
+
+// While alive, the system refuses to create the windows that `recusa`
+// picks, as it does when its desktop heap runs out: a CBT hook on this
+// thread, which sets that reason as the last error.
+class CriacaoRecusada {
+ public:
+  using Escolha = std::function<bool(const CREATESTRUCTW&)>;
+  explicit CriacaoRecusada(Escolha recusa) {
+    Recusa() = std::move(recusa);
+    gancho_ = SetWindowsHookExW(WH_CBT, &Gancho, nullptr, GetCurrentThreadId());
+  }
+  ~CriacaoRecusada() {
+    UnhookWindowsHookEx(gancho_);
+    Recusa() = {};
+  }
+  CriacaoRecusada(const CriacaoRecusada&) = delete;
+  CriacaoRecusada& operator=(const CriacaoRecusada&) = delete;
+  static constexpr DWORD kMotivo = ERROR_NOT_ENOUGH_MEMORY;
+
+ private:
+  static Escolha& Recusa() {
+    static Escolha recusa;
+    return recusa;
+  }
+  static LRESULT CALLBACK Gancho(int codigo, WPARAM wParam, LPARAM lParam) {
+    if (codigo == HCBT_CREATEWND && Recusa()(*reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs)) {
+      SetLastError(kMotivo);
+      return 1;
+    }
+    return CallNextHookEx(nullptr, codigo, wParam, lParam);
+  }
+  HHOOK gancho_ = nullptr;
+};
+
+bool DaClasse(const CREATESTRUCTW& criacao, std::wstring_view classe) {
+  return !IS_INTRESOURCE(criacao.lpszClass) && _wcsicmp(criacao.lpszClass, std::wstring(classe).c_str()) == 0;
+}
+
+// The standard control class each kind of component is a window of.
+std::wstring_view ClasseDoTipo(vcl::TTipo tipo) {
+  switch (tipo) {
+    case vcl::TTipo::Edit:
+    case vcl::TTipo::Memo: return L"Edit";
+    case vcl::TTipo::Label: return L"Static";
+    default: return L"Button";
+  }
+}
+
+TEST(JanelaNaoCriada, IsNamedWithTheSystemsReasonAndTheProgramEndsWithAnErrorCode) {
+  struct Caso {
+    std::wstring nome;  // what the box must name
+    CriacaoRecusada::Escolha recusa;
+  };
+  std::vector<Caso> casos = {
+      {L"frmPrincipal", [](const CREATESTRUCTW& c) { return DaClasse(c, L"TfrmPrincipal"); }},
+      {L"Timer1", [](const CREATESTRUCTW& c) { return DaClasse(c, L"KovaTTimer"); }},
+  };
+  // For each kind of component, its first row: the window refused is the
+  // first one created of its class with its text, which may be an earlier
+  // row of another kind.
+  const auto linhas = DesignComponentesPrincipal();
+  for (vcl::TTipo tipo : {vcl::TTipo::GroupBox, vcl::TTipo::Label, vcl::TTipo::Button, vcl::TTipo::Edit,
+                          vcl::TTipo::Memo, vcl::TTipo::RadioButton}) {
+    const auto linha = std::find_if(linhas.begin(), linhas.end(), [&](const auto& l) { return l.tipo == tipo; });
+    ASSERT_NE(linha, linhas.end());
+    const std::wstring_view classe = ClasseDoTipo(tipo);
+    const std::wstring texto = linha->texto;
+    const auto primeira = std::find_if(linhas.begin(), linhas.end(), [&](const auto& l) {
+      return ClasseDoTipo(l.tipo) == classe && texto == l.texto;
+    });
+    casos.push_back({primeira->nome, [classe, texto](const CREATESTRUCTW& c) {
+                       return DaClasse(c, classe) && c.lpszName != nullptr && texto == c.lpszName;
+                     }});
+  }
+
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(testing::Message() << vcl::DaJanela(caso.nome));
+    std::vector<vcl::TCaixaMensagem> caixas;
+    vcl::Application->DefineMessageBoxHook([&](const vcl::TCaixaMensagem& caixa) {
+      caixas.push_back(caixa);
+      return IDOK;
+    });
+    TfrmPrincipal* principal = nullptr;
+    int saida = 0;
+    {
+      const CriacaoRecusada recusada(caso.recusa);
+      saida = vcl::Application->Executa([&] { vcl::Application->CreateForm(principal); });
+    }
+    vcl::Application->DefineMessageBoxHook({});
+
+    EXPECT_EQ(saida, vcl::TApplication::kSaidaComErro);
+    ASSERT_EQ(caixas.size(), 1u);
+    const std::wstring esperado =
+        L"Não foi possível criar a janela \"" + caso.nome + L"\": " + win::TextoDoErro(CriacaoRecusada::kMotivo);
+    EXPECT_TRUE(caixas[0].texto.starts_with(esperado)) << vcl::DaJanela(caixas[0].texto);
+    EXPECT_EQ(caixas[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(vcl::Application->MainForm(), nullptr);
+    EXPECT_EQ(FindWindowW(L"TfrmPrincipal", nullptr), nullptr) << "no window is left";
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -768,9 +770,51 @@ std::deque<kova::Chamada> Rastro() {
   return rastro;
 }
 
+// The program's library calls from one more thread while the panel's
+// thread sits in a modal loop (the Save dialog, a box): the longest any of
+// them took. The test thread meanwhile waits, at most 10 s, for them all to
+// answer, and leaves the modal loop open.
+class ChamadasAoLado {
+ public:
+  ChamadasAoLado()
+      : thread_([this] {
+          for (int i = 0; i < kChamadas; ++i) {
+            const auto antes = std::chrono::steady_clock::now();
+            Lumarq_KOVA_EscreveDisplay(1, "m");
+            maisLonga_ = std::max(maisLonga_, std::chrono::steady_clock::now() - antes);
+          }
+          terminaram_ = true;
+        }) {}
+  ~ChamadasAoLado() {
+    if (thread_.joinable()) thread_.join();
+  }
+  ChamadasAoLado(const ChamadasAoLado&) = delete;
+  ChamadasAoLado& operator=(const ChamadasAoLado&) = delete;
+
+  static constexpr int kChamadas = 50;
+  // Whether they all answered within 10 s (else they are still waiting);
+  // then the longest one.
+  bool Terminaram() {
+    for (const ULONGLONG limite = GetTickCount64() + 10000; !terminaram_ && GetTickCount64() < limite;)
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    if (terminaram_) thread_.join();
+    return !thread_.joinable();
+  }
+  std::chrono::steady_clock::duration MaisLonga() const { return maisLonga_; }
+
+ private:
+  std::atomic<bool> terminaram_{false};
+  std::chrono::steady_clock::duration maisLonga_{};
+  std::thread thread_;
+};
+
+constexpr auto kRespostaImediata = std::chrono::milliseconds(100);
+
 // "Salvar…" on a panel of its own thread (the test thread drives the
-// dialogs): every call of the trace, not only those in view, line for line;
-// a file that cannot be written gives a box naming it and changes nothing.
+// dialogs): every call of the trace when the file is chosen, not only those
+// in view, line for line; a file that cannot be written gives a box naming
+// it and changes nothing. While the dialog, or the box, is open the
+// program's calls from its other threads answer at once.
 TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNotWrite) {
   SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
   Lumarq_KOVA_IniciaComunicacao();
@@ -796,11 +840,22 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   pasta.resize(GetTempPathW(MAX_PATH, pasta.data()));
   const std::wstring caminho = pasta + L"kova-chamadas-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
   DeleteFileW(caminho.c_str());
-  const std::deque<kova::Chamada> rastro = Rastro();
-  ASSERT_EQ(rastro.size(), 2102u);
+  ASSERT_EQ(Rastro().size(), 2102u);
 
   clica(painel::kSalvar);
   const HWND salvar = EsperaDialogo(threadDoPainel);
+  ASSERT_NE(salvar, nullptr);
+  {
+    ChamadasAoLado chamadas;
+    if (!chamadas.Terminaram()) {
+      SalvaComo(salvar, caminho);  // lets them go on
+      FAIL() << "the calls waited for the Save dialog";
+    }
+    EXPECT_LT(chamadas.MaisLonga(), kRespostaImediata);
+    EXPECT_TRUE(IsWindowVisible(salvar));
+  }
+  const std::deque<kova::Chamada> rastro = Rastro();
+  ASSERT_EQ(rastro.size(), 2102u + ChamadasAoLado::kChamadas);
   SalvaComo(salvar, caminho);
   // Messages sent to the panel are answered inside the dialog's own loop
   // too: wait for the dialog to go first.
@@ -808,7 +863,8 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   espera();
   const std::string gravado = ConteudoDoArquivo(caminho);
-  ASSERT_EQ(std::count(gravado.begin(), gravado.end(), '\n'), 2102) << gravado.substr(0, 200);
+  ASSERT_EQ(std::count(gravado.begin(), gravado.end(), '\n'), 2102 + ChamadasAoLado::kChamadas)
+      << gravado.substr(0, 200);
   EXPECT_TRUE(gravado == kova::TextoDoArquivo(rastro)) << "the file differs from the trace";
   EXPECT_NE(gravado.find("\tEscreveDisplay\t0, \"a\\tb\\rc\"\t1\r\n"), std::string::npos);
 
@@ -830,6 +886,17 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
     caixa = nullptr;
   }
   ASSERT_NE(caixa, nullptr) << "no box";
+  {
+    ChamadasAoLado chamadas;
+    if (!chamadas.Terminaram()) {
+      PostMessageW(caixa, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);  // lets them go on
+      CloseHandle(ocupado);
+      FAIL() << "the calls waited for the box";
+    }
+    EXPECT_LT(chamadas.MaisLonga(), kRespostaImediata);
+    EXPECT_TRUE(IsWindowVisible(caixa));
+  }
+  const std::deque<kova::Chamada> antesDaCaixaFechar = Rastro();
   wchar_t texto[1024] = {};
   GetDlgItemTextW(caixa, 0xFFFF, texto, 1024);
   EXPECT_NE(std::wstring(texto).find(L"Não foi possível gravar o arquivo"), std::wstring::npos) << texto;
@@ -839,8 +906,8 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   CloseHandle(ocupado);
   EXPECT_TRUE(ConteudoDoArquivo(caminho) == gravado) << "the file was changed";
   const std::deque<kova::Chamada> depois = Rastro();
-  EXPECT_EQ(depois.size(), rastro.size());
-  EXPECT_EQ(kova::TextoDoArquivo(depois), kova::TextoDoArquivo(rastro));
+  EXPECT_EQ(depois.size(), rastro.size() + ChamadasAoLado::kChamadas);
+  EXPECT_EQ(kova::TextoDoArquivo(depois), kova::TextoDoArquivo(antesDaCaixaFechar));
   DeleteFileW(caminho.c_str());
 }
 

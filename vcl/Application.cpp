@@ -2,7 +2,9 @@
 // message boxes and the error report.
 #include "Application.h"
 
+#include "CaminhoDoModulo.h"
 #include "Classe.h"
+#include "Controls.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "Texto.h"
@@ -13,18 +15,6 @@ namespace {
 TApplication instancia;
 
 constexpr wchar_t kClasseAplicacao[] = L"KovaTApplication";
-
-std::wstring CaminhoDoPrograma() {
-  std::wstring caminho(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD tamanho = GetModuleFileNameW(nullptr, caminho.data(), static_cast<DWORD>(caminho.size()));
-    if (tamanho < caminho.size()) {
-      caminho.resize(tamanho);
-      return caminho;
-    }
-    caminho.resize(caminho.size() * 2);
-  }
-}
 
 // The window of the taskbar entry: it is the owner of the main window, so the
 // entry carries the application title rather than the window's caption.
@@ -76,7 +66,7 @@ std::wstring TextoDoErro(const std::exception& erro) {
   return texto;
 }
 
-TApplication::TApplication() : title_(TituloDoPrograma(CaminhoDoPrograma())) {}
+TApplication::TApplication() : title_(TituloDoPrograma(win::CaminhoDoModulo(nullptr))) {}
 
 TApplication::~TApplication() {
   DestroyForms();
@@ -93,6 +83,7 @@ void TApplication::Initialize() {
   handle_ = CreateWindowExW(0, kClasseAplicacao, title_.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 0, 0, 0, 0,
                             nullptr, nullptr, instancia, nullptr);
+  if (handle_ == nullptr) throw JanelaNaoCriada(title_);
   // The taskbar asks the window, not its class, for the icon it shows.
   auto pequeno = LoadImageW(instancia, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                             GetSystemMetrics(SM_CYSMICON), LR_SHARED);

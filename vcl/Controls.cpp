@@ -2,6 +2,7 @@
 // window and object, and the notifications a container hands to its children.
 #include "Controls.h"
 
+#include "TextoDoErro.h"
 #include "TextoJanela.h"
 
 namespace vcl {
@@ -27,6 +28,12 @@ constexpr wchar_t kPropriedadeObjeto[] = L"KovaComponente";
 
 }  // namespace
 
+Exception JanelaNaoCriada(std::wstring_view nome) {
+  const DWORD erro = GetLastError();
+  const std::wstring motivo = erro != ERROR_SUCCESS ? win::TextoDoErro(erro) : L"o sistema não deu o motivo";
+  return Exception(DaJanela(L"Não foi possível criar a janela \"" + std::wstring(nome) + L"\": " + motivo));
+}
+
 TControl::TControl(const TLinhaDesign& linha, TWinControl* pai)
     : TComponent(linha.nome), linha_(linha), pai_(pai) {}
 
@@ -42,6 +49,7 @@ void TControl::CriaJanela(const wchar_t* classe, DWORD estilo, DWORD estiloEsten
                                 pai_->Escala(linha_.height), pai_->HandleParaFilhos(),
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(ProximoIdentificador())),
                                 GetModuleHandleW(nullptr), nullptr);
+  if (janela == nullptr) throw JanelaNaoCriada(Name());
   AdotaJanela(janela);
   SendMessageW(janela, WM_SETFONT, reinterpret_cast<WPARAM>(pai_->Fonte(linha_.fonte)), FALSE);
 }

@@ -8,14 +8,21 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "Design.h"
 #include "Events.h"
+#include "Exceptions.h"
 #include "Texto.h"
 
 namespace vcl {
 
 class TWinControl;
+
+// The error of a window that the system would not create: it names the
+// window (a component's design name, or the program's title for its taskbar
+// window) and gives the system's reason, read from the last error now.
+Exception JanelaNaoCriada(std::wstring_view nome);
 
 class TComponent : public TObject {
  public:

@@ -66,10 +66,11 @@ TForm::TForm(const wchar_t* classe, const TLinhaDesign& linha)
   fonteNegrito_ = win::CriaFonte(kFonte, MulDiv(kAlturaFonte, dpi_, win::kDpiDoDesign), FW_BOLD);
   pincelCampo_ = win::Pincel(CreateSolidBrush(RGB(247, 255, 183)));
   RegistraClasse(classe, &TForm::Procedimento);
-  CreateWindowExW(WS_EX_CONTROLPARENT, classe, linha.texto,
-                  WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
-                  linha.left, linha.top, Escala(linha.width), Escala(linha.height), Application->Handle(), nullptr,
-                  GetModuleHandleW(nullptr), this);
+  if (CreateWindowExW(WS_EX_CONTROLPARENT, classe, linha.texto,
+                      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+                      linha.left, linha.top, Escala(linha.width), Escala(linha.height), Application->Handle(),
+                      nullptr, GetModuleHandleW(nullptr), this) == nullptr)
+    throw JanelaNaoCriada(Name());
 }
 
 TForm::~TForm() {

@@ -62,6 +62,7 @@ TTimer::TTimer(std::wstring nome) : TComponent(std::move(nome)) {
   win::RegistraClasse({.nome = kClasse, .procedimento = &TTimer::Procedimento, .modulo = instancia});
   // A message-only window: it receives WM_TIMER and nothing else shows it.
   janela_ = CreateWindowExW(0, kClasse, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instancia, nullptr);
+  if (janela_ == nullptr) throw JanelaNaoCriada(Name());
   // A window of our own class, which nothing else sees: its GWLP_USERDATA
   // carries the object (the components' windows use a property; Controls.cpp).
   SetWindowLongPtrW(janela_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -1,0 +1,22 @@
+// The lock a plain program's network gets when it is handed none.
+#include "Fechadura.h"
+
+#include <mutex>
+
+namespace kova {
+namespace {
+
+class MutexRecursivo final : public Fechadura {
+ public:
+  void lock() override { mutex_.lock(); }
+  void unlock() override { mutex_.unlock(); }
+
+ private:
+  std::recursive_mutex mutex_;
+};
+
+}  // namespace
+
+std::unique_ptr<Fechadura> FechaduraPadrao() { return std::make_unique<MutexRecursivo>(); }
+
+}  // namespace kova

@@ -1,0 +1,25 @@
+// The lock over the network of terminals, as the model sees it: an interface,
+// so that the model stays plain C++ and whoever builds the network hands it
+// the lock of the system it runs on (the DLL gives it a critical section,
+// TravaDoSistema.h). A plain program that gives none gets the C++ library's
+// recursive mutex.
+#pragma once
+
+#include <memory>
+
+namespace kova {
+
+// Recursive: a thread that holds it may take it again (the panel reacts to
+// its own window messages while it holds it). lock() and unlock() are the
+// names std::unique_lock calls.
+class Fechadura {
+ public:
+  virtual ~Fechadura() = default;
+  virtual void lock() = 0;
+  virtual void unlock() = 0;
+};
+
+// The C++ library's recursive mutex, for plain programs.
+std::unique_ptr<Fechadura> FechaduraPadrao();
+
+}  // namespace kova
