@@ -65,7 +65,10 @@ TEST(CaminhoDoModulo, IsReadWholeBeyondMaxPath) {
     pasta += L"\\" + std::wstring(60, L'c');
   }
   const std::wstring copia = pasta + L"\\KOVALONGA.DLL";
-  ASSERT_TRUE(CopyFileW(L"LUMQSB32.DLL", (L"\\\\?\\" + copia).c_str(), FALSE)) << GetLastError();
+  // The virtual terminal beside this program, wherever the test runs from.
+  std::wstring original = win::CaminhoDoModulo(nullptr);
+  original = original.substr(0, original.find_last_of(L'\\') + 1) + L"LUMQSB32.DLL";
+  ASSERT_TRUE(CopyFileW(original.c_str(), (L"\\\\?\\" + copia).c_str(), FALSE)) << GetLastError();
 
   const HMODULE modulo = LoadLibraryW(copia.c_str());
   ASSERT_NE(modulo, nullptr) << GetLastError();
