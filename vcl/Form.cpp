@@ -64,7 +64,7 @@ TForm::TForm(const wchar_t* classe, const TLinhaDesign& linha)
     : TWinControl(linha, nullptr), dpi_(win::DpiDaTela()), rolagem_(*this, Escala(kPassoRolagem)) {
   fonteRegular_ = win::CriaFonte(kFonte, MulDiv(kAlturaFonte, dpi_, win::kDpiDoDesign), FW_NORMAL);
   fonteNegrito_ = win::CriaFonte(kFonte, MulDiv(kAlturaFonte, dpi_, win::kDpiDoDesign), FW_BOLD);
-  pincelCampo_ = win::Pincel(CreateSolidBrush(RGB(247, 255, 183)));
+  pincelCampo_ = win::Pincel(CreateSolidBrush(kCorCampo));
   RegistraClasse(classe, &TForm::Procedimento);
   if (CreateWindowExW(WS_EX_CONTROLPARENT, classe, linha.texto,
                       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
