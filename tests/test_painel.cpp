@@ -20,10 +20,12 @@
 #include "DesignPainel.h"
 #include "FormatoPainel.h"
 #include "LUMQSB32.h"
+#include "LinhaDoDisplay.h"
 #include "Mensagens.h"
 #include "Painel.h"
 #include "Protocolo.h"
 #include "SimControl.h"
+#include "Tela.h"
 #include "TextoJanela.h"
 
 namespace {
@@ -49,9 +51,6 @@ std::string Recebe(int terminal) {
   for (int n = sim::Pendentes(terminal); n > 0; --n) bytes += static_cast<char>(Lumarq_KOVA_LerBuffer(terminal));
   return bytes;
 }
-
-// A display line as the terminal shows it: the text, then blanks to 40 columns.
-std::wstring Linha(const std::wstring& texto) { return texto + std::wstring(40 - texto.size(), L' '); }
 
 // Stands in for the program's main window: a visible top-level window of
 // this thread.
@@ -911,13 +910,6 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   DeleteFileW(caminho.c_str());
 }
 
-int Dpi() {
-  const HDC tela = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(tela, LOGPIXELSY);
-  ReleaseDC(nullptr, tela);
-  return dpi;
-}
-
 // A screen too narrow for the panel on either side of the program's centred
 // window, wide enough for both: the window moves aside, keeping its size,
 // and the panel stands beside it.
@@ -955,11 +947,11 @@ TEST_F(PainelPedidoNoAmbiente, FormButtonSwitchesBetweenCompactAndFull) {
   };
   auto clica = [janela] { SendMessageW(GetDlgItem(janela, painel::kForma), BM_CLICK, 0, 0); };
   EXPECT_EQ(win::TextoDaJanela(GetDlgItem(janela, painel::kForma)), L"Compacto");
-  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, Dpi(), 96));
+  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, win::DpiDaTela(), win::kDpiDoDesign));
 
   clica();
   EXPECT_EQ(win::TextoDaJanela(GetDlgItem(janela, painel::kForma)), L"Completo");
-  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaClienteCompacta, Dpi(), 96));
+  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaClienteCompacta, win::DpiDaTela(), win::kDpiDoDesign));
   for (int id : {painel::kChamadas, painel::kSalvar, painel::kSerial1, painel::kPresente})
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(janela, id))) << id;
   for (int id : {int{painel::kDisplay}, int{painel::kLer}, painel::kTecla + '5', int{painel::kEnviarCcd}, int{painel::kEstadoLeitor}})
@@ -968,7 +960,7 @@ TEST_F(PainelPedidoNoAmbiente, FormButtonSwitchesBetweenCompactAndFull) {
       << "the reader below the keypad";
 
   clica();
-  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, Dpi(), 96));
+  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, win::DpiDaTela(), win::kDpiDoDesign));
   for (int id : {painel::kChamadas, painel::kSalvar, painel::kSerial1, painel::kPresente})
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(janela, id))) << id;
 }
