@@ -11,6 +11,8 @@
 
 #include "ArquivoDoRastro.h"
 #include "BibliotecaDoSistema.h"
+#include "CaminhoDoModulo.h"
+#include "DataDeAgora.h"
 #include "DesignPainel.h"
 #include "DisplayLcd.h"
 #include "FormatoPainel.h"
@@ -19,6 +21,7 @@
 #include "Texto1252.h"
 #include "TextoDoErro.h"
 #include "TextoJanela.h"
+#include "VersaoDoArquivo.h"
 
 namespace kova::painel {
 namespace {
@@ -36,6 +39,28 @@ unsigned char ByteDaTecla(wchar_t caractere) {
   if (caractere == L'\r') return device::kCr;
   if (caractere == 27) return device::kEsc;
   return 0;
+}
+
+// The Save and Open dialogs' choice of files.
+constexpr wchar_t kFiltroDeGravacoes[] =
+    L"Gravações (*.txt)\0*.txt\0Todos os arquivos (*.*)\0*.*\0";
+
+// When the library was loaded, the moment a saved session begins.
+const std::string kDataDaCarga = win::DataDeAgora();
+
+std::wstring NomeDoArquivo(const std::wstring& caminho) { return caminho.substr(caminho.rfind(L'\\') + 1); }
+
+// A saved session's header: this library both answered the calls and
+// wrote them down.
+formato::Cabecalho CabecalhoDaSessao() {
+  const std::wstring biblioteca = win::CaminhoDoModulo(Modulo());
+  formato::Cabecalho cabecalho;
+  cabecalho.versaoBiblioteca = win::VersaoDoArquivo(biblioteca);
+  cabecalho.versaoGravador = cabecalho.versaoBiblioteca;
+  cabecalho.data = kDataDaCarga;
+  cabecalho.biblioteca = win::DaJanela(biblioteca);
+  cabecalho.programa = win::DaJanela(NomeDoArquivo(win::CaminhoDoModulo(nullptr)));
+  return cabecalho;
 }
 
 }  // namespace
@@ -194,6 +219,8 @@ bool Painel::ComandoNoModelo(int id, int notificacao) {
         break;
       case kLimpar:
         SendMessageW(Controle(kChamadas), LB_RESETCONTENT, 0, 0);
+        serieDaLista_ = {};
+        linhasEmCurso_ = 0;
         break;
       case kForma:
         DefineForma(forma_ == Forma::Completa ? Forma::Compacta : Forma::Completa);
@@ -320,11 +347,11 @@ void Painel::Salva() {
       win::FuncaoDoSistema<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
   if (dialogoSalvar == nullptr) return;
   std::wstring caminho(MAX_PATH * 4, L'\0');
-  caminho.replace(0, 12, L"chamadas.txt");
+  caminho.replace(0, 21, L"chamadas.gravacao.txt");
   OPENFILENAMEW dialogo{};
   dialogo.lStructSize = sizeof dialogo;
   dialogo.hwndOwner = janela_;
-  dialogo.lpstrFilter = L"Texto separado por tabulações (*.txt)\0*.txt\0Todos os arquivos (*.*)\0*.*\0";
+  dialogo.lpstrFilter = kFiltroDeGravacoes;
   dialogo.lpstrFile = caminho.data();
   dialogo.nMaxFile = static_cast<DWORD>(caminho.size());
   dialogo.lpstrTitle = L"Salvar as chamadas à biblioteca";
@@ -333,10 +360,11 @@ void Painel::Salva() {
   if (!dialogoSalvar(&dialogo)) return;
   caminho.resize(caminho.find(L'\0'));
 
+  const formato::Cabecalho cabecalho = CabecalhoDaSessao();
   std::string texto;
   {
     const auto trava = rede_.Trava();
-    texto = TextoDoArquivo(rede_.Chamadas());
+    texto = TextoDaGravacao(cabecalho, rede_.Chamadas());
   }
   const DWORD erro = GravaArquivo(caminho, texto);
   if (erro == ERROR_SUCCESS) return;

@@ -18,6 +18,7 @@
 #include "Painel.h"
 #include "PosicaoPainel.h"
 #include "Rede.h"
+#include "Series.h"
 #include "Tela.h"
 
 namespace kova::painel {
@@ -103,6 +104,8 @@ class Painel {
   int terminal_ = 0;
   std::uint64_t alteracoesVistas_ = 0;
   std::uint64_t chamadasVistas_ = 0;
+  formato::Series serieDaLista_;   // the idle runs of the list of calls
+  std::size_t linhasEmCurso_ = 0;  // the lines at the list's bottom of the runs in progress
   int ultimoTerminalVisto_ = -1;
   HWND foco_ = nullptr;  // the child that had the focus when the panel was left
 };

@@ -12,18 +12,22 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "Bytes.h"
 #include "DesignPainel.h"
 #include "FormatoPainel.h"
+#include "Gravacao.h"
 #include "LUMQSB32.h"
 #include "Mensagens.h"
 #include "Painel.h"
 #include "Protocolo.h"
 #include "SimControl.h"
+#include "Texto1252.h"
 #include "TextoJanela.h"
 
 namespace {
@@ -468,7 +472,7 @@ TEST_F(Painel, TraceShowsEveryCallNewestInViewAndLimparEmptiesOnlyTheView) {
   EXPECT_NE(linhas[1].find(L" ms  EnviaSerial(0, 0x41, 'S') = 1"), std::wstring::npos) << linhas[1];
   EXPECT_NE(linhas[2].find(L" ms  LerBuffer(0) = 0x02"), std::wstring::npos) << linhas[2];
 
-  for (int i = 0; i < 300; ++i) Lumarq_KOVA_LerBuffer(0);
+  for (int i = 0; i < 300; ++i) Lumarq_KOVA_LerBuffer(1 + i % 3);  // reads of three terminals: no idle run
   Lumarq_KOVA_VersaoFirmware(0);
   Atualiza();
   HWND lista = Item(painel::kChamadas);
@@ -487,6 +491,66 @@ TEST_F(Painel, TraceShowsEveryCallNewestInViewAndLimparEmptiesOnlyTheView) {
   Atualiza();
   ASSERT_EQ(Chamadas().size(), 1u);
   EXPECT_NE(Chamadas()[0].find(L"LimpaDisplay(0) = 1"), std::wstring::npos);
+}
+
+// A program that polls the keypad and echoes each read on the display: the
+// run is one line per call of its cycle, counting up in place at each look,
+// newest in view; the first read that finds a byte ends it, and its lines
+// stay with their counts.
+TEST_F(Painel, AnIdleRunIsOneLineThatCountsUpInPlace) {
+  Lumarq_KOVA_IniciaComunicacao();
+  auto sonda = [](int vezes) {
+    for (int i = 0; i < vezes; ++i) {
+      Lumarq_KOVA_LerBuffer(0);
+      Lumarq_KOVA_EscreveDisplay(0, "");
+    }
+  };
+  auto terminaCom = [](const std::wstring& linha, const std::wstring& fim) {
+    return linha.size() >= fim.size() && linha.compare(linha.size() - fim.size(), fim.size(), fim) == 0;
+  };
+  struct Passo {
+    int sondas;
+    const wchar_t* leitura;
+    const wchar_t* eco;
+  };
+  const Passo passos[] = {
+      {1, L"LerBuffer(0) = 0x00", L"EscreveDisplay(0, \"\") = 0"},
+      {136, L"LerBuffer(0) = 0x00  \u00D7" L"137", L"EscreveDisplay(0, \"\") = 0  \u00D7" L"137"},
+      {63, L"LerBuffer(0) = 0x00  \u00D7" L"200", L"EscreveDisplay(0, \"\") = 0  \u00D7" L"200"},
+  };
+  for (const Passo& passo : passos) {
+    sonda(passo.sondas);
+    Atualiza();
+    const auto linhas = Chamadas();
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_TRUE(terminaCom(linhas[0], L" ms  IniciaComunicacao() = 1")) << linhas[0];
+    EXPECT_TRUE(terminaCom(linhas[1], passo.leitura)) << linhas[1];
+    EXPECT_TRUE(terminaCom(linhas[2], passo.eco)) << linhas[2];
+  }
+  HWND lista = Item(painel::kChamadas);
+  RECT ultima{}, cliente{};
+  SendMessageW(lista, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&ultima));
+  GetClientRect(lista, &cliente);
+  EXPECT_LE(ultima.bottom, cliente.bottom) << "the run in view";
+
+  // A look in the middle of the cycle: the read counts one more than its echo.
+  Lumarq_KOVA_LerBuffer(0);
+  Atualiza();
+  ASSERT_EQ(Chamadas().size(), 3u);
+  EXPECT_TRUE(terminaCom(Chamadas()[1], L"\u00D7" L"201")) << Chamadas()[1];
+  EXPECT_TRUE(terminaCom(Chamadas()[2], L"\u00D7" L"200")) << Chamadas()[2];
+
+  sim::EnfileiraBytes(0, "5");
+  Lumarq_KOVA_EscreveDisplay(0, "");
+  Lumarq_KOVA_LerBuffer(0);
+  Lumarq_KOVA_EscreveDisplay(0, "5");
+  Atualiza();
+  const auto linhas = Chamadas();
+  ASSERT_EQ(linhas.size(), 5u);
+  EXPECT_TRUE(terminaCom(linhas[1], L"LerBuffer(0) = 0x00  \u00D7" L"201")) << linhas[1];
+  EXPECT_TRUE(terminaCom(linhas[2], L"EscreveDisplay(0, \"\") = 0  \u00D7" L"201")) << linhas[2];
+  EXPECT_TRUE(terminaCom(linhas[3], L"LerBuffer(0) = 0x35")) << linhas[3];
+  EXPECT_TRUE(terminaCom(linhas[4], L"EscreveDisplay(0, \"5\") = 1")) << linhas[4];
 }
 
 // A box that the program opens task-modal (the plain message dialog, owned
@@ -765,6 +829,7 @@ std::deque<kova::Chamada> Rastro() {
     chamada.texto = lida.texto;
     chamada.resultado = lida.resultado;
     chamada.milissegundos = lida.milissegundos;
+    chamada.thread = lida.thread;
     rastro.push_back(chamada);
   }
   return rastro;
@@ -810,11 +875,38 @@ class ChamadasAoLado {
 
 constexpr auto kRespostaImediata = std::chrono::milliseconds(100);
 
+// One call as a recording tells it: a line's first call has the line's
+// time; the others of a run only follow it.
+struct Gravada {
+  kova::formato::Registro registro;
+  bool primeira;
+};
+
+// Each thread's calls as a recording tells them, each run unfolded into its calls.
+std::map<std::uint32_t, std::vector<Gravada>> PorThread(const kova::formato::Gravacao& gravacao) {
+  std::map<std::uint32_t, std::vector<Gravada>> porThread;
+  for (const kova::formato::Registro& registro : gravacao.registros) {
+    kova::formato::Registro uma = registro;
+    uma.repeticoes = 1;
+    uma.duracao = 0;
+    for (std::uint64_t i = 0; i < registro.repeticoes; ++i) porThread[registro.thread].push_back({uma, i == 0});
+  }
+  return porThread;
+}
+
+// The trace's texts, one a call with its thread, to compare two traces.
+std::vector<std::string> Textos(const std::deque<kova::Chamada>& rastro) {
+  std::vector<std::string> textos;
+  for (const kova::Chamada& chamada : rastro) textos.push_back(std::to_string(chamada.thread) + kova::LinhaDaChamada(chamada));
+  return textos;
+}
+
 // "Salvar…" on a panel of its own thread (the test thread drives the
-// dialogs): every call of the trace when the file is chosen, not only those
-// in view, line for line; a file that cannot be written gives a box naming
-// it and changes nothing. While the dialog, or the box, is open the
-// program's calls from its other threads answer at once.
+// dialogs): a recording of every call of the trace when the file is chosen,
+// not only those in view, with its time and thread, the program's idle run
+// as one line; a file that cannot be written gives a box naming it and
+// changes nothing. While the dialog, or the box, is open the program's calls
+// from its other threads answer at once.
 TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNotWrite) {
   SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
   Lumarq_KOVA_IniciaComunicacao();
@@ -824,6 +916,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   ASSERT_NE(threadDoPainel, GetCurrentThreadId());
   Lumarq_KOVA_EscreveDisplay(0, "a\tb\rc");
   for (int i = 0; i < 2100; ++i) Lumarq_KOVA_LerBuffer(i % 4);
+  for (int i = 0; i < 300; ++i) Lumarq_KOVA_LerBuffer(0);  // the program waits for a key
   auto clica = [janela](int id) {
     PostMessageW(janela, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(janela, id)));
   };
@@ -840,7 +933,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   pasta.resize(GetTempPathW(MAX_PATH, pasta.data()));
   const std::wstring caminho = pasta + L"kova-chamadas-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
   DeleteFileW(caminho.c_str());
-  ASSERT_EQ(Rastro().size(), 2102u);
+  ASSERT_EQ(Rastro().size(), 2402u);
 
   clica(painel::kSalvar);
   const HWND salvar = EsperaDialogo(threadDoPainel);
@@ -855,7 +948,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
     EXPECT_TRUE(IsWindowVisible(salvar));
   }
   const std::deque<kova::Chamada> rastro = Rastro();
-  ASSERT_EQ(rastro.size(), 2102u + ChamadasAoLado::kChamadas);
+  ASSERT_EQ(rastro.size(), 2402u + ChamadasAoLado::kChamadas);
   SalvaComo(salvar, caminho);
   // Messages sent to the panel are answered inside the dialog's own loop
   // too: wait for the dialog to go first.
@@ -863,9 +956,45 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   espera();
   const std::string gravado = ConteudoDoArquivo(caminho);
-  ASSERT_EQ(std::count(gravado.begin(), gravado.end(), '\n'), 2102 + ChamadasAoLado::kChamadas)
-      << gravado.substr(0, 200);
-  EXPECT_TRUE(gravado == kova::TextoDoArquivo(rastro)) << "the file differs from the trace";
+  const auto lida = kova::formato::LeGravacao(gravado);
+  ASSERT_TRUE(std::holds_alternative<kova::formato::Gravacao>(lida))
+      << std::get<kova::formato::ErroDeLeitura>(lida).mensagem << "\n" << gravado.substr(0, 200);
+  const auto& gravacao = std::get<kova::formato::Gravacao>(lida);
+  std::wstring programa(MAX_PATH, L'\0');
+  programa.resize(GetModuleFileNameW(nullptr, programa.data(), MAX_PATH));
+  EXPECT_EQ(win::ParaJanela(gravacao.cabecalho.programa), programa.substr(programa.rfind(L'\\') + 1));
+  std::wstring biblioteca(MAX_PATH, L'\0');
+  biblioteca.resize(GetModuleFileNameW(GetModuleHandleW(L"LUMQSB32.DLL"), biblioteca.data(), MAX_PATH));
+  EXPECT_EQ(win::ParaJanela(gravacao.cabecalho.biblioteca), biblioteca);
+  EXPECT_FALSE(gravacao.cabecalho.versaoBiblioteca.empty());
+  EXPECT_FALSE(gravacao.cabecalho.oculta);
+  // The idle run is one line; every other call one line of its own.
+  EXPECT_EQ(gravacao.registros.size(), rastro.size() - 299);
+  EXPECT_EQ(std::count_if(gravacao.registros.begin(), gravacao.registros.end(),
+                          [](const kova::formato::Registro& registro) { return registro.repeticoes == 300; }),
+            1);
+  // Each thread's calls in their order, with their times.
+  std::map<std::uint32_t, std::vector<kova::Chamada>> chamadasPorThread;
+  for (const kova::Chamada& chamada : rastro) chamadasPorThread[chamada.thread].push_back(chamada);
+  const auto gravadasPorThread = PorThread(gravacao);
+  ASSERT_EQ(gravadasPorThread.size(), 2u);
+  EXPECT_EQ(chamadasPorThread[GetCurrentThreadId()].size(), 2402u);
+  for (const auto& [thread, chamadas] : chamadasPorThread) {
+    SCOPED_TRACE("thread " + std::to_string(thread));
+    ASSERT_TRUE(gravadasPorThread.contains(thread));
+    const auto& gravadas = gravadasPorThread.at(thread);
+    ASSERT_EQ(gravadas.size(), chamadas.size());
+    for (std::size_t i = 0; i < chamadas.size(); ++i) {
+      kova::formato::Registro esperado = kova::RegistroDaChamada(chamadas[i]);
+      const kova::formato::Registro& gravada = gravadas[i].registro;
+      if (gravadas[i].primeira) {  // the control interface gives whole milliseconds, the file tenths
+        EXPECT_GE(gravada.milissegundos, esperado.milissegundos) << i;
+        EXPECT_LT(gravada.milissegundos, esperado.milissegundos + 1.05) << i;
+      }
+      esperado.milissegundos = gravada.milissegundos;
+      ASSERT_EQ(gravada, esperado) << i;
+    }
+  }
   EXPECT_NE(gravado.find("\tEscreveDisplay\t0, \"a\\tb\\rc\"\t1\r\n"), std::string::npos);
 
   // The same file held open by someone else: after the overwrite question,
@@ -907,7 +1036,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   EXPECT_TRUE(ConteudoDoArquivo(caminho) == gravado) << "the file was changed";
   const std::deque<kova::Chamada> depois = Rastro();
   EXPECT_EQ(depois.size(), rastro.size() + ChamadasAoLado::kChamadas);
-  EXPECT_EQ(kova::TextoDoArquivo(depois), kova::TextoDoArquivo(antesDaCaixaFechar));
+  EXPECT_EQ(Textos(depois), Textos(antesDaCaixaFechar));
   DeleteFileW(caminho.c_str());
 }
 
