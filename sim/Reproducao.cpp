@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "FormatoPainel.h"
+#include "Series.h"
 
 namespace kova {
 namespace {
@@ -59,9 +60,13 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t ag
   if (!(ritmo_.fator > 0)) ritmo_.imediata = true;
   const auto& registros = gravacao_.registros;
   estados_.assign(registros.size(), Estado::kPendente);
+  aposVazia_.assign(registros.size(), false);
   quando_.assign(registros.size(), 0);
   numeros_.assign(registros.size(), 0);
   long ancora = -1;
+  // Per thread: the calls other than reads since its last empty read; none
+  // when its last read gave a byte.
+  std::map<std::uint32_t, std::size_t> desdeVazia;
   for (std::size_t i = 0; i < registros.size(); ++i) {
     const formato::Registro& registro = registros[i];
     const int terminal = TerminalDoRegistro(registro);
@@ -70,14 +75,23 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t ag
       if (EhByte(registro)) {
         const double base = ancora >= 0 ? registros[ancora].milissegundos : 0;
         fila.push_back({i, ancora, std::max(registro.milissegundos - base, 0.0)});
+        desdeVazia.erase(registro.thread);
       } else {
         estados_[i] = Estado::kFeita;  // reads that found nothing stand for time only
+        desdeVazia[registro.thread] = 0;
       }
       continue;
     }
+    if (const auto vazia = desdeVazia.find(registro.thread); vazia != desdeVazia.end()) {
+      aposVazia_[i] = ++vazia->second < formato::Series::kChamadasPorCiclo;
+    }
     const auto funcao = static_cast<KovaSimFuncao>(registro.funcao);
     filas_[{registro.funcao, NomeiaTerminal(funcao) ? terminal : -1}].registros.push_back(i);
-    ancora = static_cast<long>(i);
+    if (registro.repeticoes > 1) {
+      estados_[i] = Estado::kCiclo;  // idle polling: time, not an anchor
+    } else {
+      ancora = static_cast<long>(i);
+    }
   }
 }
 
@@ -129,44 +143,65 @@ int Reproducao::Atende(const Chamada& chamada, std::string_view textoInteiro, st
   const int terminal = NomeiaTerminal(chamada.funcao) ? chamada.argumentos[0] : -1;
   int resultado = chamada.resultado;
   const auto encontrada = filas_.find({chamada.funcao, terminal});
-  Fila* fila = encontrada != filas_.end() ? &encontrada->second : nullptr;
-  if (fila != nullptr) {
-    while (fila->cabeca < fila->registros.size() && estados_[fila->registros[fila->cabeca]] != Estado::kPendente)
-      ++fila->cabeca;
-  }
-  if (fila == nullptr || fila->cabeca == fila->registros.size()) {
+  if (encontrada == filas_.end()) {
     ++desviadas_;
     Anota(Tipo::kSemGravacao, alcance_, TextoDaChamada(chamada));
   } else {
+    Fila& fila = encontrada->second;
     const auto& registros = gravacao_.registros;
-    const std::size_t fim = std::min(fila->registros.size(), fila->cabeca + kBusca);
+    const auto estado = [&](std::size_t j) { return estados_[fila.registros[j]]; };
+    while (fila.cabeca < fila.registros.size() && estado(fila.cabeca) != Estado::kPendente &&
+           estado(fila.cabeca) != Estado::kCiclo)
+      ++fila.cabeca;
+    // The recorded twin: at the head (idle cycles passed over), the line the
+    // program repeats after an empty read, or a few lines further.
+    const std::size_t fim = std::min(fila.registros.size(), fila.cabeca + kBusca);
     std::size_t igual = fim;
-    for (std::size_t j = fila->cabeca; j < fim && igual == fim; ++j) {
-      const std::size_t registro = fila->registros[j];
-      if (estados_[registro] == Estado::kPendente && Iguais(registros[registro], chamada, textoInteiro)) igual = j;
+    std::size_t primeiraPendente = fim;
+    for (std::size_t j = fila.cabeca; j < fim && igual == fim; ++j) {
+      const Estado esse = estado(j);
+      if (esse != Estado::kPendente && esse != Estado::kCiclo) continue;
+      if (Iguais(registros[fila.registros[j]], chamada, textoInteiro)) igual = j;
+      if (esse == Estado::kPendente && primeiraPendente == fim) primeiraPendente = j;
     }
-    if (igual == fim) {
+    const bool naCabeca = igual != fim && primeiraPendente >= igual;
+    const bool repete =
+        !naCabeca && fila.repetivel >= 0 && Iguais(registros[fila.repetivel], chamada, textoInteiro);
+    if (naCabeca || (!repete && igual != fim)) {
+      resultado = Confere(fila, igual, agora);
+    } else if (repete) {
+      ++conferidas_;
+      resultado = registros[fila.repetivel].resultado;
+    } else if (primeiraPendente != fim) {
       ++desviadas_;
-      const std::size_t gravada = fila->registros[fila->cabeca];
+      const std::size_t gravada = fila.registros[primeiraPendente];
       Usa(gravada, Estado::kOutra, agora);
       Anota(Tipo::kOutrosArgumentos, static_cast<long>(gravada), TextoDaChamada(chamada));
     } else {
-      for (std::size_t j = fila->cabeca; j < igual; ++j) {
-        const std::size_t passada = fila->registros[j];
-        if (estados_[passada] != Estado::kPendente) continue;
-        estados_[passada] = Estado::kSaltada;
-        Anota(Tipo::kNuncaFeita, static_cast<long>(passada), {});
-      }
-      ++conferidas_;
-      const std::size_t gravada = fila->registros[igual];
-      Usa(gravada, Estado::kFeita, agora);
-      resultado = registros[gravada].resultado;
+      ++desviadas_;
+      Anota(Tipo::kSemGravacao, alcance_, TextoDaChamada(chamada));
     }
   }
   Chamada respondida = chamada;
   respondida.resultado = resultado;
   Lembra(TextoDaChamada(respondida));
   return resultado;
+}
+
+int Reproducao::Confere(Fila& fila, std::size_t j, std::uint32_t agora) {
+  for (std::size_t passada = fila.cabeca; passada < j; ++passada) {
+    const std::size_t registro = fila.registros[passada];
+    if (estados_[registro] != Estado::kPendente) continue;
+    estados_[registro] = Estado::kSaltada;
+    Anota(Tipo::kNuncaFeita, static_cast<long>(registro), {});
+  }
+  ++conferidas_;
+  const std::size_t gravada = fila.registros[j];
+  const bool ciclo = estados_[gravada] == Estado::kCiclo;
+  Usa(gravada, ciclo ? Estado::kCiclo : Estado::kFeita, agora);
+  fila.cabeca = ciclo ? j : j + 1;
+  fila.repetivel = ciclo || aposVazia_[gravada] ? static_cast<long>(gravada) : -1;
+  return gravacao_.registros[gravada].resultado;
 }
 
 bool Reproducao::Iguais(const formato::Registro& gravado, const Chamada& chamada, std::string_view texto) const {

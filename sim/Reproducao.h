@@ -23,6 +23,12 @@
 //   and the report names it. A byte whose anchor the program skipped (it
 //   reads the terminal where the recording read it only after that call) is
 //   released from the read that stands in for the skipped call.
+// - Idle polling stands for time, not for a count of calls: a recorded line
+//   of an idle cycle (a call repeated after each empty read, counted on one
+//   line, formato/Series.h) answers any number of the same call, none
+//   included, and no byte is tied to it. A program that repeats the call it
+//   made right after an empty read gets the same answer again. So a
+//   recording made at one polling rate replays at another.
 #pragma once
 
 #include <cstddef>
@@ -83,7 +89,8 @@ class Reproducao {
   std::string Relatorio(std::string_view nomeDaGravacao) const;
 
  private:
-  enum class Estado { kPendente, kFeita, kOutra, kSaltada };
+  // kCiclo: a line of an idle cycle, made any number of times.
+  enum class Estado { kPendente, kFeita, kOutra, kSaltada, kCiclo };
   enum class Tipo { kOutrosArgumentos, kSemGravacao, kNuncaFeita };
   // A byte a terminal sent, released by time after its anchor.
   struct Byte {
@@ -96,6 +103,7 @@ class Reproducao {
   struct Fila {
     std::vector<std::size_t> registros;
     std::size_t cabeca = 0;
+    long repetivel = -1;  // the line last matched when it came right after an empty read
   };
   struct Desvio {
     std::uint64_t numero;  // the program's call it stands at (from 1)
@@ -112,6 +120,9 @@ class Reproducao {
 
   bool Iguais(const formato::Registro& gravado, const Chamada& chamada, std::string_view texto) const;
   void Usa(std::size_t registro, Estado estado, std::uint32_t agora);
+  // The program's call answered from a recorded line: the line `j` of the
+  // fila, the pending lines before it counted as never made.
+  int Confere(Fila& fila, std::size_t j, std::uint32_t agora);
   void Anota(Tipo tipo, long registro, std::string feita);
   void Lembra(std::string texto);
   void SaltaAte(std::size_t ancora, std::uint32_t agora);
@@ -128,6 +139,7 @@ class Reproducao {
   std::uint32_t inicio_;
 
   std::vector<Estado> estados_;
+  std::vector<bool> aposVazia_;         // a call that came right after an empty read of its thread
   std::vector<double> quando_;          // the replay's time each recorded call was made
   std::vector<std::uint64_t> numeros_;  // the program's call number that made it; 0 none
   std::map<std::pair<int, int>, Fila> filas_;

@@ -13,6 +13,7 @@
 #include "Gravacao.h"
 #include "Rede.h"
 #include "Reproducao.h"
+#include "Series.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ struct Programa {
   bool consultaOutroTerminal = false;
   std::size_t teclasLidas = 1000;  // stops reading keys after this many
   std::uint32_t pausaAntesDoLeitor = 0;  // ms the operator takes before the reader is armed
+  bool ecoaVazia = false;  // an empty text on the display after each read that finds nothing
 
   std::string lidos;  // every byte read, in order
   std::uint32_t armadoEm = 0;
@@ -50,6 +52,7 @@ struct Programa {
           chegadas.push_back(agora);
           return byte;
         }
+        if (ecoaVazia) rede.EscreveDisplay(kT, "");
         agora += periodo;
       }
     };
@@ -78,24 +81,13 @@ struct Programa {
   }
 };
 
-// The trace as a recording: one record a call, a run of reads that found
-// nothing on one terminal in one record.
+// The trace as a recording, idle polling folded as the recorder folds it.
 kova::formato::Gravacao GravacaoDoRastro(const Rede& rede, bool oculta = false) {
   kova::formato::Gravacao gravacao;
   gravacao.cabecalho.oculta = oculta;
-  for (const kova::Chamada& chamada : rede.Chamadas()) {
-    auto& registros = gravacao.registros;
-    const bool vazia = chamada.funcao == KovaSim_LerBuffer && chamada.resultado == 0;
-    if (vazia && !registros.empty()) {
-      auto& anterior = registros.back();
-      if (anterior.funcao == KovaSim_LerBuffer && anterior.resultado == 0 && anterior.argumentos[0] == chamada.argumentos[0]) {
-        ++anterior.repeticoes;
-        anterior.duracao = chamada.milissegundos - anterior.milissegundos;
-        continue;
-      }
-    }
-    registros.push_back(kova::RegistroDaChamada(chamada));
-  }
+  kova::formato::Series series;
+  for (const kova::Chamada& chamada : rede.Chamadas()) series.Recebe(kova::RegistroDaChamada(chamada), gravacao.registros);
+  series.Encerra(gravacao.registros);
   return gravacao;
 }
 
@@ -107,8 +99,9 @@ struct Gravada {
   Programa programa;
   kova::formato::Gravacao gravacao;
 
-  explicit Gravada(std::uint32_t periodo = 10, bool oculta = false) {
+  explicit Gravada(std::uint32_t periodo = 10, bool oculta = false, bool ecoaVazia = false) {
     programa.periodo = periodo;
+    programa.ecoaVazia = ecoaVazia;
     std::uint32_t esperaTeclado = 0;
     bool teclas[3] = {};
     bool codigo = false;
@@ -160,6 +153,64 @@ TEST(Reproducao, TheRecordingReplaysAtAnotherPollingPeriodWithoutDivergence) {
     EXPECT_EQ(situacao.linha, situacao.linhas);
     EXPECT_EQ(replay.Relatorio().rfind(Reproducao::kSemDesvios, 0), 0u) << replay.Relatorio();
     EXPECT_NE(replay.Relatorio().find("desviadas: 0 \xB7 n\xE3o usadas: 0"), std::string::npos);
+  }
+}
+
+// Idle polling stands for time: the empty reads, and the empty echo after
+// each, folded into cycles at one polling period, answer a program that
+// polls at another (more repeats, fewer, or none at once) from the
+// recording, with nothing strayed and nothing unused; an echo the recording
+// never had still strays.
+TEST(Reproducao, IdleCyclesAnswerAnyNumberOfRepeats) {
+  struct Caso {
+    std::uint32_t gravado, reproduzido;
+    bool ecoGravado, ecoReproduzido;
+    Ritmo ritmo;
+    std::uint64_t desviadas;
+  };
+  const Caso casos[] = {
+      {100, 10, true, true, {}, 0},          {10, 100, true, true, {}, 0},
+      {10, 10, true, true, {}, 0},           {250, 10, true, true, {}, 0},
+      {10, 250, true, true, {}, 0},          {100, 10, true, true, {2.0, false}, 0},
+      {10, 100, true, true, {1.0, true}, 0}, {100, 10, false, true, {}, 1},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE("gravada a " + std::to_string(caso.gravado) + " ms" + (caso.ecoGravado ? " com eco" : "") +
+                 ", reproduzida a " + std::to_string(caso.reproduzido) + " ms" + (caso.ecoReproduzido ? " com eco" : "") +
+                 (caso.ritmo.imediata ? " imediata" : " fator " + std::to_string(caso.ritmo.fator)));
+    const Gravada gravada(caso.gravado, false, caso.ecoGravado);
+    auto gravacao = gravada.gravacao;
+    // The recorded echoes answered 0, so that the replay's answers show
+    // where they come from.
+    bool eco = false;
+    for (auto& registro : gravacao.registros) {
+      if (registro.funcao != KovaSim_EscreveDisplay || !registro.texto.empty()) continue;
+      registro.resultado = 0;
+      eco = eco || registro.repeticoes > 1;
+    }
+    EXPECT_EQ(eco, caso.ecoGravado) << "the echo folded into the idle cycles";
+
+    Reproduzida replay(gravacao, caso.ritmo);
+    Programa programa;
+    programa.periodo = caso.reproduzido;
+    programa.ecoaVazia = caso.ecoReproduzido;
+    programa.Executa(replay.rede, replay.agora);
+
+    EXPECT_EQ(programa.lidos, gravada.programa.lidos);
+    const auto situacao = replay.Replay().Situacao();
+    EXPECT_EQ(situacao.naoUsadas, 0u) << replay.Relatorio();
+    if (caso.desviadas == 0) {
+      EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
+      EXPECT_EQ(situacao.conferidas, replay.rede.TotalChamadas());
+      for (const kova::Chamada& chamada : replay.rede.Chamadas())
+        if (chamada.funcao == KovaSim_EscreveDisplay && chamada.texto.empty()) {
+          ASSERT_EQ(chamada.resultado, 0) << "an echo answered by the simulation";
+        }
+    } else {
+      EXPECT_GE(situacao.desviadas, caso.desviadas);
+      EXPECT_NE(replay.Relatorio().find("  Veio:    EscreveDisplay(0, \"\")"), std::string::npos)
+          << replay.Relatorio();
+    }
   }
 }
 
