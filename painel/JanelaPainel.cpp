@@ -8,6 +8,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "ArquivoDoRastro.h"
 #include "BibliotecaDoSistema.h"
@@ -21,6 +22,7 @@
 #include "Texto1252.h"
 #include "TextoDoErro.h"
 #include "TextoJanela.h"
+#include "TextoUtf8.h"
 #include "VersaoDoArquivo.h"
 
 namespace kova::painel {
@@ -173,16 +175,23 @@ void Painel::CriaControles() {
   for (const wchar_t* codigo : CodigosDeExemplo())
     SendMessageW(Controle(kCodigo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(codigo));
   SendMessageW(Controle(kCodigo), CB_SETCURSEL, 0, 0);
+  for (const OpcaoDeRitmo& opcao : RitmosDaReproducao())
+    SendMessageW(Controle(kRitmo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(opcao.texto));
+  SendMessageW(Controle(kRitmo), CB_SETCURSEL, 0, 0);
   SendMessageW(Controle(kChamadas), LB_SETHORIZONTALEXTENT, Escala(kLarguraDaLista), 0);
 }
 
 void Painel::Comando(int id, int notificacao) {
-  if (id == kSalvar) {
-    // The Save dialog, and the box that names a file it could not write, are
-    // modal loops: they never run under the model's lock (Rede.h), so the
-    // program's calls go on while they are open.
+  if (id == kSalvar || id == kAbrir) {
+    // The Save and Open dialogs, and the boxes that name a file they could
+    // not use, are modal loops: they never run under the model's lock
+    // (Rede.h), so the program's calls go on while they are open.
     if (notificacao != BN_CLICKED) return;
-    Salva();
+    if (id == kSalvar) {
+      Salva();
+    } else {
+      Abre();
+    }
   } else if (!ComandoNoModelo(id, notificacao)) {
     return;
   }
@@ -239,6 +248,9 @@ bool Painel::ComandoNoModelo(int id, int notificacao) {
         break;
       case kAplicarCusto:
         rede_.DefineCustoChamada(static_cast<std::uint32_t>(NumeroDoCampo(kCusto)));
+        break;
+      case kEncerrar:
+        rede_.EncerraReproducao();
         break;
       default:
         return false;
@@ -368,9 +380,51 @@ void Painel::Salva() {
   }
   const DWORD erro = GravaArquivo(caminho, texto);
   if (erro == ERROR_SUCCESS) return;
-  const std::wstring mensagem =
-      L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + win::TextoDoErro(erro);
-  MessageBoxW(janela_, mensagem.c_str(), L"Painel do terminal virtual KOVA", MB_OK | MB_ICONERROR);
+  Avisa(L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + win::TextoDoErro(erro));
+}
+
+// Reads the recording chosen in the Open dialog and replays it at the speed
+// the selector shows; a file that cannot be read, or is no recording this
+// program reads, gives a box that says why, and nothing changes.
+void Painel::Abre() {
+  const auto dialogoAbrir =
+      win::FuncaoDoSistema<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+  if (dialogoAbrir == nullptr) return;
+  std::wstring caminho(MAX_PATH * 4, L'\0');
+  OPENFILENAMEW dialogo{};
+  dialogo.lStructSize = sizeof dialogo;
+  dialogo.hwndOwner = janela_;
+  dialogo.lpstrFilter = kFiltroDeGravacoes;
+  dialogo.lpstrFile = caminho.data();
+  dialogo.nMaxFile = static_cast<DWORD>(caminho.size());
+  dialogo.lpstrTitle = L"Abrir uma gravação para reproduzir";
+  dialogo.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (!dialogoAbrir(&dialogo)) return;
+  caminho.resize(caminho.find(L'\0'));
+
+  std::string texto;
+  if (const DWORD erro = LeArquivo(caminho, texto); erro != ERROR_SUCCESS) {
+    Avisa(L"Não foi possível ler o arquivo\n" + caminho + L"\n\n" + win::TextoDoErro(erro));
+    return;
+  }
+  auto lida = formato::LeGravacao(texto);
+  if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida)) {
+    Avisa(L"O arquivo não é uma gravação que se possa reproduzir\n" + caminho + L"\n\nLinha " +
+          std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
+    return;
+  }
+  const auto indice = SendMessageW(Controle(kRitmo), CB_GETCURSEL, 0, 0);
+  const auto ritmos = RitmosDaReproducao();
+  const Ritmo ritmo = indice >= 0 && static_cast<std::size_t>(indice) < ritmos.size() ? ritmos[indice].ritmo : Ritmo{};
+  {
+    const auto trava = rede_.Trava();
+    rede_.Reproduz(std::move(std::get<formato::Gravacao>(lida)), ritmo);
+  }
+  Atualiza(true);
+}
+
+void Painel::Avisa(const std::wstring& texto) {
+  MessageBoxW(janela_, texto.c_str(), L"Painel do terminal virtual KOVA", MB_OK | MB_ICONERROR);
 }
 
 // The number typed in a field of digits; 0 when it is empty.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +80,9 @@ class Painel {
   int ValorDoRuido() const;
 
   void Salva();
+  void Abre();
+  // A box that tells the operator what went wrong (outside the model's lock).
+  void Avisa(const std::wstring& texto);
   SIZE TamanhoDaJanela(Forma forma) const;
   void DefineForma(Forma forma);
 
@@ -87,6 +91,7 @@ class Painel {
   void AtualizaDisplay(const Terminal& terminal);
   void AtualizaPorta(int id, const Terminal& terminal, char porta);
   void AcrescentaChamadas();
+  void AtualizaReproducao();
 
   Rede& rede_;
   HWND janela_ = nullptr;

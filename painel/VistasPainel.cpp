@@ -9,6 +9,7 @@
 #include "FormatoPainel.h"
 #include "JanelaPainel.h"
 #include "Protocolo.h"
+#include "Reproducao.h"
 #include "Texto1252.h"
 #include "TextoJanela.h"
 
@@ -48,7 +49,26 @@ void Painel::Atualiza(bool forcar) {
   AtualizaFalhas(terminal);
   AtualizaPorta(kSerial1, terminal, device::kSerial1);
   AtualizaPorta(kSerial2, terminal, device::kSerial2);
+  AtualizaReproducao();
   AcrescentaChamadas();
+}
+
+// The replay's place in its recording and its first divergence.
+void Painel::AtualizaReproducao() {
+  const Reproducao* reproducao = rede_.ReproducaoEmCurso();
+  if (reproducao == nullptr) {
+    DefineTexto(Controle(kEstadoReproducao), L"Reprodução: nenhuma gravação");
+    DefineTexto(Controle(kDesvio), L"");
+    return;
+  }
+  const SituacaoDaReproducao situacao = reproducao->Situacao();
+  DefineTexto(Controle(kEstadoReproducao),
+              L"Reprodução: linha " + std::to_wstring(situacao.linha) + L" de " + std::to_wstring(situacao.linhas) +
+                  L" · conferidas " + std::to_wstring(situacao.conferidas) + L" · desviadas " +
+                  std::to_wstring(situacao.desviadas) + L" · não usadas " + std::to_wstring(situacao.naoUsadas));
+  DefineTexto(Controle(kDesvio), situacao.primeiroDesvio.empty()
+                                     ? std::wstring(L"Sem desvios")
+                                     : L"Primeiro desvio: " + win::ParaJanela(situacao.primeiroDesvio));
 }
 
 void Painel::AtualizaDisplay(const Terminal& terminal) {

@@ -29,6 +29,7 @@
 #include "SimControl.h"
 #include "Texto1252.h"
 #include "TextoJanela.h"
+#include "TextoUtf8.h"
 
 namespace {
 
@@ -604,6 +605,54 @@ TEST_F(Painel, ToolWindowOfTheProgramsWindowWithoutATaskbarEntryOfItsOwn) {
   EXPECT_EQ(::Texto(painel_), L"Painel do terminal virtual KOVA");
 }
 
+int Dpi() {
+  const HDC tela = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(tela, LOGPIXELSY);
+  ReleaseDC(nullptr, tela);
+  return dpi;
+}
+
+// Every child of the full panel lies whole inside its client area and none
+// covers another (a group box holds its controls), at 100 % and scaled as
+// the panel scales its design for 125 %, 150 % and 200 %.
+TEST_F(Painel, EveryControlFitsTheWindowWithoutCoveringAnotherAtEveryScale) {
+  if (Dpi() != 96) GTEST_SKIP() << "the design's pixels are read at 100 %";
+  struct Filho {
+    int id;
+    RECT lugar;  // in the panel's client area
+  };
+  std::vector<Filho> filhos;
+  for (HWND filho = GetWindow(painel_, GW_CHILD); filho != nullptr; filho = GetWindow(filho, GW_HWNDNEXT)) {
+    wchar_t classe[16] = {};
+    GetClassNameW(filho, classe, 16);
+    const bool grupo = std::wstring(classe) == L"Button" && (GetWindowLongW(filho, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+    if (grupo || !IsWindowVisible(filho)) continue;
+    RECT lugar = Retangulo(filho);
+    MapWindowPoints(nullptr, painel_, reinterpret_cast<POINT*>(&lugar), 2);
+    filhos.push_back({GetDlgCtrlID(filho), lugar});
+  }
+  ASSERT_GT(filhos.size(), 50u);
+  for (const int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(std::to_string(dpi * 100 / 96) + "%");
+    auto escala = [dpi](const RECT& r) {
+      return RECT{MulDiv(r.left, dpi, 96), MulDiv(r.top, dpi, 96), MulDiv(r.left, dpi, 96) + MulDiv(r.right - r.left, dpi, 96),
+                  MulDiv(r.top, dpi, 96) + MulDiv(r.bottom - r.top, dpi, 96)};
+    };
+    const RECT cliente{0, 0, MulDiv(painel::kLarguraCliente, dpi, 96), MulDiv(painel::kAlturaCliente, dpi, 96)};
+    for (std::size_t i = 0; i < filhos.size(); ++i) {
+      const RECT a = escala(filhos[i].lugar);
+      RECT dentro{};
+      IntersectRect(&dentro, &a, &cliente);
+      EXPECT_TRUE(EqualRect(&dentro, &a)) << "control " << filhos[i].id << " leaves the window";
+      for (std::size_t j = i + 1; j < filhos.size(); ++j) {
+        const RECT b = escala(filhos[j].lugar);
+        RECT comum{};
+        EXPECT_FALSE(IntersectRect(&comum, &a, &b)) << "controls " << filhos[i].id << " and " << filhos[j].id << " overlap";
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // When the panel comes up by itself.
 
@@ -793,8 +842,8 @@ HWND EsperaDialogo(DWORD thread, HWND outro = nullptr) {
   return busca.achado;
 }
 
-// Types `caminho` into the standard Save dialog and presses its button.
-void SalvaComo(HWND dialogo, const std::wstring& caminho) {
+// Types `caminho` into the standard Save or Open dialog and presses its button.
+void EscolheNoDialogo(HWND dialogo, const std::wstring& caminho) {
   constexpr int kNomeExplorer = 0x47C;  // cmb13
   constexpr int kNomeAntigo = 0x480;    // edt1
   HWND nome = GetDlgItem(dialogo, kNomeExplorer);
@@ -941,7 +990,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   {
     ChamadasAoLado chamadas;
     if (!chamadas.Terminaram()) {
-      SalvaComo(salvar, caminho);  // lets them go on
+      EscolheNoDialogo(salvar, caminho);  // lets them go on
       FAIL() << "the calls waited for the Save dialog";
     }
     EXPECT_LT(chamadas.MaisLonga(), kRespostaImediata);
@@ -949,7 +998,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   }
   const std::deque<kova::Chamada> rastro = Rastro();
   ASSERT_EQ(rastro.size(), 2402u + ChamadasAoLado::kChamadas);
-  SalvaComo(salvar, caminho);
+  EscolheNoDialogo(salvar, caminho);
   // Messages sent to the panel are answered inside the dialog's own loop
   // too: wait for the dialog to go first.
   for (const ULONGLONG limite = GetTickCount64() + 10000; IsWindow(salvar) && GetTickCount64() < limite;)
@@ -1003,7 +1052,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   ASSERT_NE(ocupado, INVALID_HANDLE_VALUE);
   clica(painel::kSalvar);
   const HWND dialogo = EsperaDialogo(threadDoPainel);
-  SalvaComo(dialogo, caminho);
+  EscolheNoDialogo(dialogo, caminho);
   HWND pergunta = EsperaDialogo(threadDoPainel, dialogo);
   ASSERT_NE(pergunta, nullptr);
   ASSERT_NE(GetDlgItem(pergunta, IDYES), nullptr) << "the dialog asks before it replaces a file";
@@ -1040,11 +1089,137 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   DeleteFileW(caminho.c_str());
 }
 
-int Dpi() {
-  const HDC tela = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(tela, LOGPIXELSY);
-  ReleaseDC(nullptr, tela);
-  return dpi;
+// A recording of a short session, and the same with its fourth line cut.
+std::string GravacaoCurta(bool cortada) {
+  kova::formato::Cabecalho cabecalho;
+  cabecalho.versaoGravador = "1.0.0.0";
+  cabecalho.data = "2026-12-16 18:40:00";
+  cabecalho.biblioteca = "C:\\kova\\LUMQSB32.original.dll";
+  cabecalho.programa = "KovaBasico.exe";
+  auto registro = [](double milissegundos, const char* funcao, std::vector<int> argumentos, int resultado) {
+    kova::formato::Registro chamada;
+    chamada.milissegundos = milissegundos;
+    chamada.thread = 7;
+    chamada.funcao = kova::formato::NumeroDaFuncao(funcao);
+    chamada.argumentos = std::move(argumentos);
+    chamada.resultado = resultado;
+    return chamada;
+  };
+  kova::formato::Registro escreve = registro(2, "EscreveDisplay", {0}, 1);
+  escreve.temTexto = true;
+  escreve.texto = "Ola";
+  std::string texto = kova::formato::LinhaDoCabecalho(cabecalho) + "\r\n";
+  const kova::formato::Registro registros[] = {registro(1, "IniciaComunicacao", {}, 1), escreve,
+                                                registro(3, "LerBuffer", {0}, '5'), registro(4, "LimpaDisplay", {0}, 1)};
+  kova::formato::AcrescentaLinhas(registros, texto);
+  if (cortada) texto.resize(texto.find("\tLerBuffer") + 5);
+  return texto;
+}
+
+void GravaTexto(const std::wstring& caminho, const std::string& texto) {
+  HANDLE arquivo = CreateFileW(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(arquivo, INVALID_HANDLE_VALUE);
+  DWORD escritos = 0;
+  WriteFile(arquivo, texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr);
+  CloseHandle(arquivo);
+  ASSERT_EQ(escritos, texto.size());
+}
+
+// "Abrir gravação…" on a panel of its own thread: the recording chosen in
+// the Open dialog replays at the speed chosen beside it, the panel shows the
+// replay's place and its first divergence, "Encerrar" ends it. A damaged
+// recording gives a box with its line and what is wrong there, and the
+// replay in progress goes on as it was.
+TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReplaysItAndShowsItsPlaceOrNamesWhatIsWrong) {
+  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+  Lumarq_KOVA_FechaComunicacao();
+  const HWND janela = sim::PainelDoProcesso();
+  ASSERT_NE(janela, nullptr);
+  const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
+  ASSERT_NE(threadDoPainel, GetCurrentThreadId());
+  auto clica = [janela](int id) {
+    PostMessageW(janela, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(janela, id)));
+  };
+  auto espera = [janela] {
+    DWORD_PTR resposta = 0;
+    SendMessageTimeoutW(janela, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &resposta);
+  };
+  auto texto = [janela](int id) {
+    SendMessageW(janela, WM_TIMER, painel::kAtualiza, 0);
+    return Texto(GetDlgItem(janela, id));
+  };
+  auto abre = [&](const std::wstring& caminho) {
+    clica(painel::kAbrir);
+    const HWND dialogo = EsperaDialogo(threadDoPainel);
+    if (dialogo == nullptr) return dialogo;
+    EscolheNoDialogo(dialogo, caminho);
+    for (const ULONGLONG limite = GetTickCount64() + 10000; IsWindow(dialogo) && GetTickCount64() < limite;)
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    return dialogo;
+  };
+  std::wstring pasta(MAX_PATH, L'\0');
+  pasta.resize(GetTempPathW(MAX_PATH, pasta.data()));
+  const std::wstring boa = pasta + L"kova-gravacao-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  const std::wstring cortada = pasta + L"kova-cortada-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  GravaTexto(boa, GravacaoCurta(false));
+  GravaTexto(cortada, GravacaoCurta(true));
+  EXPECT_EQ(texto(painel::kEstadoReproducao), L"Reprodução: nenhuma gravação");
+
+  // At once: the byte comes at the first read after its anchor.
+  const HWND ritmo = GetDlgItem(janela, painel::kRitmo);
+  ASSERT_EQ(SendMessageW(ritmo, CB_GETCOUNT, 0, 0), 4);
+  SendMessageW(ritmo, CB_SETCURSEL, 3, 0);
+  EXPECT_EQ(Texto(ritmo), L"imediata");
+  ASSERT_NE(abre(boa), nullptr);
+  espera();
+  EXPECT_EQ(texto(painel::kEstadoReproducao),
+            L"Reprodução: linha 0 de 5 · conferidas 0 · desviadas 0 · não usadas 0");
+  EXPECT_EQ(Lumarq_KOVA_IniciaComunicacao(), 1);
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, "Ola"), 1);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(0), '5');
+  EXPECT_EQ(texto(painel::kEstadoReproducao),
+            L"Reprodução: linha 4 de 5 · conferidas 3 · desviadas 0 · não usadas 0");
+  EXPECT_EQ(texto(painel::kDesvio), L"Sem desvios");
+
+  // A damaged recording: a box with the line and the reason; the replay
+  // goes on where it was.
+  const auto lida = kova::formato::LeGravacao(GravacaoCurta(true));
+  ASSERT_TRUE(std::holds_alternative<kova::formato::ErroDeLeitura>(lida));
+  const auto& erro = std::get<kova::formato::ErroDeLeitura>(lida);
+  clica(painel::kAbrir);
+  const HWND dialogo = EsperaDialogo(threadDoPainel);
+  ASSERT_NE(dialogo, nullptr);
+  EscolheNoDialogo(dialogo, cortada);
+  HWND caixa = nullptr;
+  for (const ULONGLONG limite = GetTickCount64() + 10000; GetTickCount64() < limite;) {
+    caixa = EsperaDialogo(threadDoPainel, dialogo);
+    if (caixa != nullptr && caixa != dialogo) break;
+    caixa = nullptr;
+  }
+  ASSERT_NE(caixa, nullptr) << "no box";
+  wchar_t aviso[1024] = {};
+  GetDlgItemTextW(caixa, 0xFFFF, aviso, 1024);
+  EXPECT_NE(std::wstring(aviso).find(cortada), std::wstring::npos) << aviso;
+  EXPECT_NE(std::wstring(aviso).find(L"Linha " + std::to_wstring(erro.linha) + L": " + win::DeUtf8(erro.mensagem)),
+            std::wstring::npos)
+      << aviso;
+  PostMessageW(caixa, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  espera();
+  EXPECT_EQ(texto(painel::kEstadoReproducao),
+            L"Reprodução: linha 4 de 5 · conferidas 3 · desviadas 0 · não usadas 0");
+
+  // The program strays: another text on the display.
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, "Tchau"), 1);
+  EXPECT_NE(texto(painel::kEstadoReproducao).find(L"desviadas 1"), std::wstring::npos);
+  EXPECT_EQ(texto(painel::kDesvio).rfind(L"Primeiro desvio: ", 0), 0u) << texto(painel::kDesvio);
+  EXPECT_NE(texto(painel::kDesvio).find(L"Tchau"), std::wstring::npos) << texto(painel::kDesvio);
+
+  clica(painel::kEncerrar);
+  espera();
+  EXPECT_EQ(texto(painel::kEstadoReproducao), L"Reprodução: nenhuma gravação");
+  EXPECT_EQ(texto(painel::kDesvio), L"");
+  DeleteFileW(boa.c_str());
+  DeleteFileW(cortada.c_str());
 }
 
 // A screen too narrow for the panel on either side of the program's centred
