@@ -47,8 +47,15 @@ unsigned char ByteDaTecla(wchar_t caractere) {
 constexpr wchar_t kFiltroDeGravacoes[] =
     L"Gravações (*.txt)\0*.txt\0Todos os arquivos (*.*)\0*.*\0";
 
-// When the library was loaded, the moment a saved session begins.
-const std::string kDataDaCarga = win::DataDeAgora();
+SYSTEMTIME HoraLocal() {
+  SYSTEMTIME agora{};
+  GetLocalTime(&agora);
+  return agora;
+}
+
+// When the library was loaded, the moment a saved session begins (only
+// read from the clock here, at the loading: written out when saved).
+const SYSTEMTIME kCarga = HoraLocal();
 
 std::wstring NomeDoArquivo(const std::wstring& caminho) { return caminho.substr(caminho.rfind(L'\\') + 1); }
 
@@ -59,7 +66,7 @@ formato::Cabecalho CabecalhoDaSessao() {
   formato::Cabecalho cabecalho;
   cabecalho.versaoBiblioteca = win::VersaoDoArquivo(biblioteca);
   cabecalho.versaoGravador = cabecalho.versaoBiblioteca;
-  cabecalho.data = kDataDaCarga;
+  cabecalho.data = win::TextoDaData(kCarga);
   cabecalho.biblioteca = win::DaJanela(biblioteca);
   cabecalho.programa = win::DaJanela(NomeDoArquivo(win::CaminhoDoModulo(nullptr)));
   return cabecalho;
@@ -359,7 +366,8 @@ void Painel::Salva() {
       win::FuncaoDoSistema<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
   if (dialogoSalvar == nullptr) return;
   std::wstring caminho(MAX_PATH * 4, L'\0');
-  caminho.replace(0, 21, L"chamadas.gravacao.txt");
+  const std::wstring_view nomeProposto = L"chamadas.gravacao.txt";
+  caminho.replace(0, nomeProposto.size(), nomeProposto);
   OPENFILENAMEW dialogo{};
   dialogo.lStructSize = sizeof dialogo;
   dialogo.hwndOwner = janela_;

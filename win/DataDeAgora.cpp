@@ -1,17 +1,19 @@
 // The local date and time, written with the system's own formatting.
 #include "DataDeAgora.h"
 
-#include <windows.h>
-
 namespace win {
+
+std::string TextoDaData(const SYSTEMTIME& data) {
+  char texto[32];
+  wsprintfA(texto, "%04u-%02u-%02u %02u:%02u:%02u", data.wYear, data.wMonth, data.wDay, data.wHour, data.wMinute,
+            data.wSecond);
+  return texto;
+}
 
 std::string DataDeAgora() {
   SYSTEMTIME agora{};
   GetLocalTime(&agora);
-  char texto[32];
-  wsprintfA(texto, "%04u-%02u-%02u %02u:%02u:%02u", agora.wYear, agora.wMonth, agora.wDay, agora.wHour, agora.wMinute,
-            agora.wSecond);
-  return texto;
+  return TextoDaData(agora);
 }
 
 }  // namespace win
