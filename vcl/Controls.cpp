@@ -2,6 +2,8 @@
 // window and object, and the notifications a container hands to its children.
 #include "Controls.h"
 
+#include <unordered_map>
+
 #include "TextoDoErro.h"
 #include "TextoJanela.h"
 
@@ -18,13 +20,20 @@ int ProximoIdentificador() {
   return proximo++;
 }
 
-// The window property that carries a component's object: the one way from a
-// window of this layer to its object. A property, not GWLP_USERDATA: the
-// components are standard controls, and any window of the process (a message
-// box, the virtual terminal's panel) may be asked; one that is not ours has
-// no such property and answers nullptr. (The timer's hidden window, of a
-// class of our own that nothing else sees, keeps its object in GWLP_USERDATA.)
-constexpr wchar_t kPropriedadeObjeto[] = L"KovaComponente";
+// The one way from a window of this layer to its object: a table of the
+// thread's own, not a window property or GWLP_USERDATA. The components are
+// standard controls, and any window of the process (a message box, the
+// virtual terminal's panel) may be asked: one that is not ours is not in the
+// table and answers nullptr. The table answers in the process, where a window
+// property is a round trip to the window server on every WM_CTLCOLOR* and
+// WM_COMMAND of every control, hundreds of them before the window first
+// shows. A window is in the table of the thread that made it, which is the
+// only thread its messages reach. (The timer's hidden window, of a class of
+// our own that nothing else sees, keeps its object in GWLP_USERDATA.)
+std::unordered_map<HWND, TControl*>& Objetos() {
+  thread_local std::unordered_map<HWND, TControl*> objetos;
+  return objetos;
+}
 
 }  // namespace
 
@@ -40,7 +49,7 @@ TControl::TControl(const TLinhaDesign& linha, TWinControl* pai)
 TControl::~TControl() { SoltaJanela(); }
 
 void TControl::SoltaJanela() {
-  if (handle_ != nullptr && IsWindow(handle_)) RemovePropW(handle_, kPropriedadeObjeto);
+  if (handle_ != nullptr) Objetos().erase(handle_);
 }
 
 void TControl::CriaJanela(const wchar_t* classe, DWORD estilo, DWORD estiloEstendido) {
@@ -56,15 +65,13 @@ void TControl::CriaJanela(const wchar_t* classe, DWORD estilo, DWORD estiloEsten
 
 void TControl::AdotaJanela(HWND janela) {
   handle_ = janela;
-  SetPropW(janela, kPropriedadeObjeto, this);
+  Objetos()[janela] = this;
 }
 
 TControl* TControl::ObjetoDaJanela(HWND janela) {
-  if (janela == nullptr) return nullptr;
-  DWORD processo = 0;
-  GetWindowThreadProcessId(janela, &processo);
-  if (processo != GetCurrentProcessId()) return nullptr;
-  return static_cast<TControl*>(GetPropW(janela, kPropriedadeObjeto));
+  const auto& objetos = Objetos();
+  const auto achado = objetos.find(janela);
+  return achado != objetos.end() ? achado->second : nullptr;
 }
 
 std::wstring TControl::Caption() const { return win::TextoDaJanela(handle_); }

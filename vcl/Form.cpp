@@ -3,6 +3,7 @@
 #include "Form.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 #include "Application.h"
@@ -31,23 +32,50 @@ void RegistraClasse(const wchar_t* classe, WNDPROC procedimento) {
 }
 
 std::unique_ptr<TControl> CriaControle(const TLinhaDesign& linha, std::span<const TLinhaDesign> linhas,
-                                       TWinControl* pai) {
+                                       TWinControl* pai, bool abreGrupo) {
   switch (linha.tipo) {
     case TTipo::GroupBox: return std::make_unique<TGroupBox>(linha, pai);
     case TTipo::Label: return std::make_unique<TLabel>(linha, pai, EspacoDoRotulo(linha, linhas));
     case TTipo::Button: return std::make_unique<TButton>(linha, pai);
     case TTipo::Edit: return std::make_unique<TEdit>(linha, pai);
     case TTipo::Memo: return std::make_unique<TMemo>(linha, pai);
-    case TTipo::RadioButton: return std::make_unique<TRadioButton>(linha, pai);
+    case TTipo::RadioButton: return std::make_unique<TRadioButton>(linha, pai, abreGrupo);
     case TTipo::Form: break;
   }
   throw std::logic_error("a form cannot be a component");
 }
 
-bool EhRadio(HWND janela) { return dynamic_cast<TRadioButton*>(TControl::ObjetoDaJanela(janela)) != nullptr; }
+std::wstring_view NomeDoPai(const TLinhaDesign& linha) {
+  return linha.pai == nullptr ? std::wstring_view() : std::wstring_view(linha.pai);
+}
+
+// The rows in the order their windows are made. Windows visits the children
+// of a window in the order they were made (each new child goes below its
+// older siblings): each parent's children come in their tab order, then the
+// ones with no place in it (labels) in the rows' order; a group box's
+// children after the group box itself. The windows are then in their tab
+// order from the start, with no reordering after.
+std::vector<const TLinhaDesign*> OrdemDeCriacao(std::span<const TLinhaDesign> linhas) {
+  std::vector<const TLinhaDesign*> ordem;
+  std::vector<std::wstring_view> pais{std::wstring_view()};  // the form first
+  for (std::size_t proximo = 0; proximo < pais.size(); ++proximo) {
+    const std::size_t inicio = ordem.size();
+    for (const auto& linha : linhas)
+      if (NomeDoPai(linha) == pais[proximo]) ordem.push_back(&linha);
+    std::stable_sort(ordem.begin() + static_cast<std::ptrdiff_t>(inicio), ordem.end(),
+                     [](const TLinhaDesign* a, const TLinhaDesign* b) {
+                       const auto lugar = [](const TLinhaDesign* l) {
+                         return l->ordemTab == kSemOrdem ? INT_MAX : l->ordemTab;
+                       };
+                       return lugar(a) < lugar(b);
+                     });
+    for (std::size_t i = inicio; i < ordem.size(); ++i)
+      if (ordem[i]->tipo == TTipo::GroupBox) pais.emplace_back(ordem[i]->nome);
+  }
+  return ordem;
+}
 
 }  // namespace
-
 Exception ComponenteAusente(std::wstring_view nome) {
   return Exception(DaJanela(L"O componente \"" + std::wstring(nome) + L"\" não foi encontrado na janela."));
 }
@@ -66,10 +94,11 @@ TForm::TForm(const wchar_t* classe, const TLinhaDesign& linha)
   fonteNegrito_ = win::CriaFonte(kFonte, MulDiv(kAlturaFonte, dpi_, win::kDpiDoDesign), FW_BOLD);
   pincelCampo_ = win::Pincel(CreateSolidBrush(RGB(247, 255, 183)));
   RegistraClasse(classe, &TForm::Procedimento);
+  const RECT lugar = LugarNaArea(TamanhoDeDesign(), win::AreaDeTrabalho(Application->Handle()));
   if (CreateWindowExW(WS_EX_CONTROLPARENT, classe, linha.texto,
                       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
-                      linha.left, linha.top, Escala(linha.width), Escala(linha.height), Application->Handle(),
-                      nullptr, GetModuleHandleW(nullptr), this) == nullptr)
+                      lugar.left, lugar.top, lugar.right - lugar.left, lugar.bottom - lugar.top,
+                      Application->Handle(), nullptr, GetModuleHandleW(nullptr), this) == nullptr)
     throw JanelaNaoCriada(Name());
 }
 
@@ -88,12 +117,19 @@ HFONT TForm::Fonte(TEstiloFonte estilo) const {
 
 int TForm::Escala(int valor) const { return MulDiv(valor, dpi_, win::kDpiDoDesign); }
 
+SIZE TForm::TamanhoDeDesign() const { return SIZE{Escala(Design().width), Escala(Design().height)}; }
+
 void TForm::CriaComponentes(std::span<const TLinhaDesign> linhas) {
-  for (const auto& linha : linhas) {
-    TWinControl* pai = linha.pai == nullptr ? this : Componente<TWinControl>(linha.pai);
-    componentes_.push_back(CriaControle(linha, linhas, pai));
+  // A radio button that follows another one in its parent's tab order forms
+  // a group with it; every other control starts a group.
+  const TLinhaDesign* anterior = nullptr;
+  for (const TLinhaDesign* linha : OrdemDeCriacao(linhas)) {
+    TWinControl* pai = linha->pai == nullptr ? this : Componente<TWinControl>(linha->pai);
+    const bool mesmoPai = anterior != nullptr && NomeDoPai(*anterior) == NomeDoPai(*linha);
+    const bool abreGrupo = !mesmoPai || anterior->tipo != TTipo::RadioButton;
+    componentes_.push_back(CriaControle(*linha, linhas, pai, abreGrupo));
+    anterior = linha;
   }
-  OrdenaTab(linhas);
   rolagem_.MedeExtensao();
   rolagem_.Ajusta();
 }
@@ -103,42 +139,7 @@ void TForm::MostraFoco() {
   if (controle != nullptr && IsChild(Handle(), controle)) rolagem_.MostraControle(controle);
 }
 
-// Windows visits the children of a window in their z-order: put each
-// parent's children in their design tab order. A radio button that follows
-// another one forms a group with it; every other control starts a group.
-void TForm::OrdenaTab(std::span<const TLinhaDesign> linhas) {
-  std::vector<const TLinhaDesign*> ordenadas;
-  for (const auto& linha : linhas)
-    if (linha.ordemTab != kSemOrdem) ordenadas.push_back(&linha);
-  std::stable_sort(ordenadas.begin(), ordenadas.end(),
-                   [](const TLinhaDesign* a, const TLinhaDesign* b) { return a->ordemTab < b->ordemTab; });
-
-  std::vector<std::pair<const wchar_t*, HWND>> ultimoPorPai;
-  for (const TLinhaDesign* linha : ordenadas) {
-    HWND janela = Componente<TControl>(linha->nome)->Handle();
-    std::wstring_view pai = linha->pai == nullptr ? std::wstring_view() : linha->pai;
-    auto ultimo = std::find_if(ultimoPorPai.begin(), ultimoPorPai.end(),
-                               [&](const auto& par) { return std::wstring_view(par.first) == pai; });
-    HWND depoisDe = ultimo == ultimoPorPai.end() ? HWND_TOP : ultimo->second;
-    SetWindowPos(janela, depoisDe, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (ultimo == ultimoPorPai.end())
-      ultimoPorPai.emplace_back(linha->pai == nullptr ? L"" : linha->pai, janela);
-    else
-      ultimo->second = janela;
-
-    if (EhRadio(janela)) {
-      HWND anterior = depoisDe == HWND_TOP ? nullptr : depoisDe;
-      LONG_PTR estilo = GetWindowLongPtrW(janela, GWL_STYLE);
-      if (anterior == nullptr || !EhRadio(anterior)) SetWindowLongPtrW(janela, GWL_STYLE, estilo | WS_GROUP);
-    }
-  }
-}
-
 void TForm::Show() {
-  if (!jaMostrado_) {
-    ColocaNaArea(win::AreaDeTrabalho(Handle()));
-    jaMostrado_ = true;
-  }
   ShowWindow(Handle(), SW_SHOW);
   UpdateWindow(Handle());
 }
@@ -146,8 +147,7 @@ void TForm::Show() {
 // A window shrunk to the area shows the scroll bars it has at any size
 // smaller than its content (WM_SIZE).
 void TForm::ColocaNaArea(const RECT& area) {
-  const SIZE design{Escala(Design().width), Escala(Design().height)};
-  const RECT lugar = LugarNaArea(design, area);
+  const RECT lugar = LugarNaArea(TamanhoDeDesign(), area);
   SetWindowPos(Handle(), nullptr, lugar.left, lugar.top, lugar.right - lugar.left, lugar.bottom - lugar.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }

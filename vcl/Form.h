@@ -24,11 +24,12 @@ Exception ComponenteAusente(std::wstring_view nome);
 class TForm : public TWinControl {
  public:
   // `linha` is the form's own row (kind TTipo::Form): caption and outer size.
+  // The window is made in its place in the work area of the screen of the
+  // application's window, as ColocaNaArea would place it.
   TForm(const wchar_t* classe, const TLinhaDesign& linha);
   ~TForm() override;
 
-  // Makes the window visible; the first time, placed in the work area of
-  // its screen (ColocaNaArea).
+  // Makes the window visible.
   void Show();
   // Sizes and places the window in a work area as LugarNaArea says: at its
   // design size, centred, when it fits; otherwise no larger than the area,
@@ -67,7 +68,8 @@ class TForm : public TWinControl {
   }
 
  protected:
-  // Creates the components of the rows, in their order; parents come first.
+  // Creates the components of the rows, each parent's children in their tab
+  // order; parents come first.
   void CriaComponentes(std::span<const TLinhaDesign> linhas);
   // Points `membro` at the component called `nome`, of the member's own kind;
   // with `clique`, also binds the component's OnClick to that handler of the
@@ -93,7 +95,8 @@ class TForm : public TWinControl {
  private:
   static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
   LRESULT Mensagem(UINT mensagem, WPARAM wParam, LPARAM lParam);
-  void OrdenaTab(std::span<const TLinhaDesign> linhas);
+  // The outer size of the design, at the screen's scale.
+  SIZE TamanhoDeDesign() const;
   void FocaPrimeiraParada();
 
   std::vector<std::unique_ptr<TComponent>> componentes_;
@@ -102,7 +105,6 @@ class TForm : public TWinControl {
   win::Fonte fonteNegrito_;
   win::Pincel pincelCampo_;
   HWND focoSalvo_ = nullptr;
-  bool jaMostrado_ = false;
   TRolagem rolagem_;
 };
 

@@ -59,9 +59,8 @@ void TButton::Notificacao(WORD codigo) {
   if (codigo == BN_CLICKED) Click();
 }
 
-TRadioButton::TRadioButton(const TLinhaDesign& linha, TWinControl* pai) : TControl(linha, pai) {
-  // WS_GROUP is set once the tab order is known (TForm::OrdenaTab).
-  CriaJanela(L"Button", BS_AUTORADIOBUTTON, 0);
+TRadioButton::TRadioButton(const TLinhaDesign& linha, TWinControl* pai, bool abreGrupo) : TControl(linha, pai) {
+  CriaJanela(L"Button", BS_AUTORADIOBUTTON | (abreGrupo ? WS_GROUP : 0), 0);
   SendMessageW(Handle(), BM_SETCHECK, linha.marcado ? BST_CHECKED : BST_UNCHECKED, 0);
   AtualizaParadaTab();
 }

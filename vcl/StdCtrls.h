@@ -18,7 +18,8 @@ class TButton : public TControl {
 
 class TRadioButton : public TControl {
  public:
-  TRadioButton(const TLinhaDesign& linha, TWinControl* pai);
+  // abreGrupo: the first radio button of its group in the tab order.
+  TRadioButton(const TLinhaDesign& linha, TWinControl* pai, bool abreGrupo);
   bool Checked() const;
   void Notificacao(WORD codigo) override;
   // Of a radio pair, only the checked button is a tab stop.

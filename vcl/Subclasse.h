@@ -1,7 +1,7 @@
 // Subclassing a standard control: its window procedure is replaced by ours,
-// and each window keeps its own previous procedure (in a window property of
-// its own), so that every window goes back to the procedure it had, however
-// many windows of the class are subclassed and by whom.
+// and each window keeps its own previous procedure, so that every window goes
+// back to the procedure it had, however many windows of the class are
+// subclassed and by whom.
 #pragma once
 
 #include <windows.h>
