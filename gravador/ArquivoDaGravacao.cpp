@@ -45,7 +45,7 @@ std::wstring NaoPodeEscrever(const std::wstring& caminho, DWORD erro) {
 }  // namespace
 
 bool ArquivoDaGravacao::Abre(const std::wstring& pastaDoGravador, const std::wstring& programa, std::wstring& problema) {
-  caminho_ = Variavel(kVariavelArquivo);
+  caminho_ = win::Variavel(kVariavelArquivo);
   if (!caminho_.empty()) {
     arquivo_.reset(Cria(caminho_, CREATE_ALWAYS));
   } else {

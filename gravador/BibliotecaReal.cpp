@@ -46,7 +46,7 @@ constexpr const wchar_t* kSemResposta = L"\n\nSem ela, cada chamada devolve 0, c
 }  // namespace
 
 bool PodeCarregar() {
-  if (Variavel(kMarca) != kCarregando) return true;
+  if (win::Variavel(kMarca) != kCarregando) return true;
   SetEnvironmentVariableW(kMarca, kRecusou);
   return false;
 }
@@ -54,7 +54,7 @@ bool PodeCarregar() {
 BibliotecaReal CarregaBibliotecaReal(HMODULE proprio) {
   BibliotecaReal real;
   const std::wstring gravador = win::CaminhoDoModulo(proprio);
-  std::wstring pedido = Variavel(kVariavelBiblioteca);
+  std::wstring pedido = win::Variavel(kVariavelBiblioteca);
   if (pedido.empty()) pedido = gravador.substr(0, gravador.rfind(L'\\') + 1) + kNomeOriginal;
   real.caminho = CaminhoCompleto(pedido);
 
@@ -74,7 +74,7 @@ BibliotecaReal CarregaBibliotecaReal(HMODULE proprio) {
   SetEnvironmentVariableW(kMarca, kCarregando);
   real.modulo = LoadLibraryExW(real.caminho.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   const DWORD erro = GetLastError();
-  const bool outroGravador = Variavel(kMarca) == kRecusou;
+  const bool outroGravador = win::Variavel(kMarca) == kRecusou;
   SetEnvironmentVariableW(kMarca, nullptr);
   if (real.modulo == proprio || outroGravador) {
     real.modulo = nullptr;

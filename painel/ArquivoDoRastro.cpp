@@ -1,4 +1,4 @@
-// Puts the saved trace's text on disk, and takes a recording's text back.
+// Puts the saved trace's text on disk, in the file the operator chose.
 #include "ArquivoDoRastro.h"
 
 #include <algorithm>
@@ -18,20 +18,6 @@ DWORD GravaArquivo(const std::wstring& caminho, std::string_view texto) {
     texto.remove_prefix(escritos);
   }
   return ERROR_SUCCESS;
-}
-
-DWORD LeArquivo(const std::wstring& caminho, std::string& texto) {
-  const win::Arquivo arquivo(
-      CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!win::Aberto(arquivo)) return GetLastError();
-  texto.clear();
-  char bloco[1 << 14];
-  for (;;) {
-    DWORD lidos = 0;
-    if (!ReadFile(arquivo.get(), bloco, sizeof bloco, &lidos, nullptr)) return GetLastError();
-    if (lidos == 0) return ERROR_SUCCESS;
-    texto.append(bloco, lidos);
-  }
 }
 
 }  // namespace kova

@@ -8,7 +8,6 @@
 #include <climits>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "ArquivoDoRastro.h"
 #include "BibliotecaDoSistema.h"
@@ -19,10 +18,10 @@
 #include "FormatoPainel.h"
 #include "LugarDoPainel.h"
 #include "Protocolo.h"
+#include "ReproducaoNoProcesso.h"
 #include "Texto1252.h"
 #include "TextoDoErro.h"
 #include "TextoJanela.h"
-#include "TextoUtf8.h"
 #include "VersaoDoArquivo.h"
 
 namespace kova::painel {
@@ -391,9 +390,10 @@ void Painel::Salva() {
   Avisa(L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + win::TextoDoErro(erro));
 }
 
-// Reads the recording chosen in the Open dialog and replays it at the speed
-// the selector shows; a file that cannot be read, or is no recording this
-// program reads, gives a box that says why, and nothing changes.
+// Replays the recording chosen in the Open dialog at the speed the selector
+// shows, as KovaSim_Reproduz does (its report kept and written where the
+// environment says); a file that cannot be read, or is no recording this
+// library reads, gives a box that says why, and nothing changes.
 void Painel::Abre() {
   const auto dialogoAbrir =
       win::FuncaoDoSistema<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
@@ -410,23 +410,17 @@ void Painel::Abre() {
   if (!dialogoAbrir(&dialogo)) return;
   caminho.resize(caminho.find(L'\0'));
 
-  std::string texto;
-  if (const DWORD erro = LeArquivo(caminho, texto); erro != ERROR_SUCCESS) {
-    Avisa(L"Não foi possível ler o arquivo\n" + caminho + L"\n\n" + win::TextoDoErro(erro));
-    return;
-  }
-  auto lida = formato::LeGravacao(texto);
-  if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida)) {
-    Avisa(L"O arquivo não é uma gravação que se possa reproduzir\n" + caminho + L"\n\nLinha " +
-          std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
-    return;
-  }
   const auto indice = SendMessageW(Controle(kRitmo), CB_GETCURSEL, 0, 0);
   const auto ritmos = RitmosDaReproducao();
   const Ritmo ritmo = indice >= 0 && static_cast<std::size_t>(indice) < ritmos.size() ? ritmos[indice].ritmo : Ritmo{};
+  std::wstring problema;
   {
     const auto trava = rede_.Trava();
-    rede_.Reproduz(std::move(std::get<formato::Gravacao>(lida)), ritmo);
+    problema = reproducao::Inicia(rede_, caminho, ritmo);
+  }
+  if (!problema.empty()) {
+    Avisa(L"A gravação não pode ser reproduzida; nada mudou.\n\n" + problema);
+    return;
   }
   Atualiza(true);
 }

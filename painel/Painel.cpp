@@ -3,9 +3,9 @@
 // the program's window, shown, closed, and gone with the library.
 #include "Painel.h"
 
-#include <array>
 #include <mutex>
 
+#include "Ambiente.h"
 #include "Classe.h"
 #include "DisplayLcd.h"
 #include "JanelaPainel.h"
@@ -42,11 +42,7 @@ HWND CriaPainel(Rede& rede, HWND principal, bool dono) {
 }
 
 // The panel comes up unless the environment keeps it away with "0".
-bool RecusadoNoAmbiente() {
-  std::array<wchar_t, 4> valor{};
-  const DWORD tamanho = GetEnvironmentVariableW(kVariavelAmbiente, valor.data(), static_cast<DWORD>(valor.size()));
-  return tamanho == 1 && valor[0] == L'0';
-}
+bool RecusadoNoAmbiente() { return win::Variavel(kVariavelAmbiente) == L"0"; }
 
 }  // namespace
 

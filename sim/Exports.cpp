@@ -8,11 +8,15 @@
 #include <memory>
 #include <span>
 
+#include "Ambiente.h"
 #include "Barreira.h"
 #include "KovaSim.h"
 #include "LUMQSB32.h"
 #include "Painel.h"
 #include "Rede.h"
+#include "RedeDoProcesso.h"
+#include "ReproducaoNoProcesso.h"
+#include "Texto1252.h"
 #include "TravaDoSistema.h"
 
 namespace {
@@ -35,11 +39,17 @@ const double kMilissegundosPorTique = MilissegundosPorTique();
 // Milliseconds since the library was loaded, to a fraction of a millisecond.
 double DesdeACarga() { return static_cast<double>(Contador() - kCarga) * kMilissegundosPorTique; }
 
-kova::Rede& UnicaRede() {
-  static kova::Rede rede(DesdeACarga, kova::Rede::kLimiteChamadas, {}, std::make_unique<kova::SecaoCritica>(),
-                         [] { return static_cast<std::uint32_t>(GetCurrentThreadId()); });
+}  // namespace
+
+kova::Rede& kova::RedeDoProcesso() {
+  static Rede rede(DesdeACarga, Rede::kLimiteChamadas, {}, std::make_unique<SecaoCritica>(),
+                   [] { return static_cast<std::uint32_t>(GetCurrentThreadId()); });
   return rede;
 }
+
+namespace {
+
+kova::Rede& UnicaRede() { return kova::RedeDoProcesso(); }
 
 // The network with its lock held: an exported function uses it through a
 // temporary of this type, which keeps the lock until the end of the
@@ -57,9 +67,11 @@ class Travada {
 
 Travada Modelo() { return Travada(UnicaRede()); }
 
-// The network as the eleven library functions reach it: a call may bring up
-// the panel first (see Painel.h), before the lock is taken.
+// The network as the eleven library functions reach it: a call may start
+// the replay the environment names and bring up the panel first (see
+// ReproducaoNoProcesso.h and Painel.h), before the lock is taken.
 Travada Biblioteca() {
+  kova::reproducao::DoAmbiente(UnicaRede());
   kova::painel::AoChamarBiblioteca(UnicaRede());
   return Modelo();
 }
@@ -235,6 +247,43 @@ HWND KOVASIM_API KovaSim_MostraPainel() {
 }
 void KOVASIM_API KovaSim_FechaPainel() {
   Barreira([&] { kova::painel::Fecha(); });
+}
+
+int KOVASIM_API KovaSim_Reproduz(const char* caminho, double fator, char* erro, int tamanhoErro) {
+  return Barreira([&] {
+    std::wstring problema;
+    if (caminho == nullptr || *caminho == '\0') {
+      problema = L"Nenhuma grava\u00e7\u00e3o indicada.";
+    } else if (!(fator >= 0)) {
+      problema = L"A velocidade deve ser 0 (imediata) ou maior que 0.";
+    } else {
+      const kova::Ritmo ritmo{fator > 0 ? fator : 1.0, fator == 0};
+      problema = kova::reproducao::Inicia(*Modelo(), win::CaminhoCompleto(win::ParaJanela(caminho)), ritmo);
+    }
+    if (erro != nullptr && tamanhoErro > 0) {
+      const std::string texto = win::DaJanela(problema);
+      const std::size_t copiados = std::min(texto.size(), static_cast<std::size_t>(tamanhoErro - 1));
+      std::memcpy(erro, texto.data(), copiados);
+      erro[copiados] = '\0';
+    }
+    return problema.empty() ? 1 : 0;
+  });
+}
+
+int KOVASIM_API KovaSim_RelatorioReproducao(char* destino, int tamanho) {
+  return Barreira([&] {
+    const std::string relatorio = kova::reproducao::Relatorio(*Modelo());
+    if (destino != nullptr && tamanho > 0) {
+      const std::size_t copiados = std::min(relatorio.size(), static_cast<std::size_t>(tamanho - 1));
+      std::memcpy(destino, relatorio.data(), copiados);
+      destino[copiados] = '\0';
+    }
+    return static_cast<int>(relatorio.size());
+  });
+}
+
+void KOVASIM_API KovaSim_EncerraReproducao() {
+  Barreira([&] { Modelo()->EncerraReproducao(); });
 }
 
 }  // extern "C"

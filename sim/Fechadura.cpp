@@ -10,6 +10,7 @@ class MutexRecursivo final : public Fechadura {
  public:
   void lock() override { mutex_.lock(); }
   void unlock() override { mutex_.unlock(); }
+  bool try_lock() override { return mutex_.try_lock(); }
 
  private:
   std::recursive_mutex mutex_;

@@ -11,12 +11,14 @@ namespace kova {
 
 // Recursive: a thread that holds it may take it again (the panel reacts to
 // its own window messages while it holds it). lock() and unlock() are the
-// names std::unique_lock calls.
+// names std::unique_lock calls; try_lock takes it only when it is free (the
+// library's unloading at process end, when an ended thread may hold it).
 class Fechadura {
  public:
   virtual ~Fechadura() = default;
   virtual void lock() = 0;
   virtual void unlock() = 0;
+  virtual bool try_lock() = 0;
 };
 
 // The C++ library's recursive mutex, for plain programs.

@@ -112,4 +112,26 @@ void KOVASIM_API KovaSim_RecusaSerial(int enesima);
 HWND__* KOVASIM_API KovaSim_MostraPainel();  // the panel's window
 void KOVASIM_API KovaSim_FechaPainel();
 
+// Replaying a recording (the recorder's file, or the panel's "Salvar…"): from
+// now on the program's calls are answered as the recorded terminals
+// answered, and the replay notes where the program strays (sim/README.md).
+// The same starts by itself at the program's first library call when
+// KOVASIM_REPRODUZ names a recording (KOVASIM_VELOCIDADE: a factor or
+// "imediata"); when the replay ends (EncerraReproducao, Reinicia, another
+// replay, the library unloading) its report goes to the file that
+// KOVASIM_RELATORIO names, if any.
+// caminho: Windows-1252, like every text here. fator: how much faster than
+// recorded (1 as recorded, 2 twice as fast); 0 releases every byte at once.
+// 1 when the replay started; 0 with the reason in erro (Windows-1252,
+// zero-terminated, cut to tamanhoErro), and any replay in progress goes on.
+int KOVASIM_API KovaSim_Reproduz(const char* caminho, double fator, char* erro, int tamanhoErro);
+// The report of the replay in progress, or of the last one ended (empty
+// before any): Windows-1252, CR LF line ends, its first line beginning with
+// "Reprodução sem desvios" or "Reprodução com desvios". Copies up to
+// tamanho - 1 bytes and a zero; returns the whole report's length.
+int KOVASIM_API KovaSim_RelatorioReproducao(char* destino, int tamanho);
+// Ends the replay in progress (its report written); the simulation answers
+// alone again.
+void KOVASIM_API KovaSim_EncerraReproducao();
+
 }  // extern "C"

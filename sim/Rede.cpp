@@ -41,17 +41,24 @@ void Rede::Reinicia() {
   recusaSerial_ = 0;
   std::deque<Chamada>().swap(chamadas_);  // gives the memory back
   ultimoTerminal_ = -1;
-  reproducao_.reset();
+  EncerraReproducao();
   ++alteracoes_;
 }
 
-void Rede::Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo) {
+void Rede::Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar) {
+  EncerraReproducao();
   reproducao_ = std::make_unique<Reproducao>(std::move(gravacao), ritmo, AgoraEmMilissegundos());
+  aoEncerrar_ = std::move(aoEncerrar);
   ++alteracoes_;
 }
 
 void Rede::EncerraReproducao() {
-  reproducao_.reset();
+  if (!reproducao_) return;
+  // Taken out first, so that whatever aoEncerrar does finds no replay.
+  const std::unique_ptr<Reproducao> encerrada = std::move(reproducao_);
+  const AoEncerrar aoEncerrar = std::move(aoEncerrar_);
+  aoEncerrar_ = {};
+  if (aoEncerrar) aoEncerrar(*encerrada);
   ++alteracoes_;
 }
 

@@ -88,6 +88,8 @@ class Rede {
   // Held by every user of the network for the whole of one use.
   using Travamento = std::unique_lock<Fechadura>;
   Travamento Trava() const { return Travamento(*fechadura_); }
+  // The lock only when it is free (owns_lock() says whether it was).
+  Travamento TentaTravar() const { return Travamento(*fechadura_, std::try_to_lock); }
 
   // Back to the state at load (the clock stays; the cost goes back to 0; a
   // replay ends).
@@ -143,8 +145,10 @@ class Rede {
   // Replaying a recording (Reproducao.h): from now on the library calls are
   // answered from it, until EncerraReproducao or Reinicia. The terminals'
   // state goes on as the simulation has it, so the panel shows what the
-  // program did.
-  void Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo);
+  // program did. aoEncerrar runs, under the lock, with the replay as it
+  // ends: at EncerraReproducao, Reinicia, or the next Reproduz.
+  using AoEncerrar = std::function<void(const Reproducao&)>;
+  void Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
   void EncerraReproducao();
   // The replay in progress; null when there is none.
   const Reproducao* ReproducaoEmCurso() const { return reproducao_.get(); }
@@ -181,6 +185,7 @@ class Rede {
   int ultimoTerminal_ = -1;
   std::uint64_t alteracoes_ = 0;
   std::unique_ptr<Reproducao> reproducao_;
+  AoEncerrar aoEncerrar_;
 };
 
 }  // namespace kova

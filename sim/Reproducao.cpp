@@ -55,6 +55,18 @@ std::string Numero(double valor) {
 
 }  // namespace
 
+std::optional<Ritmo> RitmoDoTexto(std::string_view texto) {
+  if (texto == "imediata") return Ritmo{1.0, true};
+  std::string numero(texto);
+  std::replace(numero.begin(), numero.end(), ',', '.');
+  double fator = 0;
+  int lidos = 0;
+  if (numero.empty() || std::sscanf(numero.c_str(), "%lf%n", &fator, &lidos) != 1 ||
+      lidos != static_cast<int>(numero.size()) || !(fator > 0) || fator > 1e6)
+    return std::nullopt;
+  return Ritmo{fator, false};
+}
+
 Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t agora)
     : gravacao_(std::move(gravacao)), ritmo_(ritmo), inicio_(agora) {
   if (!(ritmo_.fator > 0)) ritmo_.imediata = true;

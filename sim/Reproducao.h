@@ -53,6 +53,17 @@ struct Ritmo {
   bool imediata = false;
 };
 
+// The speed as an operator writes it: "imediata", or a factor greater than
+// 0 ("2", "0.5" or "0,5"); no value for anything else.
+std::optional<Ritmo> RitmoDoTexto(std::string_view texto);
+
+// The environment that has the virtual terminal replay a recording from the
+// program's first library call: the recording, the speed (RitmoDoTexto; as
+// recorded when unset) and the file the report goes to when the replay ends.
+inline constexpr wchar_t kVariavelReproduz[] = L"KOVASIM_REPRODUZ";
+inline constexpr wchar_t kVariavelVelocidade[] = L"KOVASIM_VELOCIDADE";
+inline constexpr wchar_t kVariavelRelatorio[] = L"KOVASIM_RELATORIO";
+
 // Where the replay stands, for the panel and for the report's last line.
 struct SituacaoDaReproducao {
   std::size_t linha = 0;           // of the recording (the header is line 1) reached so far; 0 before any
@@ -65,9 +76,13 @@ struct SituacaoDaReproducao {
 
 class Reproducao {
  public:
-  // The first line of a report without divergence begins with this text.
-  static constexpr std::string_view kSemDesvios = "Reprodução sem desvios";
-  static constexpr std::string_view kComDesvios = "Reprodução com desvios";
+  // The first line of a report without divergence begins with this text
+  // (Windows-1252, as the whole report).
+  static constexpr std::string_view kSemDesvios = "Reprodu\xE7\xE3o sem desvios";
+  static constexpr std::string_view kComDesvios = "Reprodu\xE7\xE3o com desvios";
+  // ... and the first line of the report file when the recording could not
+  // be replayed at all (the reason on the next line).
+  static constexpr std::string_view kNaoReproduzida = "Grava\xE7\xE3o n\xE3o reproduzida";
 
   // agora: the model's clock when the replay starts.
   Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t agora);

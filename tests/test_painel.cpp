@@ -29,7 +29,7 @@
 #include "SimControl.h"
 #include "Texto1252.h"
 #include "TextoJanela.h"
-#include "TextoUtf8.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -1200,7 +1200,7 @@ TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReplaysItAndShowsItsPlaceOrNamesWhat
   wchar_t aviso[1024] = {};
   GetDlgItemTextW(caixa, 0xFFFF, aviso, 1024);
   EXPECT_NE(std::wstring(aviso).find(cortada), std::wstring::npos) << aviso;
-  EXPECT_NE(std::wstring(aviso).find(L"Linha " + std::to_wstring(erro.linha) + L": " + win::DeUtf8(erro.mensagem)),
+  EXPECT_NE(std::wstring(aviso).find(L", linha " + std::to_wstring(erro.linha) + L": " + win::DeUtf8(erro.mensagem)),
             std::wstring::npos)
       << aviso;
   PostMessageW(caixa, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);

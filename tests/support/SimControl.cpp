@@ -85,6 +85,22 @@ int CustoChamada() { return KOVASIM_FN(KovaSim_CustoChamada)(); }
 HWND MostraPainel() { return KOVASIM_FN(KovaSim_MostraPainel)(); }
 void FechaPainel() { KOVASIM_FN(KovaSim_FechaPainel)(); }
 
+bool Reproduz(const std::string& caminho, double fator, std::string& erro) {
+  char texto[1024] = {};
+  const bool iniciou = KOVASIM_FN(KovaSim_Reproduz)(caminho.c_str(), fator, texto, sizeof texto) == 1;
+  erro = texto;
+  return iniciou;
+}
+
+std::string RelatorioReproducao() {
+  const auto relatorio = KOVASIM_FN(KovaSim_RelatorioReproducao);
+  std::string texto(static_cast<std::size_t>(relatorio(nullptr, 0)), '\0');
+  relatorio(texto.data(), static_cast<int>(texto.size()) + 1);
+  return texto;
+}
+
+void EncerraReproducao() { KOVASIM_FN(KovaSim_EncerraReproducao)(); }
+
 HWND PainelDoProcesso(unsigned long processo) {
   struct Busca {
     DWORD processo;

@@ -63,6 +63,11 @@ int CustoChamada();
 // The panel: shown (created if need be) and brought up to date, or destroyed.
 HWND MostraPainel();
 void FechaPainel();
+// Replaying a recording: true when it started, else false with the reason in
+// erro; the report of the replay in progress or of the last one.
+bool Reproduz(const std::string& caminho, double fator, std::string& erro);
+std::string RelatorioReproducao();
+void EncerraReproducao();
 
 // The panel's window among the top-level windows of a process (tests in
 // other processes share the desktop, each with its own panel); nullptr when

@@ -1,0 +1,49 @@
+// Reading KovaReproduz's arguments and writing the program's command line.
+#include "Argumentos.h"
+
+namespace kova::reproduz {
+namespace {
+
+// The rules of CommandLineToArgvW and the C runtime: backslashes count only
+// before a quote.
+std::wstring Citado(const std::wstring& argumento) {
+  if (!argumento.empty() && argumento.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argumento;
+  std::wstring citado = L"\"";
+  std::size_t barras = 0;
+  for (const wchar_t caractere : argumento) {
+    if (caractere == L'\\') {
+      ++barras;
+      continue;
+    }
+    citado.append(caractere == L'"' ? barras * 2 + 1 : barras, L'\\');
+    barras = 0;
+    citado += caractere;
+  }
+  citado.append(barras * 2, L'\\');
+  return citado + L"\"";
+}
+
+}  // namespace
+
+std::optional<Pedido> LePedido(const std::vector<std::wstring>& argumentos) {
+  Pedido pedido;
+  std::size_t i = 0;
+  if (i < argumentos.size() && argumentos[i] == L"--velocidade") {
+    if (i + 1 >= argumentos.size()) return std::nullopt;
+    pedido.velocidade = argumentos[i + 1];
+    i += 2;
+  }
+  if (argumentos.size() < i + 2) return std::nullopt;
+  pedido.gravacao = argumentos[i];
+  pedido.programa = argumentos[i + 1];
+  pedido.argumentos.assign(argumentos.begin() + static_cast<std::ptrdiff_t>(i + 2), argumentos.end());
+  return pedido;
+}
+
+std::wstring LinhaDeComando(const Pedido& pedido) {
+  std::wstring linha = Citado(pedido.programa);
+  for (const std::wstring& argumento : pedido.argumentos) linha += L" " + Citado(argumento);
+  return linha;
+}
+
+}  // namespace kova::reproduz

@@ -1,0 +1,174 @@
+// KovaReproduz <gravação> <programa> [argumentos]: runs the program with the
+// virtual terminal beside this file (LUMQSB32.DLL) replaying the recording,
+// waits for it, prints the replay's report and exits
+//   0  the program made the recorded calls (no divergence),
+//   1  it strayed from the recording (the report names where),
+//   2  the recording, the speed or the program could not be used.
+// The program reaches our LUMQSB32.DLL through PATH, this folder first; a
+// LUMQSB32.DLL in the program's own folder would be loaded before it, so
+// that is refused.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Ambiente.h"
+#include "Argumentos.h"
+#include "Arquivo.h"
+#include "CaminhoDoModulo.h"
+#include "Gravacao.h"
+#include "Reproducao.h"
+#include "Texto1252.h"
+#include "TextoDoErro.h"
+#include "Utf8.h"
+
+namespace {
+
+namespace reproduz = kova::reproduz;
+using kova::Reproducao;
+
+constexpr int kSemDesvios = 0;
+constexpr int kComDesvios = 1;
+constexpr int kNaoReproduz = 2;
+
+constexpr wchar_t kUso[] =
+    L"Uso: KovaReproduz [--velocidade N|imediata] <grava\u00e7\u00e3o> <programa> [argumentos]\n"
+    L"Roda o programa contra a grava\u00e7\u00e3o no terminal virtual ao lado de KovaReproduz.exe.\n"
+    L"Sai com 0 quando o programa fez o gravado, 1 quando desviou (o relat\u00f3rio mostra onde),\n"
+    L"2 quando a grava\u00e7\u00e3o ou o programa n\u00e3o puderam ser usados.\n";
+
+void Escreve(FILE* saida, const std::string& bytes1252) {
+  std::fwrite(bytes1252.data(), 1, bytes1252.size(), saida);
+  std::fflush(saida);
+}
+
+int Recusa(const std::wstring& motivo) {
+  Escreve(stderr, win::DaJanela(L"KovaReproduz: " + motivo + L"\n"));
+  return kNaoReproduz;
+}
+
+std::wstring Pasta(const std::wstring& caminho) { return caminho.substr(0, caminho.find_last_of(L"\\/") + 1); }
+
+bool Existe(const std::wstring& caminho) {
+  const DWORD atributos = GetFileAttributesW(caminho.c_str());
+  return atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::variant<std::string, std::wstring> LeArquivo(const std::wstring& caminho) {
+  const win::Arquivo arquivo(CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!win::Aberto(arquivo)) return caminho + L": " + win::TextoDoErro(GetLastError());
+  std::string texto;
+  char bloco[65536];
+  DWORD lidos = 0;
+  while (ReadFile(arquivo.get(), bloco, sizeof bloco, &lidos, nullptr) && lidos > 0) texto.append(bloco, lidos);
+  return texto;
+}
+
+// The program's full path, as CreateProcess would find it (its own folder
+// matters: see above).
+std::wstring CaminhoDoPrograma(const std::wstring& programa) {
+  std::wstring caminho(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD tamanho = SearchPathW(nullptr, programa.c_str(), L".exe", static_cast<DWORD>(caminho.size()),
+                                      caminho.data(), nullptr);
+    if (tamanho == 0) return {};
+    if (tamanho < caminho.size()) {
+      caminho.resize(tamanho);
+      return caminho;
+    }
+    caminho.resize(tamanho);
+  }
+}
+
+std::wstring RelatorioTemporario() {
+  wchar_t pasta[MAX_PATH + 1] = {};
+  wchar_t arquivo[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, pasta);
+  if (GetTempFileNameW(pasta, L"kvr", 0, arquivo) == 0) return {};
+  return arquivo;
+}
+
+int Executa(const reproduz::Pedido& pedido) {
+  if (!pedido.velocidade.empty() && !kova::RitmoDoTexto(win::ParaUtf8(pedido.velocidade)))
+    return Recusa(L"a velocidade \u201c" + pedido.velocidade + L"\u201d n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.");
+
+  const std::wstring gravacao = win::CaminhoCompleto(pedido.gravacao);
+  const auto arquivo = LeArquivo(gravacao);
+  if (const auto* erro = std::get_if<std::wstring>(&arquivo))
+    return Recusa(L"a grava\u00e7\u00e3o n\u00e3o p\u00f4de ser lida: " + *erro);
+  const auto lida = kova::formato::LeGravacao(std::get<std::string>(arquivo));
+  if (const auto* erro = std::get_if<kova::formato::ErroDeLeitura>(&lida))
+    return Recusa(gravacao + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
+
+  const std::wstring nossaPasta = Pasta(win::CaminhoDoModulo(nullptr));
+  if (!Existe(nossaPasta + L"LUMQSB32.DLL"))
+    return Recusa(L"o terminal virtual (LUMQSB32.DLL) n\u00e3o est\u00e1 ao lado de KovaReproduz.exe, em " + nossaPasta);
+  const std::wstring programa = CaminhoDoPrograma(pedido.programa);
+  if (programa.empty()) return Recusa(L"o programa " + pedido.programa + L" n\u00e3o foi encontrado.");
+  const std::wstring pastaDoPrograma = Pasta(programa);
+  if (CompareStringOrdinal(pastaDoPrograma.c_str(), -1, nossaPasta.c_str(), -1, TRUE) != CSTR_EQUAL &&
+      Existe(pastaDoPrograma + L"LUMQSB32.DLL"))
+    return Recusa(L"a pasta do programa tem outra LUMQSB32.DLL (" + pastaDoPrograma +
+                  L"LUMQSB32.DLL), que o Windows carregaria no lugar do terminal virtual. Tire-a de l\u00e1 ou "
+                  L"copie o programa para outra pasta.");
+
+  const std::wstring relatorio = RelatorioTemporario();
+  if (relatorio.empty()) return Recusa(L"n\u00e3o foi poss\u00edvel criar o arquivo do relat\u00f3rio: " + win::TextoDoErro(GetLastError()));
+  SetEnvironmentVariableW(kova::kVariavelReproduz, gravacao.c_str());
+  SetEnvironmentVariableW(kova::kVariavelRelatorio, relatorio.c_str());
+  SetEnvironmentVariableW(L"KOVASIM_PAINEL", L"0");
+  if (!pedido.velocidade.empty()) SetEnvironmentVariableW(kova::kVariavelVelocidade, pedido.velocidade.c_str());
+  SetEnvironmentVariableW(L"PATH", (nossaPasta + L";" + win::Variavel(L"PATH")).c_str());
+
+  std::wstring linha = reproduz::LinhaDeComando(pedido);
+  STARTUPINFOW inicio{};
+  inicio.cb = sizeof inicio;
+  PROCESS_INFORMATION processo{};
+  if (!CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &inicio, &processo)) {
+    const DWORD erro = GetLastError();
+    DeleteFileW(relatorio.c_str());
+    return Recusa(L"o programa " + programa + L" n\u00e3o p\u00f4de ser iniciado: " + win::TextoDoErro(erro));
+  }
+  const win::Arquivo fioPrincipal(processo.hThread);
+  const win::Arquivo fimDoProcesso(processo.hProcess);
+  WaitForSingleObject(processo.hProcess, INFINITE);
+  DWORD saida = 0;
+  GetExitCodeProcess(processo.hProcess, &saida);
+
+  const auto texto = LeArquivo(relatorio);
+  DeleteFileW(relatorio.c_str());
+  const std::string* lido = std::get_if<std::string>(&texto);
+  if (lido == nullptr || lido->empty())
+    return Recusa(L"o programa terminou (c\u00f3digo " + std::to_wstring(saida) +
+                  L") sem relat\u00f3rio: n\u00e3o chamou a biblioteca, ou n\u00e3o carregou o terminal virtual.");
+  if (lido->rfind(Reproducao::kNaoReproduzida, 0) == 0) {
+    Escreve(stderr, *lido);
+    return kNaoReproduz;
+  }
+  Escreve(stdout, *lido);
+  if (lido->rfind(Reproducao::kSemDesvios, 0) == 0) return kSemDesvios;
+  if (lido->rfind(Reproducao::kComDesvios, 0) == 0) return kComDesvios;
+  return Recusa(L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de reprodu\u00e7\u00e3o.");
+}
+
+}  // namespace
+
+int main() {
+  // The report and the messages are Windows-1252 text.
+  SetConsoleOutputCP(1252);
+  int quantos = 0;
+  LPWSTR* lista = CommandLineToArgvW(GetCommandLineW(), &quantos);
+  std::vector<std::wstring> argumentos;
+  for (int i = 1; i < quantos; ++i) argumentos.emplace_back(lista[i]);
+  LocalFree(lista);
+  const auto pedido = reproduz::LePedido(argumentos);
+  if (!pedido) {
+    Escreve(stderr, win::DaJanela(kUso));
+    return kNaoReproduz;
+  }
+  return Executa(*pedido);
+}

@@ -1,0 +1,33 @@
+// The replay inside our LUMQSB32.DLL: started from the environment at the
+// program's first library call (Reproducao.h names the variables) or through
+// KovaSim_Reproduz; its report written, when it ends, where the environment
+// says, and kept for KovaSim_RelatorioReproducao.
+//
+// Every function but DoAmbiente runs with the network's lock held.
+#pragma once
+
+#include <string>
+
+#include "Rede.h"
+#include "Reproducao.h"
+
+namespace kova::reproducao {
+
+// Starts replaying the recording at `caminho`; an empty text, or why it
+// cannot (the file cannot be read, or is not a recording this library reads).
+std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo);
+
+// The report (Windows-1252, Reproducao::Relatorio) of the replay in progress,
+// or of the last one ended; empty before any.
+std::string Relatorio(const Rede& rede);
+
+// At every library call, before the lock: the first time, the replay the
+// environment names. A recording that cannot be replayed is told once: in
+// the report file, or in a box when no report file is named.
+void DoAmbiente(Rede& rede);
+
+// The library unloads: the replay ends and its report is written. At process
+// end an ended thread may hold the lock: then nothing is written.
+void AoDescarregar(Rede& rede, bool processoTerminando);
+
+}  // namespace kova::reproducao

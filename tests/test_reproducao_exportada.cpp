@@ -1,0 +1,140 @@
+// The replay through the virtual terminal's control functions, in the
+// process that calls the library: the recorded answers, the report kept and
+// written to the file the environment names, and a recording that cannot be
+// replayed refused with its reason.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Gravacao.h"
+#include "LUMQSB32.h"
+#include "Reproducao.h"
+#include "SimControl.h"
+#include "Texto1252.h"
+
+namespace {
+
+namespace formato = kova::formato;
+using kova::Reproducao;
+
+std::wstring Temporaria(const std::wstring& nome) {
+  wchar_t pasta[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, pasta);
+  return pasta + nome + L"-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+}
+
+void Escreve(const std::wstring& caminho, const std::string& texto) {
+  std::ofstream(std::filesystem::path(caminho), std::ios::binary) << texto;
+}
+
+std::string Le(const std::wstring& caminho) {
+  std::ostringstream texto;
+  texto << std::ifstream(std::filesystem::path(caminho), std::ios::binary).rdbuf();
+  return texto.str();
+}
+
+formato::Registro Linha(double ms, int funcao, std::vector<int> argumentos, int resultado, const char* texto = nullptr) {
+  formato::Registro registro;
+  registro.milissegundos = ms;
+  registro.funcao = funcao;
+  registro.argumentos = std::move(argumentos);
+  registro.temTexto = texto != nullptr;
+  if (texto != nullptr) registro.texto = texto;
+  registro.resultado = resultado;
+  return registro;
+}
+
+// Opening, a greeting the terminal refused (0), one key 50 ms after it.
+std::string Sessao() {
+  std::string texto = formato::LinhaDoCabecalho({}) + "\r\n";
+  for (const formato::Registro& registro :
+       {Linha(1, KovaSim_IniciaComunicacao, {}, 1), Linha(2, KovaSim_EscreveDisplay, {0}, 0, "Ol\xE1"),
+        Linha(52, KovaSim_LerBuffer, {0}, 'A')})
+    texto += formato::LinhaDoRegistro(registro) + "\r\n";
+  return texto;
+}
+
+class ReproducaoExportada : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::Reinicia();
+    Escreve(gravacao_, Sessao());
+    DeleteFileW(relatorio_.c_str());
+    SetEnvironmentVariableW(kova::kVariavelRelatorio, relatorio_.c_str());
+  }
+  void TearDown() override {
+    sim::Reinicia();
+    SetEnvironmentVariableW(kova::kVariavelRelatorio, nullptr);
+    DeleteFileW(gravacao_.c_str());
+    DeleteFileW(relatorio_.c_str());
+  }
+  const std::wstring gravacao_ = Temporaria(L"reproducao-exportada");
+  const std::wstring relatorio_ = Temporaria(L"reproducao-relatorio");
+  const std::string caminho_ = win::DaJanela(gravacao_);
+};
+
+TEST_F(ReproducaoExportada, TheProgramGetsTheRecordedAnswersAndTheReportIsWrittenWhenItEnds) {
+  std::string erro;
+  ASSERT_TRUE(sim::Reproduz(caminho_, 0, erro)) << erro;
+  EXPECT_EQ(erro, "");
+  EXPECT_EQ(Lumarq_KOVA_IniciaComunicacao(), 1);
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, "Ol\xE1"), 0) << "the recorded answer, not the simulation's";
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(0), 'A');
+  EXPECT_EQ(sim::RelatorioReproducao().rfind(Reproducao::kSemDesvios, 0), 0u) << sim::RelatorioReproducao();
+  EXPECT_EQ(Le(relatorio_), "") << "written when the replay ends";
+
+  sim::EncerraReproducao();
+  const std::string relatorio = sim::RelatorioReproducao();
+  EXPECT_EQ(relatorio.rfind(std::string(Reproducao::kSemDesvios) + ": " + win::DaJanela(gravacao_.substr(gravacao_.rfind(L'\\') + 1)), 0), 0u) << relatorio;
+  EXPECT_EQ(Le(relatorio_), relatorio);
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, "Ol\xE1"), 1) << "the simulation answers alone again";
+}
+
+TEST_F(ReproducaoExportada, ReiniciaEndsTheReplayWithItsReportNamingTheDivergence) {
+  std::string erro;
+  ASSERT_TRUE(sim::Reproduz(caminho_, 1, erro)) << erro;
+  Lumarq_KOVA_IniciaComunicacao();
+  Lumarq_KOVA_EscreveDisplay(0, "Oi");
+  sim::Reinicia();
+  const std::string relatorio = Le(relatorio_);
+  EXPECT_EQ(relatorio.rfind(Reproducao::kComDesvios, 0), 0u) << relatorio;
+  EXPECT_NE(relatorio.find("  Veio:    EscreveDisplay(0, \"Oi\")"), std::string::npos) << relatorio;
+  EXPECT_EQ(sim::RelatorioReproducao(), relatorio);
+}
+
+TEST_F(ReproducaoExportada, ARecordingThatCannotBeReplayedIsRefusedWithItsReason) {
+  struct Caso {
+    const char* nome;
+    std::string texto;  // of the file; none: no file
+    std::string motivo;
+  };
+  const std::string cabecalho = formato::LinhaDoCabecalho({}) + "\r\n";
+  std::string novo = formato::LinhaDoCabecalho({});
+  novo.replace(novo.find("\t1\t"), 3, "\t99\t");
+  const Caso casos[] = {
+      {"no file", {}, "reproducao-exportada"},
+      {"a line cut short", cabecalho + "12.0\t1\tEscreveDisplay\t0, \"Ol", "linha 2"},
+      {"a field that is not a number", cabecalho + "abc\t1\tIniciaComunicacao\t\t1\r\n", "linha 2"},
+      {"a newer version", novo + "\r\n", "linha 1"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    DeleteFileW(gravacao_.c_str());
+    if (!caso.texto.empty()) Escreve(gravacao_, caso.texto);
+    std::string erro;
+    EXPECT_FALSE(sim::Reproduz(caminho_, 1, erro));
+    EXPECT_NE(erro.find(caso.motivo), std::string::npos) << erro;
+    EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, "Ol\xE1"), 0) << "no replay: the simulation answers (communication closed)";
+  }
+  std::string erro;
+  EXPECT_FALSE(sim::Reproduz(caminho_, -1, erro));
+  EXPECT_FALSE(erro.empty());
+}
+
+}  // namespace
