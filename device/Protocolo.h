@@ -1,9 +1,14 @@
 // What the bytes and codes that pass between the system and the terminal
-// mean: the control bytes of its replies, the serial ports' letters and the
-// cursor styles of ComandoGenerico.
+// mean: the protocols of SelecionaProtocolo, the control bytes of its
+// replies, the serial ports' letters and the cursor styles of
+// ComandoGenerico.
 #pragma once
 
 namespace device {
+
+// The protocols SelecionaProtocolo takes; a terminal starts in the first.
+inline constexpr int kProtocoloStxEtx = 0;  // VT-100 (STX/ETX)
+inline constexpr int kProtocoloEsc = 1;     // VT-100 (ESC)
 
 // Control bytes.
 inline constexpr char kStx = 2;           // starts a framed reply (status, barcode/CMC-7 code)

@@ -10,8 +10,8 @@ namespace device {
 std::vector<std::string> FuncoesAusentes() {
   HMODULE biblioteca = GetModuleHandleW(L"LUMQSB32.DLL");
   std::vector<std::string> ausentes;
-  for (const std::string_view funcao : kFuncoes) {
-    const std::string nome(funcao);
+  for (const Funcao& funcao : kFuncoes) {
+    const std::string nome(funcao.nome);
     if (biblioteca == nullptr || GetProcAddress(biblioteca, nome.c_str()) == nullptr) ausentes.push_back(nome);
   }
   return ausentes;

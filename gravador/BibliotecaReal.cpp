@@ -88,7 +88,7 @@ BibliotecaReal CarregaBibliotecaReal(HMODULE proprio) {
 
   std::wstring faltam;
   for (std::size_t i = 0; i < device::kFuncoes.size(); ++i) {
-    const std::string nome(device::kFuncoes[i]);
+    const std::string nome(device::kFuncoes[i].nome);
     real.funcoes[i] = GetProcAddress(real.modulo, nome.c_str());
     if (real.funcoes[i] == nullptr) faltam += L"\n" + std::wstring(nome.begin(), nome.end());
   }

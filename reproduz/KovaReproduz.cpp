@@ -1,12 +1,13 @@
 // KovaReproduz <gravação> <programa> [argumentos]: runs the program with the
-// virtual terminal beside this file (LUMQSB32.DLL) replaying the recording,
+// virtual terminal (LUMQSB32.DLL beside this file, or in the release's
+// terminal-virtual folder: see TerminalVirtual.h) replaying the recording,
 // waits for it, prints the replay's report and exits
 //   0  the program made the recorded calls (no divergence),
 //   1  it strayed from the recording (the report names where),
 //   2  the recording, the speed or the program could not be used.
-// The program reaches our LUMQSB32.DLL through PATH, this folder first; a
-// LUMQSB32.DLL in the program's own folder would be loaded before it, so
-// that is refused.
+// The program reaches our LUMQSB32.DLL through PATH, the virtual terminal's
+// folder first; a LUMQSB32.DLL in the program's own folder or in the current
+// folder would be loaded before it, so that is refused.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -21,6 +22,7 @@
 #include "CaminhoDoModulo.h"
 #include "Gravacao.h"
 #include "Reproducao.h"
+#include "TerminalVirtual.h"
 #include "Texto1252.h"
 #include "TextoDoErro.h"
 #include "Utf8.h"
@@ -105,16 +107,18 @@ int Executa(const reproduz::Pedido& pedido) {
     return Recusa(gravacao + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
 
   const std::wstring nossaPasta = Pasta(win::CaminhoDoModulo(nullptr));
-  if (!Existe(nossaPasta + L"LUMQSB32.DLL"))
-    return Recusa(L"o terminal virtual (LUMQSB32.DLL) n\u00e3o est\u00e1 ao lado de KovaReproduz.exe, em " + nossaPasta);
+  const std::wstring pastaDoTerminal = reproduz::PastaDoTerminalVirtual(nossaPasta);
+  if (pastaDoTerminal.empty())
+    return Recusa(L"o terminal virtual (LUMQSB32.DLL) n\u00e3o est\u00e1 ao lado de KovaReproduz.exe nem em " +
+                  nossaPasta + L"..\\terminal-virtual");
   const std::wstring programa = CaminhoDoPrograma(pedido.programa);
   if (programa.empty()) return Recusa(L"o programa " + pedido.programa + L" n\u00e3o foi encontrado.");
-  const std::wstring pastaDoPrograma = Pasta(programa);
-  if (CompareStringOrdinal(pastaDoPrograma.c_str(), -1, nossaPasta.c_str(), -1, TRUE) != CSTR_EQUAL &&
-      Existe(pastaDoPrograma + L"LUMQSB32.DLL"))
-    return Recusa(L"a pasta do programa tem outra LUMQSB32.DLL (" + pastaDoPrograma +
-                  L"LUMQSB32.DLL), que o Windows carregaria no lugar do terminal virtual. Tire-a de l\u00e1 ou "
-                  L"copie o programa para outra pasta.");
+  for (const std::wstring& pasta : {Pasta(programa), win::CaminhoCompleto(L".\\")}) {
+    if (CompareStringOrdinal(pasta.c_str(), -1, pastaDoTerminal.c_str(), -1, TRUE) != CSTR_EQUAL &&
+        Existe(pasta + L"LUMQSB32.DLL"))
+      return Recusa(L"outra LUMQSB32.DLL (" + pasta + L"LUMQSB32.DLL), na pasta do programa ou na pasta atual, "
+                    L"seria carregada no lugar do terminal virtual. Tire-a de l\u00e1 ou rode o programa de outra pasta.");
+  }
 
   const std::wstring relatorio = RelatorioTemporario();
   if (relatorio.empty()) return Recusa(L"n\u00e3o foi poss\u00edvel criar o arquivo do relat\u00f3rio: " + win::TextoDoErro(GetLastError()));
@@ -122,7 +126,7 @@ int Executa(const reproduz::Pedido& pedido) {
   SetEnvironmentVariableW(kova::kVariavelRelatorio, relatorio.c_str());
   SetEnvironmentVariableW(L"KOVASIM_PAINEL", L"0");
   if (!pedido.velocidade.empty()) SetEnvironmentVariableW(kova::kVariavelVelocidade, pedido.velocidade.c_str());
-  SetEnvironmentVariableW(L"PATH", (nossaPasta + L";" + win::Variavel(L"PATH")).c_str());
+  SetEnvironmentVariableW(L"PATH", (pastaDoTerminal + L";" + win::Variavel(L"PATH")).c_str());
 
   std::wstring linha = reproduz::LinhaDeComando(pedido);
   STARTUPINFOW inicio{};

@@ -92,8 +92,8 @@ std::string TextoDaGravacao(const formato::Cabecalho& cabecalho, const std::dequ
 }
 
 std::string TextoDoProtocolo(int protocolo) {
-  if (protocolo == 0) return "VT-100 (STX/ETX)";
-  if (protocolo == 1) return "VT-100 (ESC)";
+  if (protocolo == device::kProtocoloStxEtx) return "VT-100 (STX/ETX)";
+  if (protocolo == device::kProtocoloEsc) return "VT-100 (ESC)";
   return std::to_string(protocolo) + " (desconhecido)";
 }
 

@@ -35,7 +35,7 @@ Rede::~Rede() = default;
 void Rede::Reinicia() {
   custoChamada_ = 0;
   aberta_ = false;
-  protocolo_ = 0;
+  protocolo_ = device::kProtocoloStxEtx;
   terminais_.clear();
   for (int numero = 0; numero < kTerminaisPadrao; ++numero) terminais_[numero].DefinePresente(true);
   recusaSerial_ = 0;
@@ -126,7 +126,7 @@ int Rede::FechaComunicacao() {
 
 int Rede::SelecionaProtocolo(int protocolo) {
   protocolo_ = protocolo;
-  const bool conhecido = protocolo == 0 || protocolo == 1;
+  const bool conhecido = protocolo == device::kProtocoloStxEtx || protocolo == device::kProtocoloEsc;
   return Registra(KovaSim_SelecionaProtocolo, {protocolo}, conhecido ? 1 : 0);
 }
 

@@ -36,6 +36,7 @@
 
 #include "Fechadura.h"
 #include "KovaSim.h"
+#include "Protocolo.h"
 #include "Terminal.h"
 
 namespace kova {
@@ -177,7 +178,7 @@ class Rede {
   std::uint32_t custoChamada_ = 0;
 
   bool aberta_ = false;
-  int protocolo_ = 0;
+  int protocolo_ = device::kProtocoloStxEtx;
   std::map<int, Terminal> terminais_;
   int recusaSerial_ = 0;  // EnviaSerial calls until the refused one; 0 none
   std::deque<Chamada> chamadas_;

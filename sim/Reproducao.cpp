@@ -125,9 +125,13 @@ std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t agora) {
     if (proximo.ancora >= 0 && estados_[proximo.ancora] == Estado::kPendente) {
       // The recording reads this terminal only after the anchor: a read here
       // stands where the program skipped it.
+      // A program still repeating the idle cycle it reached reads there, not
+      // where the skipped call stood: the cycle's read counts as before it.
       const auto& registros = gravacao_.registros;
+      long desde = alcance_ + 1;
+      while (desde > 0 && registros[static_cast<std::size_t>(desde - 1)].repeticoes > 1) --desde;
       bool lidaAntes = false;
-      for (long i = alcance_ + 1; i < proximo.ancora && !lidaAntes; ++i)
+      for (long i = desde; i < proximo.ancora && !lidaAntes; ++i)
         lidaAntes = EhLeitura(registros[i]) && TerminalDoRegistro(registros[i]) == terminal;
       if (!lidaAntes) SaltaAte(static_cast<std::size_t>(proximo.ancora), agora);
     }

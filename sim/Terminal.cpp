@@ -100,7 +100,9 @@ void Terminal::EnfileiraTexto(std::string_view texto) {
 }
 
 void Terminal::EnfileiraVersaoFirmware(int numero, int protocolo) {
-  const char* nomeProtocolo = protocolo == 0 ? "STX/ETX" : protocolo == 1 ? "ESC" : "desconhecido";
+  const char* nomeProtocolo = "desconhecido";
+  if (protocolo == device::kProtocoloStxEtx) nomeProtocolo = "STX/ETX";
+  if (protocolo == device::kProtocoloEsc) nomeProtocolo = "ESC";
   const std::string linhas[] = {
       Junta({"KOVA Basico - terminal ", std::to_string(numero)}),
       "Firmware: 2.10",

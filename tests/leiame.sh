@@ -11,7 +11,8 @@ falhas=0
 falha() { echo "$1"; falhas=$((falhas + 1)); }
 
 for frase in "KOVA Básico — exemplo de uso do micro-terminal" "Versão $versao" "terminal-virtual" \
-             "KovaBasico-$versao-win32.zip" "LUMQSB32.DLL" "LUMQSB32.original.dll" "KOVAGRAVA_OCULTA"; do
+             "KovaBasico-$versao-win32.zip" "LUMQSB32.DLL" "LUMQSB32.original.dll" "KOVAGRAVA_OCULTA" \
+             "KOVASIM_REPRODUZ" "gravador\\KovaReproduz.exe" "Abrir gravação…"; do
   grep -qF -- "$frase" <<<"$texto" || falha "missing: $frase"
 done
 

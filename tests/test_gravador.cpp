@@ -53,6 +53,17 @@ std::string LeArquivo(const std::wstring& caminho) {
   return texto;
 }
 
+bool EscreveArquivo(const std::wstring& caminho, const std::string& texto) {
+  const HANDLE arquivo =
+      CreateFileW(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (arquivo == INVALID_HANDLE_VALUE) return false;
+  DWORD escritos = 0;
+  const bool escrito = WriteFile(arquivo, texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr) &&
+                       escritos == texto.size();
+  CloseHandle(arquivo);
+  return escrito;
+}
+
 formato::Gravacao LeGravacao(const std::wstring& caminho) {
   auto lida = formato::LeGravacao(LeArquivo(caminho));
   if (auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
@@ -116,37 +127,57 @@ class Trecho {
   std::size_t inicio_ = 0;
 };
 
-class GravadorComOPrograma : public Formulario {};
+// A session of every function, the terminal's part in it (a keypad read, a
+// framed reply, a barcode, a refused serial byte) scripted on the virtual
+// terminal only while `terminal` is set: in a replay, the recording plays it.
+class GravadorComOPrograma : public Formulario {
+ protected:
+  void Sessao(bool terminal) {
+    Escreve(form().txtIdTerminal, L"0");
+    Clica(form().btnIniciaComunicacao);
+    Escreve(form().txtMensagem, L"Olá\t\"mundo\"\\");
+    Clica(form().btnEscreveDisplay);
+    Clica(form().btnLimpaDisplay);
+    Escreve(form().txtLinha, L"2");
+    Escreve(form().txtColuna, L"5");
+    Clica(form().btnPosicionaCursor);
+    Clica(form().btnStatus);
+    TicksAteParar();
+
+    Clica(form().btnLerTeclado);
+    Ticks(3);
+    if (terminal) sim::EnfileiraBytes(0, "12");
+    Ticks(5);
+    Clica(form().btnLerTeclado);
+
+    Clica(form().btnLerLeitor);
+    Ticks(3);
+    if (terminal) sim::Leitura(0, "7891234567895");
+    TicksAteParar();
+
+    Escreve(form().txtTexto, L"AB");
+    if (terminal) sim::RecusaSerial(2);
+    Clica(form().btnEnviar);
+    Clica(form().btnEncerraComunicacao);
+  }
+
+  // The calls as the program saw them, its idle polls left out (a read that
+  // found nothing, and the empty text the program echoes on the display after
+  // it): they stand for time, and a replay polls as often as it likes.
+  static std::map<Funcao, std::vector<Chamada>> Conteudo(std::map<Funcao, std::vector<Chamada>> porFuncao) {
+    for (auto& [funcao, chamadas] : porFuncao) {
+      if (funcao.first == formato::kLerBuffer)
+        std::erase_if(chamadas, [](const Chamada& chamada) { return std::get<2>(chamada) == 0; });
+      if (funcao.first == formato::kEscreveDisplay)
+        std::erase_if(chamadas, [](const Chamada& chamada) { return std::get<1>(chamada).empty(); });
+    }
+    return porFuncao;
+  }
+};
 
 TEST_F(GravadorComOPrograma, EveryCallOfASessionThroughTheWindowIsRecordedWithItsResult) {
   Trecho trecho;
-  Escreve(form().txtIdTerminal, L"0");
-  Clica(form().btnIniciaComunicacao);
-  Escreve(form().txtMensagem, L"Olá\t\"mundo\"\\");
-  Clica(form().btnEscreveDisplay);
-  Clica(form().btnLimpaDisplay);
-  Escreve(form().txtLinha, L"2");
-  Escreve(form().txtColuna, L"5");
-  Clica(form().btnPosicionaCursor);
-  Clica(form().btnStatus);  // the terminal's data: a framed reply read byte by byte
-  TicksAteParar();
-
-  Clica(form().btnLerTeclado);  // a keypad read: a few empty polls, two keys, more empty polls
-  Ticks(3);
-  sim::EnfileiraBytes(0, "12");
-  Ticks(5);
-  Clica(form().btnLerTeclado);
-
-  Clica(form().btnLerLeitor);  // a barcode read
-  Ticks(3);
-  sim::Leitura(0, "7891234567895");
-  TicksAteParar();
-
-  Escreve(form().txtTexto, L"AB");
-  sim::RecusaSerial(2);  // the second byte refused
-  Clica(form().btnEnviar);
-  Clica(form().btnEncerraComunicacao);
-
+  Sessao(true);
   const auto registros = trecho.Registros();
   EXPECT_EQ(PorFuncao(registros), PorFuncao(sim::Chamadas()));
   std::set<int> funcoes;
@@ -159,6 +190,43 @@ TEST_F(GravadorComOPrograma, EveryCallOfASessionThroughTheWindowIsRecordedWithIt
   EXPECT_NE(gravacao.cabecalho.biblioteca.find("LUMQSB32.original.dll"), std::string::npos);
   EXPECT_FALSE(gravacao.cabecalho.versaoBiblioteca.empty());
   EXPECT_FALSE(gravacao.cabecalho.oculta);
+}
+
+// Recorded through the recorder, then replayed by the virtual terminal behind
+// it with the same clicks and no terminal at all: the same log, the same
+// boxes, the same calls with the same answers, and a report with nothing
+// strayed and nothing unused.
+TEST_F(GravadorComOPrograma, ReplayedWithTheSameClicksTheProgramShowsAndCallsTheSame) {
+  Trecho trecho;
+  Sessao(true);
+  const auto registros = trecho.Registros();
+  const auto chamadas = Conteudo(PorFuncao(sim::Chamadas()));
+  const std::string log = form().mmoMensagem->Text();
+  const auto caixas = caixas_;
+  ASSERT_FALSE(log.empty());
+
+  formato::Gravacao gravacao{LeGravacao(kGravacao).cabecalho, registros};
+  std::string texto = formato::LinhaDoCabecalho(gravacao.cabecalho) + "\r\n";
+  for (const auto& registro : gravacao.registros) texto += formato::LinhaDoRegistro(registro) + "\r\n";
+  const std::wstring arquivo = Temporaria(L"gravador-sessao");
+  ASSERT_TRUE(EscreveArquivo(arquivo, texto));
+
+  Clica(form().btnLimpar);
+  caixas_.clear();
+  sim::Reinicia();
+  std::string erro;
+  ASSERT_TRUE(sim::Reproduz(std::string(arquivo.begin(), arquivo.end()), 0, erro)) << erro;
+  Sessao(false);
+  Lumarq_KOVA_FechaComunicacao();  // the last call of the recorded part
+  const std::string relatorio = sim::RelatorioReproducao();
+  sim::EncerraReproducao();
+  DeleteFileW(arquivo.c_str());
+
+  EXPECT_EQ(form().mmoMensagem->Text(), log);
+  EXPECT_EQ(caixas_, caixas);
+  EXPECT_EQ(Conteudo(PorFuncao(sim::Chamadas())), chamadas);
+  EXPECT_EQ(relatorio.rfind("Reprodu\xE7\xE3o sem desvios", 0), 0u) << relatorio;
+  EXPECT_NE(relatorio.find("desviadas: 0 \xB7 n\xE3o usadas: 0"), std::string::npos) << relatorio;
 }
 
 // With the keypad read on and nothing typed, the program polls a hundred

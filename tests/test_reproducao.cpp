@@ -227,6 +227,47 @@ TEST(Reproducao, TheCodeComesAsLongAfterArmingAsRecordedWhenTheProgramArmsLate) 
   EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
 }
 
+// A program that goes on polling after its last key (as the window does
+// until the operator ends the keypad read) repeats the recorded idle cycle:
+// the code the reader sent after the next call waits for that call, however
+// many polls, and at any speed.
+TEST(Reproducao, BytesTiedToALaterCallWaitForItWhileTheProgramPolls) {
+  const auto sessao = [](Rede& rede, std::uint32_t& agora, int polls, bool terminal) {
+    std::string lidos;
+    const auto le = [&] {
+      const int byte = rede.LerBuffer(kT);
+      if (byte != 0) lidos += static_cast<char>(byte);
+      else rede.EscreveDisplay(kT, "");
+      agora += 10;
+      return byte;
+    };
+    rede.IniciaComunicacao();
+    const unsigned char tecla = '1';
+    if (terminal) rede.EnfileiraBytes(kT, {&tecla, 1});
+    le();
+    for (int i = 0; i < polls; ++i) le();
+    rede.LeituraCodigoBarras(kT);
+    if (terminal) rede.Leitura(kT, "7");
+    for (int i = 0; i < 5; ++i) le();
+    rede.FechaComunicacao();
+    return lidos;
+  };
+  std::uint32_t agora = 1000;
+  Rede gravando{[&agora] { return agora; }};
+  const std::string lidos = sessao(gravando, agora, 5, true);
+  ASSERT_EQ(lidos, "1\x02" "7\x03");
+  const auto gravacao = GravacaoDoRastro(gravando);
+
+  for (const int polls : {0, 5, 50}) {
+    for (const Ritmo ritmo : {Ritmo{1.0, true}, Ritmo{1.0, false}}) {
+      SCOPED_TRACE(std::to_string(polls) + " polls" + (ritmo.imediata ? ", imediata" : ""));
+      Reproduzida replay(gravacao, ritmo);
+      EXPECT_EQ(sessao(replay.rede, replay.agora, polls, false), lidos);
+      EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
+    }
+  }
+}
+
 TEST(Reproducao, TheSpeedSetsHowLongTheBytesTakeAfterTheirCall) {
   struct Caso {
     Ritmo ritmo;

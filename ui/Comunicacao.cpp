@@ -1,5 +1,6 @@
 // Opening and closing communication with the terminals.
 #include "LUMQSB32.h"
+#include "Protocolo.h"
 #include "pasPrincipal.h"
 
 namespace {
@@ -19,7 +20,7 @@ void TfrmPrincipal::btnIniciaComunicacaoClick(vcl::TObject*) {
     return;
   }
   Lumarq_KOVA_IniciaComunicacao();
-  Lumarq_KOVA_SelecionaProtocolo(rdbVT100ESC->Checked() ? 1 : 0);
+  Lumarq_KOVA_SelecionaProtocolo(rdbVT100ESC->Checked() ? device::kProtocoloEsc : device::kProtocoloStxEtx);
 }
 
 void TfrmPrincipal::btnEncerraComunicacaoClick(vcl::TObject*) { EncerraComunicacao(*this); }

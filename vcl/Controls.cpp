@@ -10,7 +10,6 @@
 namespace vcl {
 namespace {
 
-constexpr COLORREF kCorCampo = RGB(247, 255, 183);
 constexpr COLORREF kCorNavy = RGB(0, 0, 128);
 
 // Control identifiers start above IDOK and IDCANCEL: the dialog navigation

@@ -19,6 +19,10 @@ namespace vcl {
 
 class TWinControl;
 
+// The background of the design's Campo colours (TCores::Campo): the edits'
+// field, painted by each control and by the form's brush behind it.
+inline constexpr COLORREF kCorCampo = RGB(247, 255, 183);
+
 // The error of a window that the system would not create: it names the
 // window (a component's design name, or the program's title for its taskbar
 // window) and gives the system's reason, read from the last error now.

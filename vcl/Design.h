@@ -8,7 +8,7 @@ namespace vcl {
 
 enum class TTipo { Form, GroupBox, Label, Button, Edit, Memo, RadioButton };
 enum class TEstiloFonte { Regular, Negrito };
-enum class TCores { FaceDeBotao, Campo };  // Campo: navy text on 247, 255, 183
+enum class TCores { FaceDeBotao, Campo };  // Campo: navy text on kCorCampo (Controls.h)
 enum class TCursor { Padrao, Mao };        // Mao: the pointing hand
 // The designed edge that a label sizing itself to its caption keeps: its
 // left (it grows to the right), or its right, for a label that ends just

@@ -92,7 +92,7 @@ TForm::TForm(const wchar_t* classe, const TLinhaDesign& linha)
     : TWinControl(linha, nullptr), dpi_(win::DpiDaTela()), rolagem_(*this, Escala(kPassoRolagem)) {
   fonteRegular_ = win::CriaFonte(kFonte, MulDiv(kAlturaFonte, dpi_, win::kDpiDoDesign), FW_NORMAL);
   fonteNegrito_ = win::CriaFonte(kFonte, MulDiv(kAlturaFonte, dpi_, win::kDpiDoDesign), FW_BOLD);
-  pincelCampo_ = win::Pincel(CreateSolidBrush(RGB(247, 255, 183)));
+  pincelCampo_ = win::Pincel(CreateSolidBrush(kCorCampo));
   RegistraClasse(classe, &TForm::Procedimento);
   const RECT lugar = LugarNaArea(TamanhoDeDesign(), win::AreaDeTrabalho(Application->Handle()));
   if (CreateWindowExW(WS_EX_CONTROLPARENT, classe, linha.texto,
