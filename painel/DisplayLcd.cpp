@@ -7,6 +7,7 @@
 
 #include "Classe.h"
 #include "Fonte.h"
+#include "ObjetoDaJanela.h"
 #include "Protocolo.h"
 #include "Tela.h"
 #include "Terminal.h"
@@ -53,8 +54,7 @@ struct Display {
   win::Pincel fundo{CreateSolidBrush(kFundo)};
 };
 
-// The display's window class is ours alone: GWLP_USERDATA carries its object.
-Display* DisplayDaJanela(HWND janela) { return reinterpret_cast<Display*>(GetWindowLongPtrW(janela, GWLP_USERDATA)); }
+Display* DisplayDaJanela(HWND janela) { return win::ObjetoDaJanela<Display>(janela); }
 
 // The two lines in a grid of fixed cells, the cursor under its cell (a block
 // that blinks for the blinking style), the focus rectangle when focused.
@@ -138,13 +138,15 @@ LRESULT Trata(Display& display, HWND janela, UINT mensagem, WPARAM wParam, LPARA
 LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
   // Nothing may escape into the message loop that dispatched this message.
   try {
-    if (mensagem == WM_NCCREATE) {
-      SetWindowLongPtrW(janela, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Display));
-    } else if (mensagem == WM_NCDESTROY) {
-      std::unique_ptr<Display> fim(DisplayDaJanela(janela));
-      SetWindowLongPtrW(janela, GWLP_USERDATA, 0);
+    // The window makes its own object (win::ObjetoDaJanela) and deletes it
+    // at WM_NCDESTROY.
+    std::unique_ptr<Display> aoCriar = mensagem == WM_NCCREATE ? std::make_unique<Display>() : nullptr;
+    Display* display = win::ObjetoDaJanela(janela, mensagem, aoCriar.release());
+    if (mensagem == WM_NCDESTROY) {
+      std::unique_ptr<Display> fim(display);
+    } else if (display != nullptr) {
+      return Trata(*display, janela, mensagem, wParam, lParam);
     }
-    if (Display* display = DisplayDaJanela(janela)) return Trata(*display, janela, mensagem, wParam, lParam);
   } catch (...) {
     if (mensagem == WM_NCCREATE) return FALSE;
   }

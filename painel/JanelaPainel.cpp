@@ -17,6 +17,7 @@
 #include "DisplayLcd.h"
 #include "FormatoPainel.h"
 #include "LugarDoPainel.h"
+#include "ObjetoDaJanela.h"
 #include "Protocolo.h"
 #include "ReproducaoNoProcesso.h"
 #include "Texto1252.h"
@@ -80,19 +81,18 @@ HINSTANCE Modulo() {
   return modulo;
 }
 
-Painel* PainelDaJanela(HWND janela) { return reinterpret_cast<Painel*>(GetWindowLongPtrW(janela, GWLP_USERDATA)); }
+Painel* PainelDaJanela(HWND janela) { return win::ObjetoDaJanela<Painel>(janela); }
 
 LRESULT CALLBACK Painel::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
-  if (mensagem == WM_NCCREATE) {
-    auto* dono = static_cast<std::unique_ptr<Painel>*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    Painel* painel = dono->release();
-    painel->janela_ = janela;
-    SetWindowLongPtrW(janela, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(painel));
-  }
-  Painel* painel = PainelDaJanela(janela);
+  // At WM_NCCREATE the window takes the object over from its creator's
+  // std::unique_ptr, whose address is CreateWindowExW's last argument.
+  Painel* aoCriar = nullptr;
+  if (mensagem == WM_NCCREATE)
+    aoCriar = static_cast<std::unique_ptr<Painel>*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams)->release();
+  Painel* painel = win::ObjetoDaJanela(janela, mensagem, aoCriar);
   if (painel == nullptr) return DefWindowProcW(janela, mensagem, wParam, lParam);
+  if (mensagem == WM_NCCREATE) painel->janela_ = janela;
   if (mensagem == WM_NCDESTROY) {
-    SetWindowLongPtrW(janela, GWLP_USERDATA, 0);
     HWND esperada = janela;
     janelaPainel.compare_exchange_strong(esperada, nullptr);
     delete painel;

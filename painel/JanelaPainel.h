@@ -42,8 +42,8 @@ inline std::atomic<HWND> janelaPainel = nullptr;
 // This DLL, whose window classes the panel uses.
 HINSTANCE Modulo();
 
-// The object behind the panel's window: GWLP_USERDATA carries it (the
-// window's class is ours alone), from WM_NCCREATE to WM_NCDESTROY.
+// The object behind the panel's window (win::ObjetoDaJanela), which owns it
+// from WM_NCCREATE and deletes it at WM_NCDESTROY.
 class Painel {
  public:
   explicit Painel(Rede& rede) : rede_(rede) {}

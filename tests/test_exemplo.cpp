@@ -16,6 +16,7 @@
 
 #include "ControlesPainel.h"
 #include "Eco.h"
+#include "LinhaDoDisplay.h"
 #include "Painel.h"
 #include "Protocolo.h"
 #include "SimControl.h"
@@ -28,8 +29,6 @@ using device::kEsc;
 using device::kEtx;
 using device::kStx;
 constexpr char kCodigo[] = "7891234567895";
-
-std::string Linha(const std::string& texto) { return texto + std::string(KovaSim_ColunasDisplay - texto.size(), ' '); }
 
 // What the operator does, one step at each wait of the example.
 std::vector<std::function<void()>> roteiro;

@@ -23,10 +23,12 @@
 #include "FormatoPainel.h"
 #include "Gravacao.h"
 #include "LUMQSB32.h"
+#include "LinhaDoDisplay.h"
 #include "Mensagens.h"
 #include "Painel.h"
 #include "Protocolo.h"
 #include "SimControl.h"
+#include "Tela.h"
 #include "Texto1252.h"
 #include "TextoJanela.h"
 #include "Utf8.h"
@@ -54,9 +56,6 @@ std::string Recebe(int terminal) {
   for (int n = sim::Pendentes(terminal); n > 0; --n) bytes += static_cast<char>(Lumarq_KOVA_LerBuffer(terminal));
   return bytes;
 }
-
-// A display line as the terminal shows it: the text, then blanks to 40 columns.
-std::wstring Linha(const std::wstring& texto) { return texto + std::wstring(40 - texto.size(), L' '); }
 
 // Stands in for the program's main window: a visible top-level window of
 // this thread.
@@ -605,18 +604,11 @@ TEST_F(Painel, ToolWindowOfTheProgramsWindowWithoutATaskbarEntryOfItsOwn) {
   EXPECT_EQ(::Texto(painel_), L"Painel do terminal virtual KOVA");
 }
 
-int Dpi() {
-  const HDC tela = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(tela, LOGPIXELSY);
-  ReleaseDC(nullptr, tela);
-  return dpi;
-}
-
 // Every child of the full panel lies whole inside its client area and none
 // covers another (a group box holds its controls), at 100 % and scaled as
 // the panel scales its design for 125 %, 150 % and 200 %.
 TEST_F(Painel, EveryControlFitsTheWindowWithoutCoveringAnotherAtEveryScale) {
-  if (Dpi() != 96) GTEST_SKIP() << "the design's pixels are read at 100 %";
+  if (win::DpiDaTela() != win::kDpiDoDesign) GTEST_SKIP() << "the design's pixels are read at 100 %";
   struct Filho {
     int id;
     RECT lugar;  // in the panel's client area
@@ -1259,11 +1251,11 @@ TEST_F(PainelPedidoNoAmbiente, FormButtonSwitchesBetweenCompactAndFull) {
   };
   auto clica = [janela] { SendMessageW(GetDlgItem(janela, painel::kForma), BM_CLICK, 0, 0); };
   EXPECT_EQ(win::TextoDaJanela(GetDlgItem(janela, painel::kForma)), L"Compacto");
-  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, Dpi(), 96));
+  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, win::DpiDaTela(), win::kDpiDoDesign));
 
   clica();
   EXPECT_EQ(win::TextoDaJanela(GetDlgItem(janela, painel::kForma)), L"Completo");
-  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaClienteCompacta, Dpi(), 96));
+  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaClienteCompacta, win::DpiDaTela(), win::kDpiDoDesign));
   for (int id : {painel::kChamadas, painel::kSalvar, painel::kSerial1, painel::kPresente})
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(janela, id))) << id;
   for (int id : {int{painel::kDisplay}, int{painel::kLer}, painel::kTecla + '5', int{painel::kEnviarCcd}, int{painel::kEstadoLeitor}})
@@ -1272,7 +1264,7 @@ TEST_F(PainelPedidoNoAmbiente, FormButtonSwitchesBetweenCompactAndFull) {
       << "the reader below the keypad";
 
   clica();
-  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, Dpi(), 96));
+  EXPECT_EQ(alturaCliente(), MulDiv(painel::kAlturaCliente, win::DpiDaTela(), win::kDpiDoDesign));
   for (int id : {painel::kChamadas, painel::kSalvar, painel::kSerial1, painel::kPresente})
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(janela, id))) << id;
 }

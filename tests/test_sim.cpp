@@ -18,6 +18,7 @@
 
 #include "Bytes.h"
 #include "LUMQSB32.h"
+#include "LinhaDoDisplay.h"
 #include "Protocolo.h"
 #include "Rede.h"
 #include "SimControl.h"
@@ -40,9 +41,6 @@ std::string Le(int terminal, int leituras) {
 
 // Everything queued for the terminal, pauses read as zero bytes.
 std::string LeTudo(int terminal) { return Le(terminal, sim::Pendentes(terminal)); }
-
-// A display line as the terminal shows it: the text, then blanks to 40 columns.
-std::string Linha(const std::string& texto) { return texto + std::string(kColunas - texto.size(), ' '); }
 
 std::string Branca() { return std::string(kColunas, ' '); }
 

@@ -1,4 +1,5 @@
 // The barcode/CMC-7 reading: its toggle and its tick routine.
+#include "DesignPrincipal.h"
 #include "LUMQSB32.h"
 #include "Leituras.h"
 #include "LinhaLeitura.h"
@@ -9,7 +10,6 @@ namespace {
 
 constexpr unsigned kIntervaloLeitor = 10;  // ms
 
-constexpr wchar_t kLegendaArmar[] = L"Ativar Leitura Código Barras/CMC-7";
 constexpr wchar_t kLegendaDesarmar[] = L"Desativar Leitura Código Barras/CMC-7";
 // The caption a reading leaves when it ends without a code.
 constexpr wchar_t kLegendaSemCodigo[] = L"Ativar Leitura Código Barras";
@@ -32,7 +32,7 @@ void AvisaFimSemCodigo(TfrmPrincipal& form, const wchar_t* texto, UINT icone) {
 void TfrmPrincipal::btnLerLeitorClick(vcl::TObject*) {
   ModoTeclado = false;
   if (Timer1->Enabled()) {
-    btnLerLeitor->SetCaption(kLegendaArmar);
+    btnLerLeitor->SetCaption(kLegendaLerLeitor);
     Timer1->SetEnabled(false);
     return;
   }

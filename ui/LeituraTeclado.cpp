@@ -1,5 +1,6 @@
 // The keyboard/CCD reading: its toggle and its tick routine.
 #include "Clock.h"
+#include "DesignPrincipal.h"
 #include "LUMQSB32.h"
 #include "Leituras.h"
 #include "pasPrincipal.h"
@@ -23,7 +24,7 @@ constexpr std::int64_t kOrcamentoTickUs = 45'000;
 void TfrmPrincipal::btnLerTecladoClick(vcl::TObject*) {
   ModoTeclado = true;
   if (Timer1->Enabled()) {
-    btnLerTeclado->SetCaption(L"Ativar Leitura Teclado/CCD");
+    btnLerTeclado->SetCaption(kLegendaLerTeclado);
     Timer1->SetEnabled(false);
     return;
   }

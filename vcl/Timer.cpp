@@ -7,6 +7,7 @@
 #include "BibliotecaDoSistema.h"
 #include "Classe.h"
 #include "Exceptions.h"
+#include "ObjetoDaJanela.h"
 
 namespace vcl {
 namespace {
@@ -61,11 +62,11 @@ TTimer::TTimer(std::wstring nome) : TComponent(std::move(nome)) {
   const HINSTANCE instancia = GetModuleHandleW(nullptr);
   win::RegistraClasse({.nome = kClasse, .procedimento = &TTimer::Procedimento, .modulo = instancia});
   // A message-only window: it receives WM_TIMER and nothing else shows it.
-  janela_ = CreateWindowExW(0, kClasse, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instancia, nullptr);
+  // Its class is ours alone: the window carries the object through
+  // win::ObjetoDaJanela (the components' windows use a property;
+  // Controls.cpp). The timer owns the window and destroys it.
+  janela_ = CreateWindowExW(0, kClasse, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instancia, this);
   if (janela_ == nullptr) throw JanelaNaoCriada(Name());
-  // A window of our own class, which nothing else sees: its GWLP_USERDATA
-  // carries the object (the components' windows use a property; Controls.cpp).
-  SetWindowLongPtrW(janela_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 TTimer::~TTimer() {
@@ -140,7 +141,7 @@ void TTimer::TickAdiantado() {
 }
 
 LRESULT CALLBACK TTimer::Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam) {
-  auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(janela, GWLP_USERDATA));
+  TTimer* timer = win::ObjetoDaJanela<TTimer>(janela, mensagem, lParam);
   if (mensagem == WM_TIMER && wParam == kIdentificador) {
     if (timer != nullptr && timer->ativo_) timer->Tick();
     return 0;

@@ -1,11 +1,14 @@
 #include "JanelaDoProcesso.h"
 
-HWND JanelaVisivelDoProcesso(DWORD processo, const wchar_t* classe) {
+namespace {
+
+HWND Procura(DWORD processo, const wchar_t* classe, bool soVisivel) {
   struct Busca {
     DWORD processo;
     const wchar_t* classe;
+    bool soVisivel;
     HWND achada;
-  } busca{processo, classe, nullptr};
+  } busca{processo, classe, soVisivel, nullptr};
   EnumWindows(
       [](HWND janela, LPARAM dados) CALLBACK -> BOOL {
         auto* b = reinterpret_cast<Busca*>(dados);
@@ -13,7 +16,7 @@ HWND JanelaVisivelDoProcesso(DWORD processo, const wchar_t* classe) {
         GetWindowThreadProcessId(janela, &dono);
         wchar_t nome[64] = {};
         GetClassNameW(janela, nome, 64);
-        if (dono == b->processo && IsWindowVisible(janela) && lstrcmpW(nome, b->classe) == 0) {
+        if (dono == b->processo && (!b->soVisivel || IsWindowVisible(janela)) && lstrcmpW(nome, b->classe) == 0) {
           b->achada = janela;
           return FALSE;
         }
@@ -22,3 +25,9 @@ HWND JanelaVisivelDoProcesso(DWORD processo, const wchar_t* classe) {
       reinterpret_cast<LPARAM>(&busca));
   return busca.achada;
 }
+
+}  // namespace
+
+HWND JanelaDoProcesso(DWORD processo, const wchar_t* classe) { return Procura(processo, classe, false); }
+
+HWND JanelaVisivelDoProcesso(DWORD processo, const wchar_t* classe) { return Procura(processo, classe, true); }

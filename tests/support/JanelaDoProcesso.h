@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
-// A visible top-level window of the process with the given class, now; null
-// when there is none.
+// A top-level window of the process with the given class, now; null when
+// there is none.
+HWND JanelaDoProcesso(DWORD processo, const wchar_t* classe);
+
+// The same, among its visible windows only.
 HWND JanelaVisivelDoProcesso(DWORD processo, const wchar_t* classe);

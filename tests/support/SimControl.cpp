@@ -2,9 +2,8 @@
 // LUMQSB32.DLL.
 #include "SimControl.h"
 
-#include <string_view>
-
 #include "ControlesPainel.h"
+#include "JanelaDoProcesso.h"
 
 namespace sim {
 
@@ -101,24 +100,7 @@ std::string RelatorioReproducao() {
 
 void EncerraReproducao() { KOVASIM_FN(KovaSim_EncerraReproducao)(); }
 
-HWND PainelDoProcesso(unsigned long processo) {
-  struct Busca {
-    DWORD processo;
-    HWND painel;
-  } busca{processo, nullptr};
-  EnumWindows(
-      [](HWND janela, LPARAM parametro) CALLBACK -> BOOL {
-        auto& busca = *reinterpret_cast<Busca*>(parametro);
-        DWORD dono = 0;
-        GetWindowThreadProcessId(janela, &dono);
-        wchar_t classe[64] = {};
-        GetClassNameW(janela, classe, 64);
-        if (dono == busca.processo && std::wstring_view(classe) == kova::painel::kClasse) busca.painel = janela;
-        return busca.painel == nullptr;
-      },
-      reinterpret_cast<LPARAM>(&busca));
-  return busca.painel;
-}
+HWND PainelDoProcesso(unsigned long processo) { return JanelaDoProcesso(processo, kova::painel::kClasse); }
 
 HWND PainelDoProcesso() { return PainelDoProcesso(GetCurrentProcessId()); }
 
