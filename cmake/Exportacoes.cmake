@@ -27,12 +27,17 @@ function(kova_funcoes_do_dispositivo saida)
   set(${saida} ${funcoes} PARENT_SCOPE)
 endfunction()
 
-# kova_escreve_def(<file> [EXTRAS <name@N>...]): writes <file>, the eleven
-# functions and the EXTRAS, each given with the bytes of its arguments. The
-# file is rewritten only when its text changes.
+# kova_escreve_def(<file> [EXTRAS <name@N>...] [SEM <name>...] [COMO <symbol>]):
+# writes <file>, the eleven functions and the EXTRAS, each given with the
+# bytes of its arguments; SEM leaves functions out; COMO exports every name
+# as that one plain symbol (a stand-in library for tests). The file is
+# rewritten only when its text changes.
 function(kova_escreve_def arquivo)
-  cmake_parse_arguments(arg "" "" "EXTRAS" ${ARGN})
+  cmake_parse_arguments(arg "" "COMO" "EXTRAS;SEM" ${ARGN})
   kova_funcoes_do_dispositivo(funcoes)
+  foreach(sem IN LISTS arg_SEM)
+    list(FILTER funcoes EXCLUDE REGEX "^${sem}@")
+  endforeach()
   foreach(extra IN LISTS arg_EXTRAS)
     if(NOT extra MATCHES "^[A-Za-z_][A-Za-z0-9_]*@[0-9]+$")
       message(FATAL_ERROR "kova_escreve_def: ${extra} is not name@bytes")
@@ -45,8 +50,11 @@ function(kova_escreve_def arquivo)
   string(APPEND texto ".\n")
   string(APPEND texto "LIBRARY \"LUMQSB32.DLL\"\nEXPORTS\n")
   foreach(funcao IN LISTS funcoes arg_EXTRAS)
-    if(KOVA_64_BITS)
+    if(KOVA_64_BITS OR arg_COMO)
       string(REGEX REPLACE "@[0-9]+$" "" funcao "${funcao}")
+    endif()
+    if(arg_COMO)
+      string(APPEND funcao " = ${arg_COMO}")
     endif()
     string(APPEND texto "    ${funcao}\n")
   endforeach()

@@ -1,4 +1,4 @@
-// Writing a recording: the header's line and one call's line.
+// Writing a recording: the header's line and the calls' lines.
 #include <algorithm>
 #include <cmath>
 
@@ -44,6 +44,13 @@ std::string LinhaDoRegistro(const Registro& registro) {
   if (registro.repeticoes > 1)
     linha += '\t' + std::to_string(registro.repeticoes) + '\t' + Milissegundos(registro.duracao);
   return linha;
+}
+
+void AcrescentaLinhas(std::span<const Registro> registros, std::string& texto) {
+  for (const Registro& registro : registros) {
+    texto += LinhaDoRegistro(registro);
+    texto += "\r\n";
+  }
 }
 
 }  // namespace kova::formato

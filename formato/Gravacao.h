@@ -46,6 +46,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -105,6 +106,8 @@ struct Gravacao {
 // The header's line and one call's line, without the line end.
 std::string LinhaDoCabecalho(const Cabecalho& cabecalho);
 std::string LinhaDoRegistro(const Registro& registro);
+// Appends each call's line, ended by CR LF, to `texto`.
+void AcrescentaLinhas(std::span<const Registro> registros, std::string& texto);
 
 // Why a text is not a recording this program can read: the line (counted
 // from 1) and what is wrong there, in Portuguese, for the operator. The

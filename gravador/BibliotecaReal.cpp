@@ -1,13 +1,11 @@
 // Finding, loading and checking the real library behind the recorder.
 #include "BibliotecaReal.h"
 
-#include <vector>
-
 #include "Ambiente.h"
 #include "Arquivo.h"
-#include "BibliotecaDoSistema.h"
 #include "CaminhoDoModulo.h"
 #include "TextoDoErro.h"
+#include "VersaoDoArquivo.h"
 
 namespace kova::gravador {
 namespace {
@@ -41,26 +39,6 @@ bool MesmoArquivo(const std::wstring& a, const std::wstring& b) {
   if (!GetFileInformationByHandle(primeiro.get(), &ia) || !GetFileInformationByHandle(segundo.get(), &ib)) return false;
   return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
          ia.nFileIndexLow == ib.nFileIndexLow;
-}
-
-// The file version from the version resource ("2.10.0.0"), through the
-// system's version DLL, loaded only now.
-std::string VersaoDoArquivo(const std::wstring& caminho) {
-  using Tamanho = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
-  using Informacao = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
-  using Consulta = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
-  const auto tamanho = win::FuncaoDoSistema<Tamanho>(L"version.dll", "GetFileVersionInfoSizeW");
-  const auto informacao = win::FuncaoDoSistema<Informacao>(L"version.dll", "GetFileVersionInfoW");
-  const auto consulta = win::FuncaoDoSistema<Consulta>(L"version.dll", "VerQueryValueW");
-  if (tamanho == nullptr || informacao == nullptr || consulta == nullptr) return {};
-  DWORD nada = 0;
-  std::vector<unsigned char> dados(tamanho(caminho.c_str(), &nada));
-  if (dados.empty() || !informacao(caminho.c_str(), 0, static_cast<DWORD>(dados.size()), dados.data())) return {};
-  VS_FIXEDFILEINFO* fixa = nullptr;
-  UINT tamanhoFixa = 0;
-  if (!consulta(dados.data(), L"\\", reinterpret_cast<void**>(&fixa), &tamanhoFixa) || fixa == nullptr) return {};
-  return std::to_string(HIWORD(fixa->dwFileVersionMS)) + '.' + std::to_string(LOWORD(fixa->dwFileVersionMS)) + '.' +
-         std::to_string(HIWORD(fixa->dwFileVersionLS)) + '.' + std::to_string(LOWORD(fixa->dwFileVersionLS));
 }
 
 constexpr const wchar_t* kSemResposta = L"\n\nSem ela, cada chamada devolve 0, como um terminal que não responde.";
@@ -119,7 +97,7 @@ BibliotecaReal CarregaBibliotecaReal(HMODULE proprio) {
     real.funcoes = {};
     return real;
   }
-  real.versao = VersaoDoArquivo(real.caminho);
+  real.versao = win::VersaoDoArquivo(real.caminho);
   return real;
 }
 

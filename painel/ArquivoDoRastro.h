@@ -1,5 +1,5 @@
 // Writing the trace of library calls into a file the operator chose: the
-// text comes from TextoDoArquivo (FormatoPainel.h), this only puts it on
+// text comes from TextoDaGravacao (FormatoPainel.h), this only puts it on
 // disk.
 #pragma once
 

@@ -42,6 +42,12 @@ enum Controle : int {
   kCusto,           // microseconds each library call takes, set with kAplicarCusto
   kAplicarCusto,
   kEstadoFalhas,    // "Recusa: ... · Custo por chamada: n µs"
+  // Replaying a recording in the model.
+  kRitmo = 180,       // the replay's speed: "1×", "2×", "10×", "imediata" (RitmosDaReproducao)
+  kAbrir,             // "Abrir gravação…": replays a recording chosen in the Open dialog at that speed
+  kEncerrar,          // ends the replay
+  kEstadoReproducao,  // "Reprodução: linha n de m · conferidas a · desviadas b · não usadas c"
+  kDesvio,            // the replay's first divergence, "Sem desvios", or nothing without a replay
   // A key of the keypad has the ID kTecla + the byte it queues.
   kTecla = 1000,
 };

@@ -9,11 +9,12 @@
 #include <span>
 
 #include "ControlesPainel.h"
+#include "Reproducao.h"
 
 namespace kova::painel {
 
 inline constexpr int kLarguraCliente = 470;
-inline constexpr int kAlturaCliente = 682;
+inline constexpr int kAlturaCliente = 698;
 // The compact form: the terminal, the display (narrower, its font as large
 // as fits), the keypad and, below it, the reader.
 inline constexpr int kLarguraClienteCompacta = 362;
@@ -46,5 +47,12 @@ std::optional<RECT> NaFormaCompacta(const LinhaDesign& linha);
 
 // The codes the reader's field offers.
 std::span<const wchar_t* const> CodigosDeExemplo();
+
+// The speeds the replay's selector offers, the first chosen at the start.
+struct OpcaoDeRitmo {
+  const wchar_t* texto;
+  Ritmo ritmo;
+};
+std::span<const OpcaoDeRitmo> RitmosDaReproducao();
 
 }  // namespace kova::painel

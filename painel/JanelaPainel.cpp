@@ -11,15 +11,19 @@
 
 #include "ArquivoDoRastro.h"
 #include "BibliotecaDoSistema.h"
+#include "CaminhoDoModulo.h"
+#include "DataDeAgora.h"
 #include "DesignPainel.h"
 #include "DisplayLcd.h"
 #include "FormatoPainel.h"
 #include "LugarDoPainel.h"
 #include "ObjetoDaJanela.h"
 #include "Protocolo.h"
+#include "ReproducaoNoProcesso.h"
 #include "Texto1252.h"
 #include "TextoDoErro.h"
 #include "TextoJanela.h"
+#include "VersaoDoArquivo.h"
 
 namespace kova::painel {
 namespace {
@@ -37,6 +41,35 @@ unsigned char ByteDaTecla(wchar_t caractere) {
   if (caractere == L'\r') return device::kCr;
   if (caractere == 27) return device::kEsc;
   return 0;
+}
+
+// The Save and Open dialogs' choice of files.
+constexpr wchar_t kFiltroDeGravacoes[] =
+    L"Gravações (*.txt)\0*.txt\0Todos os arquivos (*.*)\0*.*\0";
+
+SYSTEMTIME HoraLocal() {
+  SYSTEMTIME agora{};
+  GetLocalTime(&agora);
+  return agora;
+}
+
+// When the library was loaded, the moment a saved session begins (only
+// read from the clock here, at the loading: written out when saved).
+const SYSTEMTIME kCarga = HoraLocal();
+
+std::wstring NomeDoArquivo(const std::wstring& caminho) { return caminho.substr(caminho.rfind(L'\\') + 1); }
+
+// A saved session's header: this library both answered the calls and
+// wrote them down.
+formato::Cabecalho CabecalhoDaSessao() {
+  const std::wstring biblioteca = win::CaminhoDoModulo(Modulo());
+  formato::Cabecalho cabecalho;
+  cabecalho.versaoBiblioteca = win::VersaoDoArquivo(biblioteca);
+  cabecalho.versaoGravador = cabecalho.versaoBiblioteca;
+  cabecalho.data = win::TextoDaData(kCarga);
+  cabecalho.biblioteca = win::DaJanela(biblioteca);
+  cabecalho.programa = win::DaJanela(NomeDoArquivo(win::CaminhoDoModulo(nullptr)));
+  return cabecalho;
 }
 
 }  // namespace
@@ -148,16 +181,23 @@ void Painel::CriaControles() {
   for (const wchar_t* codigo : CodigosDeExemplo())
     SendMessageW(Controle(kCodigo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(codigo));
   SendMessageW(Controle(kCodigo), CB_SETCURSEL, 0, 0);
+  for (const OpcaoDeRitmo& opcao : RitmosDaReproducao())
+    SendMessageW(Controle(kRitmo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(opcao.texto));
+  SendMessageW(Controle(kRitmo), CB_SETCURSEL, 0, 0);
   SendMessageW(Controle(kChamadas), LB_SETHORIZONTALEXTENT, Escala(kLarguraDaLista), 0);
 }
 
 void Painel::Comando(int id, int notificacao) {
-  if (id == kSalvar) {
-    // The Save dialog, and the box that names a file it could not write, are
-    // modal loops: they never run under the model's lock (Rede.h), so the
-    // program's calls go on while they are open.
+  if (id == kSalvar || id == kAbrir) {
+    // The Save and Open dialogs, and the boxes that name a file they could
+    // not use, are modal loops: they never run under the model's lock
+    // (Rede.h), so the program's calls go on while they are open.
     if (notificacao != BN_CLICKED) return;
-    Salva();
+    if (id == kSalvar) {
+      Salva();
+    } else {
+      Abre();
+    }
   } else if (!ComandoNoModelo(id, notificacao)) {
     return;
   }
@@ -194,6 +234,8 @@ bool Painel::ComandoNoModelo(int id, int notificacao) {
         break;
       case kLimpar:
         SendMessageW(Controle(kChamadas), LB_RESETCONTENT, 0, 0);
+        serieDaLista_ = {};
+        linhasEmCurso_ = 0;
         break;
       case kForma:
         DefineForma(forma_ == Forma::Completa ? Forma::Compacta : Forma::Completa);
@@ -212,6 +254,9 @@ bool Painel::ComandoNoModelo(int id, int notificacao) {
         break;
       case kAplicarCusto:
         rede_.DefineCustoChamada(static_cast<std::uint32_t>(NumeroDoCampo(kCusto)));
+        break;
+      case kEncerrar:
+        rede_.EncerraReproducao();
         break;
       default:
         return false;
@@ -320,11 +365,12 @@ void Painel::Salva() {
       win::FuncaoDoSistema<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
   if (dialogoSalvar == nullptr) return;
   std::wstring caminho(MAX_PATH * 4, L'\0');
-  caminho.replace(0, 12, L"chamadas.txt");
+  const std::wstring_view nomeProposto = L"chamadas.gravacao.txt";
+  caminho.replace(0, nomeProposto.size(), nomeProposto);
   OPENFILENAMEW dialogo{};
   dialogo.lStructSize = sizeof dialogo;
   dialogo.hwndOwner = janela_;
-  dialogo.lpstrFilter = L"Texto separado por tabulações (*.txt)\0*.txt\0Todos os arquivos (*.*)\0*.*\0";
+  dialogo.lpstrFilter = kFiltroDeGravacoes;
   dialogo.lpstrFile = caminho.data();
   dialogo.nMaxFile = static_cast<DWORD>(caminho.size());
   dialogo.lpstrTitle = L"Salvar as chamadas à biblioteca";
@@ -333,16 +379,54 @@ void Painel::Salva() {
   if (!dialogoSalvar(&dialogo)) return;
   caminho.resize(caminho.find(L'\0'));
 
+  const formato::Cabecalho cabecalho = CabecalhoDaSessao();
   std::string texto;
   {
     const auto trava = rede_.Trava();
-    texto = TextoDoArquivo(rede_.Chamadas());
+    texto = TextoDaGravacao(cabecalho, rede_.Chamadas());
   }
   const DWORD erro = GravaArquivo(caminho, texto);
   if (erro == ERROR_SUCCESS) return;
-  const std::wstring mensagem =
-      L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + win::TextoDoErro(erro);
-  MessageBoxW(janela_, mensagem.c_str(), L"Painel do terminal virtual KOVA", MB_OK | MB_ICONERROR);
+  Avisa(L"Não foi possível gravar o arquivo\n" + caminho + L"\n\n" + win::TextoDoErro(erro));
+}
+
+// Replays the recording chosen in the Open dialog at the speed the selector
+// shows, as KovaSim_Reproduz does (its report kept and written where the
+// environment says); a file that cannot be read, or is no recording this
+// library reads, gives a box that says why, and nothing changes.
+void Painel::Abre() {
+  const auto dialogoAbrir =
+      win::FuncaoDoSistema<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+  if (dialogoAbrir == nullptr) return;
+  std::wstring caminho(MAX_PATH * 4, L'\0');
+  OPENFILENAMEW dialogo{};
+  dialogo.lStructSize = sizeof dialogo;
+  dialogo.hwndOwner = janela_;
+  dialogo.lpstrFilter = kFiltroDeGravacoes;
+  dialogo.lpstrFile = caminho.data();
+  dialogo.nMaxFile = static_cast<DWORD>(caminho.size());
+  dialogo.lpstrTitle = L"Abrir uma gravação para reproduzir";
+  dialogo.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (!dialogoAbrir(&dialogo)) return;
+  caminho.resize(caminho.find(L'\0'));
+
+  const auto indice = SendMessageW(Controle(kRitmo), CB_GETCURSEL, 0, 0);
+  const auto ritmos = RitmosDaReproducao();
+  const Ritmo ritmo = indice >= 0 && static_cast<std::size_t>(indice) < ritmos.size() ? ritmos[indice].ritmo : Ritmo{};
+  std::wstring problema;
+  {
+    const auto trava = rede_.Trava();
+    problema = reproducao::Inicia(rede_, caminho, ritmo);
+  }
+  if (!problema.empty()) {
+    Avisa(L"A gravação não pode ser reproduzida; nada mudou.\n\n" + problema);
+    return;
+  }
+  Atualiza(true);
+}
+
+void Painel::Avisa(const std::wstring& texto) {
+  MessageBoxW(janela_, texto.c_str(), L"Painel do terminal virtual KOVA", MB_OK | MB_ICONERROR);
 }
 
 // The number typed in a field of digits; 0 when it is empty.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "Painel.h"
 #include "PosicaoPainel.h"
 #include "Rede.h"
+#include "Series.h"
 #include "Tela.h"
 
 namespace kova::painel {
@@ -78,6 +80,9 @@ class Painel {
   int ValorDoRuido() const;
 
   void Salva();
+  void Abre();
+  // A box that tells the operator what went wrong (outside the model's lock).
+  void Avisa(const std::wstring& texto);
   SIZE TamanhoDaJanela(Forma forma) const;
   void DefineForma(Forma forma);
 
@@ -86,6 +91,7 @@ class Painel {
   void AtualizaDisplay(const Terminal& terminal);
   void AtualizaPorta(int id, const Terminal& terminal, char porta);
   void AcrescentaChamadas();
+  void AtualizaReproducao();
 
   Rede& rede_;
   HWND janela_ = nullptr;
@@ -103,6 +109,8 @@ class Painel {
   int terminal_ = 0;
   std::uint64_t alteracoesVistas_ = 0;
   std::uint64_t chamadasVistas_ = 0;
+  formato::Series serieDaLista_;   // the idle runs of the list of calls
+  std::size_t linhasEmCurso_ = 0;  // the lines at the list's bottom of the runs in progress
   int ultimoTerminalVisto_ = -1;
   HWND foco_ = nullptr;  // the child that had the focus when the panel was left
 };

@@ -3,11 +3,13 @@
 // the faults, the serial ports and the trace of calls.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "DisplayLcd.h"
 #include "FormatoPainel.h"
 #include "JanelaPainel.h"
 #include "Protocolo.h"
+#include "Reproducao.h"
 #include "Texto1252.h"
 #include "TextoJanela.h"
 
@@ -47,7 +49,26 @@ void Painel::Atualiza(bool forcar) {
   AtualizaFalhas(terminal);
   AtualizaPorta(kSerial1, terminal, device::kSerial1);
   AtualizaPorta(kSerial2, terminal, device::kSerial2);
+  AtualizaReproducao();
   AcrescentaChamadas();
+}
+
+// The replay's place in its recording and its first divergence.
+void Painel::AtualizaReproducao() {
+  const Reproducao* reproducao = rede_.ReproducaoEmCurso();
+  if (reproducao == nullptr) {
+    DefineTexto(Controle(kEstadoReproducao), L"Reprodução: nenhuma gravação");
+    DefineTexto(Controle(kDesvio), L"");
+    return;
+  }
+  const SituacaoDaReproducao situacao = reproducao->Situacao();
+  DefineTexto(Controle(kEstadoReproducao),
+              L"Reprodução: linha " + std::to_wstring(situacao.linha) + L" de " + std::to_wstring(situacao.linhas) +
+                  L" · conferidas " + std::to_wstring(situacao.conferidas) + L" · desviadas " +
+                  std::to_wstring(situacao.desviadas) + L" · não usadas " + std::to_wstring(situacao.naoUsadas));
+  DefineTexto(Controle(kDesvio), situacao.primeiroDesvio.empty()
+                                     ? std::wstring(L"Sem desvios")
+                                     : L"Primeiro desvio: " + win::ParaJanela(situacao.primeiroDesvio));
 }
 
 void Painel::AtualizaDisplay(const Terminal& terminal) {
@@ -83,7 +104,10 @@ void Painel::AtualizaPorta(int id, const Terminal& terminal, char porta) {
   SendMessageW(vista, EM_SCROLLCARET, 0, 0);
 }
 
-// Adds the calls recorded since the last look, newest last and in view.
+// Adds the calls recorded since the last look, newest last and in view. A
+// run of idle polling is one line per call of its cycle that counts up: its
+// lines stay at the bottom of the list, replaced at each look, until the run
+// ends and they stay as they are.
 void Painel::AcrescentaChamadas() {
   const auto& chamadas = rede_.Chamadas();
   const std::uint64_t novas = rede_.TotalChamadas() - chamadasVistas_;
@@ -92,13 +116,25 @@ void Painel::AcrescentaChamadas() {
       static_cast<std::size_t>(std::min<std::uint64_t>({novas, chamadas.size(), kLinhasNaLista}));
   if (quantas == 0) return;
 
+  std::vector<formato::Registro> prontos;
+  // Calls that never reach the list end the runs they would have broken.
+  if (novas > quantas) serieDaLista_.Encerra(prontos);
+  for (std::size_t i = chamadas.size() - quantas; i < chamadas.size(); ++i)
+    serieDaLista_.Recebe(RegistroDaChamada(chamadas[i]), prontos);
+  const std::vector<formato::Registro> emCurso = serieDaLista_.EmCurso();
+  prontos.insert(prontos.end(), emCurso.begin(), emCurso.end());
+
   HWND lista = Controle(kChamadas);
   SendMessageW(lista, WM_SETREDRAW, FALSE, 0);
-  for (std::size_t i = chamadas.size() - quantas; i < chamadas.size(); ++i) {
-    const std::wstring linha = win::ParaJanela(LinhaDaChamada(chamadas[i]));
+  auto total = SendMessageW(lista, LB_GETCOUNT, 0, 0);
+  for (; linhasEmCurso_ > 0 && total > 0; --linhasEmCurso_) SendMessageW(lista, LB_DELETESTRING, --total, 0);
+  linhasEmCurso_ = 0;
+  for (const formato::Registro& registro : prontos) {
+    const std::wstring linha = win::ParaJanela(LinhaDaLista(registro));
     SendMessageW(lista, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(linha.c_str()));
   }
-  auto total = SendMessageW(lista, LB_GETCOUNT, 0, 0);
+  linhasEmCurso_ = emCurso.size();
+  total = SendMessageW(lista, LB_GETCOUNT, 0, 0);
   for (; total > kLinhasNaLista; --total) SendMessageW(lista, LB_DELETESTRING, 0, 0);
   SendMessageW(lista, LB_SETTOPINDEX, total - 1, 0);
   SendMessageW(lista, WM_SETREDRAW, TRUE, 0);

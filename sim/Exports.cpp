@@ -20,12 +20,30 @@
 #include "TravaDoSistema.h"
 
 namespace {
-const ULONGLONG kCarga = GetTickCount64();
+
+LONGLONG Contador() {
+  LARGE_INTEGER contador{};
+  QueryPerformanceCounter(&contador);
+  return contador.QuadPart;
+}
+
+double MilissegundosPorTique() {
+  LARGE_INTEGER frequencia{};
+  QueryPerformanceFrequency(&frequencia);
+  return 1000.0 / static_cast<double>(frequencia.QuadPart);
+}
+
+const LONGLONG kCarga = Contador();
+const double kMilissegundosPorTique = MilissegundosPorTique();
+
+// Milliseconds since the library was loaded, to a fraction of a millisecond.
+double DesdeACarga() { return static_cast<double>(Contador() - kCarga) * kMilissegundosPorTique; }
+
 }  // namespace
 
 kova::Rede& kova::RedeDoProcesso() {
-  static Rede rede([] { return static_cast<std::uint32_t>(GetTickCount64() - kCarga); }, Rede::kLimiteChamadas, {},
-                   std::make_unique<SecaoCritica>());
+  static Rede rede(DesdeACarga, Rede::kLimiteChamadas, {}, std::make_unique<SecaoCritica>(),
+                   [] { return static_cast<std::uint32_t>(GetCurrentThreadId()); });
   return rede;
 }
 
@@ -127,7 +145,8 @@ int KOVASIM_API KovaSim_LerChamada(int indice, KovaSimChamada* chamada) {
     const std::size_t copiados = std::min(registrada.texto.size(), sizeof chamada->texto - 1);
     std::memcpy(chamada->texto, registrada.texto.data(), copiados);
     chamada->resultado = registrada.resultado;
-    chamada->milissegundos = registrada.milissegundos;
+    chamada->milissegundos = static_cast<unsigned>(registrada.milissegundos);
+    chamada->thread = registrada.thread;
     return 1;
   });
 }

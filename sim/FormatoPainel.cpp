@@ -3,13 +3,22 @@
 
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "Funcoes.h"
 #include "Protocolo.h"
+#include "Series.h"
 #include "Texto.h"
 
 namespace kova {
 namespace {
+
+// The time at the head of a line of the list: whole milliseconds.
+std::string Tempo(double milissegundos) {
+  std::array<char, 16> tempo{};
+  std::snprintf(tempo.data(), tempo.size(), "%8u ms  ", static_cast<unsigned>(milissegundos));
+  return tempo.data();
+}
 
 // After a display text the trace keeps cut, its whole length.
 std::string Corte(const Chamada& chamada) {
@@ -27,6 +36,7 @@ formato::Registro RegistroDaChamada(const Chamada& chamada) {
   registro.temTexto = chamada.temTexto;
   registro.texto = chamada.texto;
   registro.resultado = chamada.resultado;
+  registro.thread = chamada.thread;
   return registro;
 }
 
@@ -57,24 +67,27 @@ std::string TextoDaChamada(const Chamada& chamada) {
 }
 
 std::string LinhaDaChamada(const Chamada& chamada) {
-  std::array<char, 16> tempo{};
-  std::snprintf(tempo.data(), tempo.size(), "%8u ms  ", static_cast<unsigned>(chamada.milissegundos));
-  return std::string(tempo.data()) + TextoDaChamada(chamada);
+  return Tempo(chamada.milissegundos) + TextoDaChamada(chamada);
 }
 
-std::string LinhaDoArquivo(const Chamada& chamada) {
-  const formato::Registro registro = RegistroDaChamada(chamada);
-  return std::to_string(chamada.milissegundos) + '\t' + std::string(NomeDaFuncao(chamada.funcao)) + '\t' +
-         formato::TextoDosArgumentos(registro, formato::ByteEscapado) + Corte(chamada) + '\t' +
-         formato::TextoDoResultado(registro);
+std::string LinhaDaLista(const formato::Registro& registro) {
+  std::string linha = Tempo(registro.milissegundos) + std::string(NomeDaFuncao(static_cast<KovaSimFuncao>(registro.funcao))) +
+                      "(" + formato::TextoDosArgumentos(registro, TextoDoByte) + ") = " + formato::TextoDoResultado(registro);
+  if (registro.repeticoes > 1) linha += "  \xD7" + std::to_string(registro.repeticoes);
+  return linha;
 }
 
-std::string TextoDoArquivo(const std::deque<Chamada>& chamadas) {
-  std::string texto;
+std::string TextoDaGravacao(const formato::Cabecalho& cabecalho, const std::deque<Chamada>& chamadas) {
+  std::string texto = formato::LinhaDoCabecalho(cabecalho) + "\r\n";
+  formato::Series series;
+  std::vector<formato::Registro> prontos;
   for (const Chamada& chamada : chamadas) {
-    texto += LinhaDoArquivo(chamada);
-    texto += "\r\n";
+    series.Recebe(RegistroDaChamada(chamada), prontos);
+    formato::AcrescentaLinhas(prontos, texto);
+    prontos.clear();
   }
+  series.Encerra(prontos);
+  formato::AcrescentaLinhas(prontos, texto);
   return texto;
 }
 

@@ -1,6 +1,6 @@
 // Texts of the virtual terminal's panel: how the bytes sent out of a serial
-// port and the recorded library calls read on screen, and how the trace reads
-// in the file that "Salvar…" writes.
+// port and the recorded library calls read on screen, and the recording
+// (formato/Gravacao.h) that "Salvar…" writes of the trace.
 //
 // Plain C++ with no Windows calls. Texts are Windows-1252 bytes, like the
 // terminal's own; the panel converts them for its windows. Line ends are CR
@@ -25,8 +25,8 @@ using formato::TextoDoByte;
 // that LF followed by CR (the line end the program sends) ends the line.
 std::string TextoDaPorta(std::span<const unsigned char> bytes);
 
-// A recorded call as a line of a recording holds it (its thread 0); the
-// format's texts for arguments and results serve the panel too.
+// A recorded call as a line of a recording holds it; the format's texts for
+// arguments and results serve the panel too.
 formato::Registro RegistroDaChamada(const Chamada& chamada);
 
 // The library function's name without the Lumarq_KOVA_ prefix.
@@ -43,16 +43,15 @@ std::string TextoDaChamada(const Chamada& chamada);
 // in quotes with its control bytes as TextoDoByte shows them.
 std::string LinhaDaChamada(const Chamada& chamada);
 
-// One recorded call as a line of a saved trace (no line end): milliseconds
-// since load, the function, its arguments and its result, separated by tabs.
-// Arguments and result read as in LinhaDaChamada, except the display text:
-// its tab, CR, LF, backslash and quote are written \t, \r, \n, \\ and \",
-// other control bytes \xHH, so that no text can break a line or a field.
-std::string LinhaDoArquivo(const Chamada& chamada);
+// One line of the panel's list of calls: a call as LinhaDaChamada shows it,
+// and a run of idle polling (formato/Series.h) as its call followed by the
+// count so far ("LerBuffer(0) = 0x00  ×137").
+std::string LinhaDaLista(const formato::Registro& registro);
 
-// The whole trace as a saved file: one LinhaDoArquivo a call, each ended by
-// CR LF, oldest first.
-std::string TextoDoArquivo(const std::deque<Chamada>& chamadas);
+// The whole trace as a recording: the header's line, then one line a call,
+// oldest first, each thread's idle runs folded as the recorder folds them;
+// CR LF after each line.
+std::string TextoDaGravacao(const formato::Cabecalho& cabecalho, const std::deque<Chamada>& chamadas);
 
 // The protocol as the program's radio buttons name it.
 std::string TextoDoProtocolo(int protocolo);

@@ -42,6 +42,7 @@ struct KovaSimChamada {
   char texto[256];         // the text, zero-terminated, cut to 255 bytes
   int resultado;           // what the function returned
   unsigned milissegundos;  // since the library was loaded
+  unsigned thread;         // the calling thread's number
 };
 
 // Back to the state at load: communication closed, protocol 0, terminals 0 to

@@ -20,9 +20,11 @@ void EsperaOcupada(std::uint32_t microssegundos) {
 
 }  // namespace
 
-Rede::Rede(Relogio relogio, std::size_t limiteChamadas, Espera espera, std::unique_ptr<Fechadura> fechadura)
+Rede::Rede(Relogio relogio, std::size_t limiteChamadas, Espera espera, std::unique_ptr<Fechadura> fechadura,
+           QualThread qualThread)
     : fechadura_(fechadura ? std::move(fechadura) : FechaduraPadrao()),
       relogio_(std::move(relogio)),
+      qualThread_(std::move(qualThread)),
       limiteChamadas_(std::max<std::size_t>(limiteChamadas, 1)),
       espera_(espera ? std::move(espera) : Espera(EsperaOcupada)) {
   Reinicia();
@@ -45,7 +47,7 @@ void Rede::Reinicia() {
 
 void Rede::Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar) {
   EncerraReproducao();
-  reproducao_ = std::make_unique<Reproducao>(std::move(gravacao), ritmo, Agora());
+  reproducao_ = std::make_unique<Reproducao>(std::move(gravacao), ritmo, AgoraEmMilissegundos());
   aoEncerrar_ = std::move(aoEncerrar);
   ++alteracoes_;
 }
@@ -95,8 +97,9 @@ int Rede::Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, 
 int Rede::Registra(Chamada chamada, std::string_view textoInteiro) {
   if (custoChamada_ > 0) espera_(custoChamada_);
   chamada.milissegundos = Agora();
+  chamada.thread = qualThread_ ? qualThread_() : 0;
   if (reproducao_ && chamada.funcao != KovaSim_LerBuffer)
-    chamada.resultado = reproducao_->Atende(chamada, textoInteiro, chamada.milissegundos);
+    chamada.resultado = reproducao_->Atende(chamada, textoInteiro, static_cast<std::uint32_t>(chamada.milissegundos));
   if (NomeiaTerminal(chamada.funcao)) ultimoTerminal_ = chamada.argumentos[0];
   ++totalChamadas_;
   if (chamadas_.size() >= limiteChamadas_) chamadas_.pop_front();
@@ -157,7 +160,7 @@ int Rede::PosicionaCursor(int terminal, int linha, int coluna) {
 
 int Rede::LerBuffer(int terminal) {
   if (reproducao_) {
-    if (const auto byte = reproducao_->LerBuffer(terminal, Agora())) return Registra(KovaSim_LerBuffer, {terminal}, *byte);
+    if (const auto byte = reproducao_->LerBuffer(terminal, AgoraEmMilissegundos())) return Registra(KovaSim_LerBuffer, {terminal}, *byte);
   }
   Terminal* atende = QueAtende(terminal);
   return Registra(KovaSim_LerBuffer, {terminal}, atende != nullptr ? atende->LerBuffer() : 0);

@@ -2,8 +2,8 @@
 // state, the selected protocol, the terminals, the trace of library calls and
 // the serial refusal schedule.
 //
-// Plain C++ with no Windows calls; the time of each call comes from the clock
-// handed to the constructor.
+// Plain C++ with no Windows calls; the time and the thread of each call come
+// from the functions handed to the constructor.
 //
 // The library may be called from several threads at once and the panel may
 // run on a thread of its own, so the network carries one lock (Fechadura.h;
@@ -50,7 +50,8 @@ struct Chamada {
   int tamanhoTexto = 0;  // the whole text's length
   std::string texto;     // cut to kTamanhoTextoRegistrado bytes
   int resultado = 0;
-  std::uint32_t milissegundos = 0;
+  double milissegundos = 0;  // since load, to a fraction of a millisecond
+  std::uint32_t thread = 0;  // the calling thread's number
 };
 
 namespace formato {
@@ -65,7 +66,10 @@ bool NomeiaTerminal(KovaSimFuncao funcao);
 
 class Rede {
  public:
-  using Relogio = std::function<std::uint32_t()>;
+  // Milliseconds since load, with their fraction.
+  using Relogio = std::function<double()>;
+  // The calling thread's number.
+  using QualThread = std::function<std::uint32_t()>;
   // Spends the given number of microseconds, as a call on a slow line does.
   using Espera = std::function<void(std::uint32_t microssegundos)>;
 
@@ -77,9 +81,9 @@ class Rede {
   // the oldest calls are dropped from the trace. espera: how a call's cost
   // is spent (empty: busy on the steady clock, which is exact to the
   // microsecond where a sleep is not). fechadura: the lock (empty: the C++
-  // library's recursive mutex).
+  // library's recursive mutex). qualThread: each call's thread (empty: 0).
   explicit Rede(Relogio relogio, std::size_t limiteChamadas = kLimiteChamadas, Espera espera = {},
-                std::unique_ptr<Fechadura> fechadura = {});
+                std::unique_ptr<Fechadura> fechadura = {}, QualThread qualThread = {});
   ~Rede();
 
   // Held by every user of the network for the whole of one use.
@@ -158,7 +162,9 @@ class Rede {
   Terminal& Obtem(int terminal);
   // The terminal when it answers now (communication open, terminal present).
   Terminal* QueAtende(int terminal);
-  std::uint32_t Agora() const { return relogio_ ? relogio_() : 0; }
+  double Agora() const { return relogio_ ? relogio_() : 0; }
+  // The clock in whole milliseconds, as the replay counts them.
+  std::uint32_t AgoraEmMilissegundos() const { return static_cast<std::uint32_t>(Agora()); }
   // Records the call and gives its result: the simulation's, or the
   // replay's answer when a replay is in progress.
   int Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado);
@@ -166,6 +172,7 @@ class Rede {
 
   std::unique_ptr<Fechadura> fechadura_;
   Relogio relogio_;
+  QualThread qualThread_;
   std::size_t limiteChamadas_;
   Espera espera_;
   std::uint32_t custoChamada_ = 0;

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "Bytes.h"
 #include "DesignPainel.h"
@@ -95,33 +96,77 @@ TEST(FormatoPainel, CallOnOneLineWithTimeFunctionArgumentsAndResult) {
   for (const auto& caso : casos) EXPECT_EQ(kova::LinhaDaChamada(caso.chamada), caso.linha);
 }
 
-TEST(FormatoPainel, CallInTheFileSeparatesFieldsByTabAndEscapesTheDisplayText) {
+kova::Chamada NaThread(kova::Chamada chamada, double milissegundos, std::uint32_t thread) {
+  chamada.milissegundos = milissegundos;
+  chamada.thread = thread;
+  return chamada;
+}
+
+// A run of idle polling in the list: its call's line, then the count so far.
+TEST(FormatoPainel, ListLineOfARunCountsItsCallsAfterTheCallsOwnLine) {
   struct Caso {
     kova::Chamada chamada;
+    std::uint64_t repeticoes;
     std::string linha;
   };
   const Caso casos[] = {
-      {Chamada(KovaSim_IniciaComunicacao, {}, 1, 0), "0\tIniciaComunicacao\t\t1"},
-      {Chamada(KovaSim_PosicionaCursor, {0, 2, 39}, 1, 4294967295u), "4294967295\tPosicionaCursor\t0, 2, 39\t1"},
-      {Chamada(KovaSim_LerBuffer, {3}, 2), "1234\tLerBuffer\t3\t0x02"},
-      {Chamada(KovaSim_EnviaSerial, {1, 0x0D, 'R'}, 0), "1234\tEnviaSerial\t1, 0x0D, 'R'\t0"},
-      {Escreve("Ola", 3, 1), "1234\tEscreveDisplay\t0, \"Ola\"\t1"},
-      {Escreve("", 0, 0), "1234\tEscreveDisplay\t0, \"\"\t0"},
-      {Escreve("a\tb\rc\nd", 7, 1), "1234\tEscreveDisplay\t0, \"a\\tb\\rc\\nd\"\t1"},
-      {Escreve("\"\\", 2, 1), "1234\tEscreveDisplay\t0, \"\\\"\\\\\"\t1"},
-      {Escreve(Bytes({1, 27, 0x7F}) + "\xE7[09]", 8, 1), "1234\tEscreveDisplay\t0, \"\\x01\\x1B\\x7F\xE7[09]\"\t1"},
-      {Escreve("abc", 300, 1), "1234\tEscreveDisplay\t0, \"abc\"... (300 bytes)\t1"},
+      {Chamada(KovaSim_LerBuffer, {0}, 0), 137, "    1234 ms  LerBuffer(0) = 0x00  \xD7" "137"},
+      {Escreve("", 0, 0), 2, "    1234 ms  EscreveDisplay(0, \"\") = 0  \xD7" "2"},
+      {Escreve("a\rb", 3, 1), 1, "    1234 ms  EscreveDisplay(0, \"a[0D]b\") = 1"},
+      {Chamada(KovaSim_PosicionaCursor, {0, 2, 39}, 1), 1, "    1234 ms  PosicionaCursor(0, 2, 39) = 1"},
   };
   for (const auto& caso : casos) {
-    const std::string linha = kova::LinhaDoArquivo(caso.chamada);
-    EXPECT_EQ(linha, caso.linha);
-    EXPECT_EQ(std::count(linha.begin(), linha.end(), '\t'), 3) << linha;
-    EXPECT_EQ(linha.find_first_of("\r\n"), std::string::npos) << linha;
+    kova::formato::Registro registro = kova::RegistroDaChamada(caso.chamada);
+    registro.repeticoes = caso.repeticoes;
+    EXPECT_EQ(kova::LinhaDaLista(registro), caso.linha);
+    if (caso.repeticoes == 1) {
+      EXPECT_EQ(kova::LinhaDaLista(registro), kova::LinhaDaChamada(caso.chamada));
+    }
   }
+}
 
-  const std::deque<kova::Chamada> rastro{Chamada(KovaSim_LerBuffer, {0}, 0x41, 5), Escreve("x\r\n", 3, 1)};
-  EXPECT_EQ(kova::TextoDoArquivo(rastro), "5\tLerBuffer\t0\t0x41\r\n1234\tEscreveDisplay\t0, \"x\\r\\n\"\t1\r\n");
-  EXPECT_EQ(kova::TextoDoArquivo({}), "");
+// The saved trace is a recording: the header, then each call with its time
+// to a tenth of a millisecond and its thread, the display text escaped; a
+// thread's idle run is one line per call of its cycle, written where the run
+// ends, and a run still going at the end is written last.
+TEST(FormatoPainel, SavedTraceIsARecordingWithTimesThreadsAndIdleRunsFolded) {
+  kova::formato::Cabecalho cabecalho;
+  cabecalho.versaoGravador = "1.2.0.0";
+  cabecalho.data = "2026-12-16 18:40:00";
+  cabecalho.biblioteca = "C:\\kova\\LUMQSB32.DLL";
+  cabecalho.versaoBiblioteca = "1.2.0.0";
+  cabecalho.programa = "KovaBasico.exe";
+
+  std::deque<kova::Chamada> rastro{NaThread(Chamada(KovaSim_IniciaComunicacao, {}, 1), 1.5, 7),
+                                   NaThread(Escreve("a\tb\rc", 5, 1), 12.34, 7)};
+  for (int i = 0; i < 100; ++i) {
+    rastro.push_back(NaThread(Chamada(KovaSim_LerBuffer, {0}, 0), 20 + 10 * i, 7));
+    rastro.push_back(NaThread(Escreve("", 0, 0), 20.5 + 10 * i, 7));
+    if (i == 50) rastro.push_back(NaThread(Chamada(KovaSim_EnviaSerial, {1, 0x41, 'S'}, 1), 525.25, 9));
+  }
+  rastro.push_back(NaThread(Chamada(KovaSim_LerBuffer, {0}, 0x41), 1015, 7));
+  rastro.push_back(NaThread(Chamada(KovaSim_LerBuffer, {0}, 0), 1020, 7));
+  rastro.push_back(NaThread(Chamada(KovaSim_LerBuffer, {0}, 0), 1030.06, 7));
+
+  const std::string texto = kova::TextoDaGravacao(cabecalho, rastro);
+  EXPECT_EQ(texto, kova::formato::LinhaDoCabecalho(cabecalho) + "\r\n" +
+                       "1.5\t7\tIniciaComunicacao\t\t1\r\n"
+                       "12.3\t7\tEscreveDisplay\t0, \"a\\tb\\rc\"\t1\r\n"
+                       "525.3\t9\tEnviaSerial\t1, 0x41, 'S'\t1\r\n"
+                       "20.0\t7\tLerBuffer\t0\t0x00\t100\t990.0\r\n"
+                       "20.5\t7\tEscreveDisplay\t0, \"\"\t0\t100\t990.0\r\n"
+                       "1015.0\t7\tLerBuffer\t0\t0x41\r\n"
+                       "1020.0\t7\tLerBuffer\t0\t0x00\t2\t10.1\r\n");
+
+  const auto lida = kova::formato::LeGravacao(texto);
+  ASSERT_TRUE(std::holds_alternative<kova::formato::Gravacao>(lida)) << std::get<kova::formato::ErroDeLeitura>(lida).mensagem;
+  const auto& gravacao = std::get<kova::formato::Gravacao>(lida);
+  EXPECT_EQ(gravacao.cabecalho, cabecalho);
+  ASSERT_EQ(gravacao.registros.size(), 7u);
+  EXPECT_EQ(gravacao.registros[1].texto, "a\tb\rc");
+  EXPECT_EQ(gravacao.registros[2].thread, 9u);
+
+  EXPECT_EQ(kova::TextoDaGravacao(cabecalho, {}), kova::formato::LinhaDoCabecalho(cabecalho) + "\r\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -12,13 +12,16 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "Bytes.h"
 #include "DesignPainel.h"
 #include "FormatoPainel.h"
+#include "Gravacao.h"
 #include "LUMQSB32.h"
 #include "LinhaDoDisplay.h"
 #include "Mensagens.h"
@@ -26,7 +29,9 @@
 #include "Protocolo.h"
 #include "SimControl.h"
 #include "Tela.h"
+#include "Texto1252.h"
 #include "TextoJanela.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -467,7 +472,7 @@ TEST_F(Painel, TraceShowsEveryCallNewestInViewAndLimparEmptiesOnlyTheView) {
   EXPECT_NE(linhas[1].find(L" ms  EnviaSerial(0, 0x41, 'S') = 1"), std::wstring::npos) << linhas[1];
   EXPECT_NE(linhas[2].find(L" ms  LerBuffer(0) = 0x02"), std::wstring::npos) << linhas[2];
 
-  for (int i = 0; i < 300; ++i) Lumarq_KOVA_LerBuffer(0);
+  for (int i = 0; i < 300; ++i) Lumarq_KOVA_LerBuffer(1 + i % 3);  // reads of three terminals: no idle run
   Lumarq_KOVA_VersaoFirmware(0);
   Atualiza();
   HWND lista = Item(painel::kChamadas);
@@ -486,6 +491,66 @@ TEST_F(Painel, TraceShowsEveryCallNewestInViewAndLimparEmptiesOnlyTheView) {
   Atualiza();
   ASSERT_EQ(Chamadas().size(), 1u);
   EXPECT_NE(Chamadas()[0].find(L"LimpaDisplay(0) = 1"), std::wstring::npos);
+}
+
+// A program that polls the keypad and echoes each read on the display: the
+// run is one line per call of its cycle, counting up in place at each look,
+// newest in view; the first read that finds a byte ends it, and its lines
+// stay with their counts.
+TEST_F(Painel, AnIdleRunIsOneLineThatCountsUpInPlace) {
+  Lumarq_KOVA_IniciaComunicacao();
+  auto sonda = [](int vezes) {
+    for (int i = 0; i < vezes; ++i) {
+      Lumarq_KOVA_LerBuffer(0);
+      Lumarq_KOVA_EscreveDisplay(0, "");
+    }
+  };
+  auto terminaCom = [](const std::wstring& linha, const std::wstring& fim) {
+    return linha.size() >= fim.size() && linha.compare(linha.size() - fim.size(), fim.size(), fim) == 0;
+  };
+  struct Passo {
+    int sondas;
+    const wchar_t* leitura;
+    const wchar_t* eco;
+  };
+  const Passo passos[] = {
+      {1, L"LerBuffer(0) = 0x00", L"EscreveDisplay(0, \"\") = 0"},
+      {136, L"LerBuffer(0) = 0x00  \u00D7" L"137", L"EscreveDisplay(0, \"\") = 0  \u00D7" L"137"},
+      {63, L"LerBuffer(0) = 0x00  \u00D7" L"200", L"EscreveDisplay(0, \"\") = 0  \u00D7" L"200"},
+  };
+  for (const Passo& passo : passos) {
+    sonda(passo.sondas);
+    Atualiza();
+    const auto linhas = Chamadas();
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_TRUE(terminaCom(linhas[0], L" ms  IniciaComunicacao() = 1")) << linhas[0];
+    EXPECT_TRUE(terminaCom(linhas[1], passo.leitura)) << linhas[1];
+    EXPECT_TRUE(terminaCom(linhas[2], passo.eco)) << linhas[2];
+  }
+  HWND lista = Item(painel::kChamadas);
+  RECT ultima{}, cliente{};
+  SendMessageW(lista, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&ultima));
+  GetClientRect(lista, &cliente);
+  EXPECT_LE(ultima.bottom, cliente.bottom) << "the run in view";
+
+  // A look in the middle of the cycle: the read counts one more than its echo.
+  Lumarq_KOVA_LerBuffer(0);
+  Atualiza();
+  ASSERT_EQ(Chamadas().size(), 3u);
+  EXPECT_TRUE(terminaCom(Chamadas()[1], L"\u00D7" L"201")) << Chamadas()[1];
+  EXPECT_TRUE(terminaCom(Chamadas()[2], L"\u00D7" L"200")) << Chamadas()[2];
+
+  sim::EnfileiraBytes(0, "5");
+  Lumarq_KOVA_EscreveDisplay(0, "");
+  Lumarq_KOVA_LerBuffer(0);
+  Lumarq_KOVA_EscreveDisplay(0, "5");
+  Atualiza();
+  const auto linhas = Chamadas();
+  ASSERT_EQ(linhas.size(), 5u);
+  EXPECT_TRUE(terminaCom(linhas[1], L"LerBuffer(0) = 0x00  \u00D7" L"201")) << linhas[1];
+  EXPECT_TRUE(terminaCom(linhas[2], L"EscreveDisplay(0, \"\") = 0  \u00D7" L"201")) << linhas[2];
+  EXPECT_TRUE(terminaCom(linhas[3], L"LerBuffer(0) = 0x35")) << linhas[3];
+  EXPECT_TRUE(terminaCom(linhas[4], L"EscreveDisplay(0, \"5\") = 1")) << linhas[4];
 }
 
 // A box that the program opens task-modal (the plain message dialog, owned
@@ -537,6 +602,47 @@ TEST_F(Painel, ToolWindowOfTheProgramsWindowWithoutATaskbarEntryOfItsOwn) {
   EXPECT_EQ(GetWindow(painel_, GW_OWNER), programa_.Handle());
   EXPECT_TRUE(GetWindowLongPtrW(painel_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
   EXPECT_EQ(::Texto(painel_), L"Painel do terminal virtual KOVA");
+}
+
+// Every child of the full panel lies whole inside its client area and none
+// covers another (a group box holds its controls), at 100 % and scaled as
+// the panel scales its design for 125 %, 150 % and 200 %.
+TEST_F(Painel, EveryControlFitsTheWindowWithoutCoveringAnotherAtEveryScale) {
+  if (win::DpiDaTela() != win::kDpiDoDesign) GTEST_SKIP() << "the design's pixels are read at 100 %";
+  struct Filho {
+    int id;
+    RECT lugar;  // in the panel's client area
+  };
+  std::vector<Filho> filhos;
+  for (HWND filho = GetWindow(painel_, GW_CHILD); filho != nullptr; filho = GetWindow(filho, GW_HWNDNEXT)) {
+    wchar_t classe[16] = {};
+    GetClassNameW(filho, classe, 16);
+    const bool grupo = std::wstring(classe) == L"Button" && (GetWindowLongW(filho, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+    if (grupo || !IsWindowVisible(filho)) continue;
+    RECT lugar = Retangulo(filho);
+    MapWindowPoints(nullptr, painel_, reinterpret_cast<POINT*>(&lugar), 2);
+    filhos.push_back({GetDlgCtrlID(filho), lugar});
+  }
+  ASSERT_GT(filhos.size(), 50u);
+  for (const int dpi : {96, 120, 144, 192}) {
+    SCOPED_TRACE(std::to_string(dpi * 100 / 96) + "%");
+    auto escala = [dpi](const RECT& r) {
+      return RECT{MulDiv(r.left, dpi, 96), MulDiv(r.top, dpi, 96), MulDiv(r.left, dpi, 96) + MulDiv(r.right - r.left, dpi, 96),
+                  MulDiv(r.top, dpi, 96) + MulDiv(r.bottom - r.top, dpi, 96)};
+    };
+    const RECT cliente{0, 0, MulDiv(painel::kLarguraCliente, dpi, 96), MulDiv(painel::kAlturaCliente, dpi, 96)};
+    for (std::size_t i = 0; i < filhos.size(); ++i) {
+      const RECT a = escala(filhos[i].lugar);
+      RECT dentro{};
+      IntersectRect(&dentro, &a, &cliente);
+      EXPECT_TRUE(EqualRect(&dentro, &a)) << "control " << filhos[i].id << " leaves the window";
+      for (std::size_t j = i + 1; j < filhos.size(); ++j) {
+        const RECT b = escala(filhos[j].lugar);
+        RECT comum{};
+        EXPECT_FALSE(IntersectRect(&comum, &a, &b)) << "controls " << filhos[i].id << " and " << filhos[j].id << " overlap";
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -728,8 +834,8 @@ HWND EsperaDialogo(DWORD thread, HWND outro = nullptr) {
   return busca.achado;
 }
 
-// Types `caminho` into the standard Save dialog and presses its button.
-void SalvaComo(HWND dialogo, const std::wstring& caminho) {
+// Types `caminho` into the standard Save or Open dialog and presses its button.
+void EscolheNoDialogo(HWND dialogo, const std::wstring& caminho) {
   constexpr int kNomeExplorer = 0x47C;  // cmb13
   constexpr int kNomeAntigo = 0x480;    // edt1
   HWND nome = GetDlgItem(dialogo, kNomeExplorer);
@@ -764,6 +870,7 @@ std::deque<kova::Chamada> Rastro() {
     chamada.texto = lida.texto;
     chamada.resultado = lida.resultado;
     chamada.milissegundos = lida.milissegundos;
+    chamada.thread = lida.thread;
     rastro.push_back(chamada);
   }
   return rastro;
@@ -809,11 +916,38 @@ class ChamadasAoLado {
 
 constexpr auto kRespostaImediata = std::chrono::milliseconds(100);
 
+// One call as a recording tells it: a line's first call has the line's
+// time; the others of a run only follow it.
+struct Gravada {
+  kova::formato::Registro registro;
+  bool primeira;
+};
+
+// Each thread's calls as a recording tells them, each run unfolded into its calls.
+std::map<std::uint32_t, std::vector<Gravada>> PorThread(const kova::formato::Gravacao& gravacao) {
+  std::map<std::uint32_t, std::vector<Gravada>> porThread;
+  for (const kova::formato::Registro& registro : gravacao.registros) {
+    kova::formato::Registro uma = registro;
+    uma.repeticoes = 1;
+    uma.duracao = 0;
+    for (std::uint64_t i = 0; i < registro.repeticoes; ++i) porThread[registro.thread].push_back({uma, i == 0});
+  }
+  return porThread;
+}
+
+// The trace's texts, one a call with its thread, to compare two traces.
+std::vector<std::string> Textos(const std::deque<kova::Chamada>& rastro) {
+  std::vector<std::string> textos;
+  for (const kova::Chamada& chamada : rastro) textos.push_back(std::to_string(chamada.thread) + kova::LinhaDaChamada(chamada));
+  return textos;
+}
+
 // "Salvar…" on a panel of its own thread (the test thread drives the
-// dialogs): every call of the trace when the file is chosen, not only those
-// in view, line for line; a file that cannot be written gives a box naming
-// it and changes nothing. While the dialog, or the box, is open the
-// program's calls from its other threads answer at once.
+// dialogs): a recording of every call of the trace when the file is chosen,
+// not only those in view, with its time and thread, the program's idle run
+// as one line; a file that cannot be written gives a box naming it and
+// changes nothing. While the dialog, or the box, is open the program's calls
+// from its other threads answer at once.
 TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNotWrite) {
   SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
   Lumarq_KOVA_IniciaComunicacao();
@@ -823,6 +957,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   ASSERT_NE(threadDoPainel, GetCurrentThreadId());
   Lumarq_KOVA_EscreveDisplay(0, "a\tb\rc");
   for (int i = 0; i < 2100; ++i) Lumarq_KOVA_LerBuffer(i % 4);
+  for (int i = 0; i < 300; ++i) Lumarq_KOVA_LerBuffer(0);  // the program waits for a key
   auto clica = [janela](int id) {
     PostMessageW(janela, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(janela, id)));
   };
@@ -839,7 +974,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   pasta.resize(GetTempPathW(MAX_PATH, pasta.data()));
   const std::wstring caminho = pasta + L"kova-chamadas-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
   DeleteFileW(caminho.c_str());
-  ASSERT_EQ(Rastro().size(), 2102u);
+  ASSERT_EQ(Rastro().size(), 2402u);
 
   clica(painel::kSalvar);
   const HWND salvar = EsperaDialogo(threadDoPainel);
@@ -847,24 +982,60 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   {
     ChamadasAoLado chamadas;
     if (!chamadas.Terminaram()) {
-      SalvaComo(salvar, caminho);  // lets them go on
+      EscolheNoDialogo(salvar, caminho);  // lets them go on
       FAIL() << "the calls waited for the Save dialog";
     }
     EXPECT_LT(chamadas.MaisLonga(), kRespostaImediata);
     EXPECT_TRUE(IsWindowVisible(salvar));
   }
   const std::deque<kova::Chamada> rastro = Rastro();
-  ASSERT_EQ(rastro.size(), 2102u + ChamadasAoLado::kChamadas);
-  SalvaComo(salvar, caminho);
+  ASSERT_EQ(rastro.size(), 2402u + ChamadasAoLado::kChamadas);
+  EscolheNoDialogo(salvar, caminho);
   // Messages sent to the panel are answered inside the dialog's own loop
   // too: wait for the dialog to go first.
   for (const ULONGLONG limite = GetTickCount64() + 10000; IsWindow(salvar) && GetTickCount64() < limite;)
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   espera();
   const std::string gravado = ConteudoDoArquivo(caminho);
-  ASSERT_EQ(std::count(gravado.begin(), gravado.end(), '\n'), 2102 + ChamadasAoLado::kChamadas)
-      << gravado.substr(0, 200);
-  EXPECT_TRUE(gravado == kova::TextoDoArquivo(rastro)) << "the file differs from the trace";
+  const auto lida = kova::formato::LeGravacao(gravado);
+  ASSERT_TRUE(std::holds_alternative<kova::formato::Gravacao>(lida))
+      << std::get<kova::formato::ErroDeLeitura>(lida).mensagem << "\n" << gravado.substr(0, 200);
+  const auto& gravacao = std::get<kova::formato::Gravacao>(lida);
+  std::wstring programa(MAX_PATH, L'\0');
+  programa.resize(GetModuleFileNameW(nullptr, programa.data(), MAX_PATH));
+  EXPECT_EQ(win::ParaJanela(gravacao.cabecalho.programa), programa.substr(programa.rfind(L'\\') + 1));
+  std::wstring biblioteca(MAX_PATH, L'\0');
+  biblioteca.resize(GetModuleFileNameW(GetModuleHandleW(L"LUMQSB32.DLL"), biblioteca.data(), MAX_PATH));
+  EXPECT_EQ(win::ParaJanela(gravacao.cabecalho.biblioteca), biblioteca);
+  EXPECT_FALSE(gravacao.cabecalho.versaoBiblioteca.empty());
+  EXPECT_FALSE(gravacao.cabecalho.oculta);
+  // The idle run is one line; every other call one line of its own.
+  EXPECT_EQ(gravacao.registros.size(), rastro.size() - 299);
+  EXPECT_EQ(std::count_if(gravacao.registros.begin(), gravacao.registros.end(),
+                          [](const kova::formato::Registro& registro) { return registro.repeticoes == 300; }),
+            1);
+  // Each thread's calls in their order, with their times.
+  std::map<std::uint32_t, std::vector<kova::Chamada>> chamadasPorThread;
+  for (const kova::Chamada& chamada : rastro) chamadasPorThread[chamada.thread].push_back(chamada);
+  const auto gravadasPorThread = PorThread(gravacao);
+  ASSERT_EQ(gravadasPorThread.size(), 2u);
+  EXPECT_EQ(chamadasPorThread[GetCurrentThreadId()].size(), 2402u);
+  for (const auto& [thread, chamadas] : chamadasPorThread) {
+    SCOPED_TRACE("thread " + std::to_string(thread));
+    ASSERT_TRUE(gravadasPorThread.contains(thread));
+    const auto& gravadas = gravadasPorThread.at(thread);
+    ASSERT_EQ(gravadas.size(), chamadas.size());
+    for (std::size_t i = 0; i < chamadas.size(); ++i) {
+      kova::formato::Registro esperado = kova::RegistroDaChamada(chamadas[i]);
+      const kova::formato::Registro& gravada = gravadas[i].registro;
+      if (gravadas[i].primeira) {  // the control interface gives whole milliseconds, the file tenths
+        EXPECT_GE(gravada.milissegundos, esperado.milissegundos) << i;
+        EXPECT_LT(gravada.milissegundos, esperado.milissegundos + 1.05) << i;
+      }
+      esperado.milissegundos = gravada.milissegundos;
+      ASSERT_EQ(gravada, esperado) << i;
+    }
+  }
   EXPECT_NE(gravado.find("\tEscreveDisplay\t0, \"a\\tb\\rc\"\t1\r\n"), std::string::npos);
 
   // The same file held open by someone else: after the overwrite question,
@@ -873,7 +1044,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   ASSERT_NE(ocupado, INVALID_HANDLE_VALUE);
   clica(painel::kSalvar);
   const HWND dialogo = EsperaDialogo(threadDoPainel);
-  SalvaComo(dialogo, caminho);
+  EscolheNoDialogo(dialogo, caminho);
   HWND pergunta = EsperaDialogo(threadDoPainel, dialogo);
   ASSERT_NE(pergunta, nullptr);
   ASSERT_NE(GetDlgItem(pergunta, IDYES), nullptr) << "the dialog asks before it replaces a file";
@@ -906,8 +1077,141 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   EXPECT_TRUE(ConteudoDoArquivo(caminho) == gravado) << "the file was changed";
   const std::deque<kova::Chamada> depois = Rastro();
   EXPECT_EQ(depois.size(), rastro.size() + ChamadasAoLado::kChamadas);
-  EXPECT_EQ(kova::TextoDoArquivo(depois), kova::TextoDoArquivo(antesDaCaixaFechar));
+  EXPECT_EQ(Textos(depois), Textos(antesDaCaixaFechar));
   DeleteFileW(caminho.c_str());
+}
+
+// A recording of a short session, and the same with its fourth line cut.
+std::string GravacaoCurta(bool cortada) {
+  kova::formato::Cabecalho cabecalho;
+  cabecalho.versaoGravador = "1.0.0.0";
+  cabecalho.data = "2026-12-16 18:40:00";
+  cabecalho.biblioteca = "C:\\kova\\LUMQSB32.original.dll";
+  cabecalho.programa = "KovaBasico.exe";
+  auto registro = [](double milissegundos, const char* funcao, std::vector<int> argumentos, int resultado) {
+    kova::formato::Registro chamada;
+    chamada.milissegundos = milissegundos;
+    chamada.thread = 7;
+    chamada.funcao = kova::formato::NumeroDaFuncao(funcao);
+    chamada.argumentos = std::move(argumentos);
+    chamada.resultado = resultado;
+    return chamada;
+  };
+  kova::formato::Registro escreve = registro(2, "EscreveDisplay", {0}, 1);
+  escreve.temTexto = true;
+  escreve.texto = "Ola";
+  std::string texto = kova::formato::LinhaDoCabecalho(cabecalho) + "\r\n";
+  const kova::formato::Registro registros[] = {registro(1, "IniciaComunicacao", {}, 1), escreve,
+                                                registro(3, "LerBuffer", {0}, '5'), registro(4, "LimpaDisplay", {0}, 1)};
+  kova::formato::AcrescentaLinhas(registros, texto);
+  if (cortada) texto.resize(texto.find("\tLerBuffer") + 5);
+  return texto;
+}
+
+void GravaTexto(const std::wstring& caminho, const std::string& texto) {
+  HANDLE arquivo = CreateFileW(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(arquivo, INVALID_HANDLE_VALUE);
+  DWORD escritos = 0;
+  WriteFile(arquivo, texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr);
+  CloseHandle(arquivo);
+  ASSERT_EQ(escritos, texto.size());
+}
+
+// "Abrir gravação…" on a panel of its own thread: the recording chosen in
+// the Open dialog replays at the speed chosen beside it, the panel shows the
+// replay's place and its first divergence, "Encerrar" ends it. A damaged
+// recording gives a box with its line and what is wrong there, and the
+// replay in progress goes on as it was.
+TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReplaysItAndShowsItsPlaceOrNamesWhatIsWrong) {
+  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+  Lumarq_KOVA_FechaComunicacao();
+  const HWND janela = sim::PainelDoProcesso();
+  ASSERT_NE(janela, nullptr);
+  const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
+  ASSERT_NE(threadDoPainel, GetCurrentThreadId());
+  auto clica = [janela](int id) {
+    PostMessageW(janela, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(janela, id)));
+  };
+  auto espera = [janela] {
+    DWORD_PTR resposta = 0;
+    SendMessageTimeoutW(janela, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &resposta);
+  };
+  auto texto = [janela](int id) {
+    SendMessageW(janela, WM_TIMER, painel::kAtualiza, 0);
+    return Texto(GetDlgItem(janela, id));
+  };
+  auto abre = [&](const std::wstring& caminho) {
+    clica(painel::kAbrir);
+    const HWND dialogo = EsperaDialogo(threadDoPainel);
+    if (dialogo == nullptr) return dialogo;
+    EscolheNoDialogo(dialogo, caminho);
+    for (const ULONGLONG limite = GetTickCount64() + 10000; IsWindow(dialogo) && GetTickCount64() < limite;)
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    return dialogo;
+  };
+  std::wstring pasta(MAX_PATH, L'\0');
+  pasta.resize(GetTempPathW(MAX_PATH, pasta.data()));
+  const std::wstring boa = pasta + L"kova-gravacao-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  const std::wstring cortada = pasta + L"kova-cortada-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  GravaTexto(boa, GravacaoCurta(false));
+  GravaTexto(cortada, GravacaoCurta(true));
+  EXPECT_EQ(texto(painel::kEstadoReproducao), L"Reprodução: nenhuma gravação");
+
+  // At once: the byte comes at the first read after its anchor.
+  const HWND ritmo = GetDlgItem(janela, painel::kRitmo);
+  ASSERT_EQ(SendMessageW(ritmo, CB_GETCOUNT, 0, 0), 4);
+  SendMessageW(ritmo, CB_SETCURSEL, 3, 0);
+  EXPECT_EQ(Texto(ritmo), L"imediata");
+  ASSERT_NE(abre(boa), nullptr);
+  espera();
+  EXPECT_EQ(texto(painel::kEstadoReproducao),
+            L"Reprodução: linha 0 de 5 · conferidas 0 · desviadas 0 · não usadas 0");
+  EXPECT_EQ(Lumarq_KOVA_IniciaComunicacao(), 1);
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, "Ola"), 1);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(0), '5');
+  EXPECT_EQ(texto(painel::kEstadoReproducao),
+            L"Reprodução: linha 4 de 5 · conferidas 3 · desviadas 0 · não usadas 0");
+  EXPECT_EQ(texto(painel::kDesvio), L"Sem desvios");
+
+  // A damaged recording: a box with the line and the reason; the replay
+  // goes on where it was.
+  const auto lida = kova::formato::LeGravacao(GravacaoCurta(true));
+  ASSERT_TRUE(std::holds_alternative<kova::formato::ErroDeLeitura>(lida));
+  const auto& erro = std::get<kova::formato::ErroDeLeitura>(lida);
+  clica(painel::kAbrir);
+  const HWND dialogo = EsperaDialogo(threadDoPainel);
+  ASSERT_NE(dialogo, nullptr);
+  EscolheNoDialogo(dialogo, cortada);
+  HWND caixa = nullptr;
+  for (const ULONGLONG limite = GetTickCount64() + 10000; GetTickCount64() < limite;) {
+    caixa = EsperaDialogo(threadDoPainel, dialogo);
+    if (caixa != nullptr && caixa != dialogo) break;
+    caixa = nullptr;
+  }
+  ASSERT_NE(caixa, nullptr) << "no box";
+  wchar_t aviso[1024] = {};
+  GetDlgItemTextW(caixa, 0xFFFF, aviso, 1024);
+  EXPECT_NE(std::wstring(aviso).find(cortada), std::wstring::npos) << aviso;
+  EXPECT_NE(std::wstring(aviso).find(L", linha " + std::to_wstring(erro.linha) + L": " + win::DeUtf8(erro.mensagem)),
+            std::wstring::npos)
+      << aviso;
+  PostMessageW(caixa, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  espera();
+  EXPECT_EQ(texto(painel::kEstadoReproducao),
+            L"Reprodução: linha 4 de 5 · conferidas 3 · desviadas 0 · não usadas 0");
+
+  // The program strays: another text on the display.
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, "Tchau"), 1);
+  EXPECT_NE(texto(painel::kEstadoReproducao).find(L"desviadas 1"), std::wstring::npos);
+  EXPECT_EQ(texto(painel::kDesvio).rfind(L"Primeiro desvio: ", 0), 0u) << texto(painel::kDesvio);
+  EXPECT_NE(texto(painel::kDesvio).find(L"Tchau"), std::wstring::npos) << texto(painel::kDesvio);
+
+  clica(painel::kEncerrar);
+  espera();
+  EXPECT_EQ(texto(painel::kEstadoReproducao), L"Reprodução: nenhuma gravação");
+  EXPECT_EQ(texto(painel::kDesvio), L"");
+  DeleteFileW(boa.c_str());
+  DeleteFileW(cortada.c_str());
 }
 
 // A screen too narrow for the panel on either side of the program's centred
