@@ -11,6 +11,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -37,18 +40,20 @@ constexpr int kComDesvios = 1;
 constexpr int kNaoReproduz = 2;
 
 constexpr wchar_t kUso[] =
-    L"Uso: KovaReproduz [--velocidade N|imediata] <grava\u00e7\u00e3o> <programa> [argumentos]\n"
-    L"Roda o programa contra a grava\u00e7\u00e3o no terminal virtual ao lado de KovaReproduz.exe.\n"
-    L"Sai com 0 quando o programa fez o gravado, 1 quando desviou (o relat\u00f3rio mostra onde),\n"
-    L"2 quando a grava\u00e7\u00e3o ou o programa n\u00e3o puderam ser usados.\n";
+    L"Uso: KovaReproduz [--velocidade N|imediata] <grava\u00e7\u00e3o> <programa> [argumentos]\r\n"
+    L"Roda o programa contra a grava\u00e7\u00e3o no terminal virtual: a LUMQSB32.DLL ao lado de\r\n"
+    L"KovaReproduz.exe ou, se essa n\u00e3o for o terminal virtual, a de ..\\terminal-virtual.\r\n"
+    L"Sai com 0 quando o programa fez o gravado, 1 quando desviou (o relat\u00f3rio mostra onde),\r\n"
+    L"2 quando a grava\u00e7\u00e3o ou o programa n\u00e3o puderam ser usados.\r\n";
 
+// The streams are binary (see main): the texts carry their own CR LF.
 void Escreve(FILE* saida, const std::string& bytes1252) {
   std::fwrite(bytes1252.data(), 1, bytes1252.size(), saida);
   std::fflush(saida);
 }
 
 int Recusa(const std::wstring& motivo) {
-  Escreve(stderr, win::DaJanela(L"KovaReproduz: " + motivo + L"\n"));
+  Escreve(stderr, win::DaJanela(L"KovaReproduz: " + motivo + L"\r\n"));
   return kNaoReproduz;
 }
 
@@ -162,8 +167,11 @@ int Executa(const reproduz::Pedido& pedido) {
 }  // namespace
 
 int main() {
-  // The report and the messages are Windows-1252 text.
+  // The report and the messages are Windows-1252 text with CR LF line ends,
+  // written as they are: a text stream would make each CR LF a CR CR LF.
   SetConsoleOutputCP(1252);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   int quantos = 0;
   LPWSTR* lista = CommandLineToArgvW(GetCommandLineW(), &quantos);
   std::vector<std::wstring> argumentos;

@@ -1,6 +1,7 @@
 // The program started as a process of its own (see Processo.h).
 #include "Processo.h"
 
+#include "Arquivo.h"
 #include "JanelaDoProcesso.h"
 
 namespace teste {
@@ -12,12 +13,35 @@ std::wstring PastaDosTestes() {
   return pasta.substr(0, pasta.rfind(L'\\') + 1);
 }
 
-Processo::Processo(const std::wstring& programa, const std::wstring& argumentos) {
+namespace {
+
+// A file made anew that a started process can write into; none when the
+// name is empty.
+win::Arquivo ArquivoHerdado(const std::wstring& caminho) {
+  if (caminho.empty()) return win::Arquivo(INVALID_HANDLE_VALUE);
+  SECURITY_ATTRIBUTES herdado{sizeof herdado, nullptr, TRUE};
+  return win::Arquivo(CreateFileW(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &herdado,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+}  // namespace
+
+Processo::Processo(const std::wstring& programa, const std::wstring& argumentos, const std::wstring& saida,
+                   const std::wstring& erros) {
   STARTUPINFOW inicio{};
   inicio.cb = sizeof inicio;
+  const win::Arquivo paraSaida = ArquivoHerdado(saida);
+  const win::Arquivo paraErros = ArquivoHerdado(erros);
+  const bool redirige = !saida.empty() || !erros.empty();
+  if (redirige) {
+    inicio.dwFlags = STARTF_USESTDHANDLES;
+    inicio.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    inicio.hStdOutput = win::Aberto(paraSaida) ? paraSaida.get() : GetStdHandle(STD_OUTPUT_HANDLE);
+    inicio.hStdError = win::Aberto(paraErros) ? paraErros.get() : GetStdHandle(STD_ERROR_HANDLE);
+  }
   std::wstring linha = L"\"" + programa + L"\"";
   if (!argumentos.empty()) linha += L" " + argumentos;
-  iniciou_ = CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &inicio,
+  iniciou_ = CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, redirige, 0, nullptr, nullptr, &inicio,
                             &info_) != 0;
 }
 

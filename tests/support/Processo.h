@@ -19,8 +19,10 @@ std::wstring PastaDosTestes();
 class Processo {
  public:
   // `argumentos`: the command line after the program's quoted path. The
-  // process inherits this process's environment.
-  explicit Processo(const std::wstring& programa, const std::wstring& argumentos = L"");
+  // process inherits this process's environment. `saida` and `erros`, when
+  // named, are files made anew for its standard output and standard error.
+  explicit Processo(const std::wstring& programa, const std::wstring& argumentos = L"",
+                    const std::wstring& saida = L"", const std::wstring& erros = L"");
   ~Processo();
   Processo(const Processo&) = delete;
   Processo& operator=(const Processo&) = delete;
