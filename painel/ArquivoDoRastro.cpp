@@ -15,6 +15,8 @@ DWORD GravaArquivo(const std::wstring& caminho, std::string_view texto) {
     const DWORD parte = static_cast<DWORD>(std::min<std::size_t>(texto.size(), 1 << 20));
     DWORD escritos = 0;
     if (!WriteFile(arquivo.get(), texto.data(), parte, &escritos, nullptr)) return GetLastError();
+    // A write that takes nothing and says no error would never end.
+    if (escritos == 0) return ERROR_WRITE_FAULT;
     texto.remove_prefix(escritos);
   }
   return ERROR_SUCCESS;

@@ -354,30 +354,41 @@ void Painel::DefineForma(Forma forma) {
   SetWindowTextW(Controle(kForma), forma == Forma::Completa ? L"Compacto" : L"Completo");
 }
 
+// The standard Open or Save dialog over the panel, for a recording: the
+// file chosen, or nothing when the operator cancelled. The dialog's DLL, and
+// the many it brings, load at its first use, not with the program.
+std::optional<std::wstring> Painel::EscolheGravacao(bool salvar, const wchar_t* titulo) {
+  const auto dialogo = win::FuncaoDoSistema<decltype(&GetOpenFileNameW)>(
+      L"comdlg32.dll", salvar ? "GetSaveFileNameW" : "GetOpenFileNameW");
+  if (dialogo == nullptr) return std::nullopt;
+  std::wstring caminho(MAX_PATH * 4, L'\0');
+  if (salvar) {
+    const std::wstring_view nomeProposto = L"chamadas.gravacao.txt";
+    caminho.replace(0, nomeProposto.size(), nomeProposto);
+  }
+  OPENFILENAMEW escolha{};
+  escolha.lStructSize = sizeof escolha;
+  escolha.hwndOwner = janela_;
+  escolha.lpstrFilter = kFiltroDeGravacoes;
+  escolha.lpstrFile = caminho.data();
+  escolha.nMaxFile = static_cast<DWORD>(caminho.size());
+  escolha.lpstrTitle = titulo;
+  escolha.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
+                  (salvar ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  if (salvar) escolha.lpstrDefExt = L"txt";
+  if (!dialogo(&escolha)) return std::nullopt;
+  caminho.resize(caminho.find(L'\0'));
+  return caminho;
+}
+
 // "Salvar…": every call the trace holds when the operator has chosen the
 // file, not only those in view, into that file. A file that cannot be written
 // is named in a box; the trace stays as it was either way. The lock is held
-// only while the trace is copied: never across the dialog or the box. The
-// dialog's DLL, and the many it brings, load at the first "Salvar…", not with
-// the program.
+// only while the trace is copied: never across the dialog or the box.
 void Painel::Salva() {
-  const auto dialogoSalvar =
-      win::FuncaoDoSistema<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
-  if (dialogoSalvar == nullptr) return;
-  std::wstring caminho(MAX_PATH * 4, L'\0');
-  const std::wstring_view nomeProposto = L"chamadas.gravacao.txt";
-  caminho.replace(0, nomeProposto.size(), nomeProposto);
-  OPENFILENAMEW dialogo{};
-  dialogo.lStructSize = sizeof dialogo;
-  dialogo.hwndOwner = janela_;
-  dialogo.lpstrFilter = kFiltroDeGravacoes;
-  dialogo.lpstrFile = caminho.data();
-  dialogo.nMaxFile = static_cast<DWORD>(caminho.size());
-  dialogo.lpstrTitle = L"Salvar as chamadas à biblioteca";
-  dialogo.lpstrDefExt = L"txt";
-  dialogo.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-  if (!dialogoSalvar(&dialogo)) return;
-  caminho.resize(caminho.find(L'\0'));
+  const auto escolhido = EscolheGravacao(true, L"Salvar as chamadas à biblioteca");
+  if (!escolhido) return;
+  const std::wstring& caminho = *escolhido;
 
   const formato::Cabecalho cabecalho = CabecalhoDaSessao();
   std::string texto;
@@ -395,20 +406,9 @@ void Painel::Salva() {
 // environment says); a file that cannot be read, or is no recording this
 // library reads, gives a box that says why, and nothing changes.
 void Painel::Abre() {
-  const auto dialogoAbrir =
-      win::FuncaoDoSistema<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
-  if (dialogoAbrir == nullptr) return;
-  std::wstring caminho(MAX_PATH * 4, L'\0');
-  OPENFILENAMEW dialogo{};
-  dialogo.lStructSize = sizeof dialogo;
-  dialogo.hwndOwner = janela_;
-  dialogo.lpstrFilter = kFiltroDeGravacoes;
-  dialogo.lpstrFile = caminho.data();
-  dialogo.nMaxFile = static_cast<DWORD>(caminho.size());
-  dialogo.lpstrTitle = L"Abrir uma gravação para reproduzir";
-  dialogo.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-  if (!dialogoAbrir(&dialogo)) return;
-  caminho.resize(caminho.find(L'\0'));
+  const auto escolhido = EscolheGravacao(false, L"Abrir uma gravação para reproduzir");
+  if (!escolhido) return;
+  const std::wstring& caminho = *escolhido;
 
   const auto indice = SendMessageW(Controle(kRitmo), CB_GETCURSEL, 0, 0);
   const auto ritmos = RitmosDaReproducao();

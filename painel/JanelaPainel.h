@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,7 @@ class Painel {
   int NumeroDoCampo(int id) const;
   int ValorDoRuido() const;
 
+  std::optional<std::wstring> EscolheGravacao(bool salvar, const wchar_t* titulo);
   void Salva();
   void Abre();
   // A box that tells the operator what went wrong (outside the model's lock).

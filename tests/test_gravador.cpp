@@ -17,6 +17,7 @@
 
 #include "Formulario.h"
 #include "Gravacao.h"
+#include "Gravacoes.h"
 #include "LUMQSB32.h"
 #include "Processo.h"
 
@@ -24,15 +25,9 @@ namespace {
 
 namespace formato = kova::formato;
 
-std::wstring Temporaria(const std::wstring& nome) {
-  wchar_t pasta[MAX_PATH + 1];
-  GetTempPathW(MAX_PATH + 1, pasta);
-  return pasta + nome + L"-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
-}
-
 // This process's recording and boxes, named before the first library call.
-const std::wstring kGravacao = Temporaria(L"gravador-teste");
-const std::wstring kAvisos = Temporaria(L"gravador-avisos");
+const std::wstring kGravacao = teste::ArquivoTemporario(L"gravador-teste");
+const std::wstring kAvisos = teste::ArquivoTemporario(L"gravador-avisos");
 const bool kAmbiente = [] {
   DeleteFileW(kGravacao.c_str());
   DeleteFileW(kAvisos.c_str());
@@ -205,10 +200,9 @@ TEST_F(GravadorComOPrograma, ReplayedWithTheSameClicksTheProgramShowsAndCallsThe
   const auto caixas = caixas_;
   ASSERT_FALSE(log.empty());
 
-  formato::Gravacao gravacao{LeGravacao(kGravacao).cabecalho, registros};
-  std::string texto = formato::LinhaDoCabecalho(gravacao.cabecalho) + "\r\n";
-  for (const auto& registro : gravacao.registros) texto += formato::LinhaDoRegistro(registro) + "\r\n";
-  const std::wstring arquivo = Temporaria(L"gravador-sessao");
+  std::string texto = formato::LinhaDoCabecalho(LeGravacao(kGravacao).cabecalho) + "\r\n";
+  formato::AcrescentaLinhas(registros, texto);
+  const std::wstring arquivo = teste::ArquivoTemporario(L"gravador-sessao");
   ASSERT_TRUE(EscreveArquivo(arquivo, texto));
 
   Clica(form().btnLimpar);
@@ -345,7 +339,7 @@ TEST(GravadorNoAmbiente, WithoutAFileNamedTheRecordingIsANewFileNamedForTheProgr
 }
 
 TEST(GravadorNoAmbiente, AHiddenRecordingHoldsPlaceholdersForTheDisplayText) {
-  const std::wstring caminho = Temporaria(L"gravador-oculta");
+  const std::wstring caminho = teste::ArquivoTemporario(L"gravador-oculta");
   EXPECT_EQ(ChamaAoLado(L"", caminho, L"", L"1"), 10u);
   const auto gravacao = LeGravacao(caminho);
   EXPECT_TRUE(gravacao.cabecalho.oculta);
@@ -386,8 +380,8 @@ TEST(GravadorFalhas, EachBadCaseGivesItsBoxOnceAndTheProgramGoesOn) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(caso.nome)));
-    const std::wstring avisos = Temporaria(L"gravador-avisos-filho");
-    const std::wstring gravacao = caso.arquivo.empty() ? Temporaria(L"gravador-filho") : caso.arquivo;
+    const std::wstring avisos = teste::ArquivoTemporario(L"gravador-avisos-filho");
+    const std::wstring gravacao = caso.arquivo.empty() ? teste::ArquivoTemporario(L"gravador-filho") : caso.arquivo;
     DeleteFileW(avisos.c_str());
     DeleteFileW(gravacao.c_str());
     const DWORD codigo = ChamaAoLado(caso.pasta, gravacao, caso.biblioteca, nullptr, avisos);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Gravacao.h"
+#include "Gravacoes.h"
 #include "KovaSim.h"
 #include "Processo.h"
 #include "Reproducao.h"
@@ -24,23 +25,7 @@
 namespace {
 
 namespace formato = kova::formato;
-
-std::wstring Temporaria(const std::wstring& nome) {
-  wchar_t pasta[MAX_PATH + 1];
-  GetTempPathW(MAX_PATH + 1, pasta);
-  return pasta + nome + L"-" + std::to_wstring(GetCurrentProcessId()) + L".kova";
-}
-
-formato::Registro Linha(double ms, int funcao, std::vector<int> argumentos, int resultado, const char* texto = nullptr) {
-  formato::Registro registro;
-  registro.milissegundos = ms;
-  registro.funcao = funcao;
-  registro.argumentos = std::move(argumentos);
-  registro.temTexto = texto != nullptr;
-  if (texto != nullptr) registro.texto = texto;
-  registro.resultado = resultado;
-  return registro;
-}
+using teste::Linha;
 
 // The console example's session: the key "1" and ENTER, then the code "7"
 // from the reader, a few tens of milliseconds apart.
@@ -63,7 +48,7 @@ std::string Sessao(const char* saudacao) {
 constexpr char kSaudacao[] = "Ol\xE1! Tecle e confirme com ENTER.";
 
 DWORD Reproduz(const std::string& gravacao, const std::wstring& argumentos) {
-  const std::wstring arquivo = Temporaria(L"kova-reproduz");
+  const std::wstring arquivo = teste::ArquivoTemporario(L"kova-reproduz", L".kova");
   std::ofstream(std::filesystem::path(arquivo), std::ios::binary) << gravacao;
   teste::Processo processo(teste::PastaDosTestes() + L"KovaReproduz.exe",
                            argumentos + L" \"" + arquivo + L"\" \"" + teste::PastaDosTestes() + L"ExemploConsole.exe\"");
@@ -121,7 +106,7 @@ class Variavel {
 // and the console example beside them.
 class PastaDoGravador {
  public:
-  PastaDoGravador() : pasta_(Temporaria(L"kova-reproduz-gravador") + L"\\") {
+  PastaDoGravador() : pasta_(teste::ArquivoTemporario(L"kova-reproduz-gravador", L".kova") + L"\\") {
     std::filesystem::create_directories(std::filesystem::path(pasta_));
     const std::wstring gravador = teste::PastaDosTestes() + L"gravador\\";
     for (const auto& [de, para] : {std::pair{gravador + L"LUMQSB32.DLL", L"LUMQSB32.DLL"},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Gravacao.h"
+#include "Gravacoes.h"
 #include "LUMQSB32.h"
 #include "Reproducao.h"
 #include "SimControl.h"
@@ -21,13 +22,8 @@
 namespace {
 
 namespace formato = kova::formato;
+using teste::Linha;
 using kova::Reproducao;
-
-std::wstring Temporaria(const std::wstring& nome) {
-  wchar_t pasta[MAX_PATH + 1];
-  GetTempPathW(MAX_PATH + 1, pasta);
-  return pasta + nome + L"-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
-}
 
 void Escreve(const std::wstring& caminho, const std::string& texto) {
   std::ofstream(std::filesystem::path(caminho), std::ios::binary) << texto;
@@ -37,17 +33,6 @@ std::string Le(const std::wstring& caminho) {
   std::ostringstream texto;
   texto << std::ifstream(std::filesystem::path(caminho), std::ios::binary).rdbuf();
   return texto.str();
-}
-
-formato::Registro Linha(double ms, int funcao, std::vector<int> argumentos, int resultado, const char* texto = nullptr) {
-  formato::Registro registro;
-  registro.milissegundos = ms;
-  registro.funcao = funcao;
-  registro.argumentos = std::move(argumentos);
-  registro.temTexto = texto != nullptr;
-  if (texto != nullptr) registro.texto = texto;
-  registro.resultado = resultado;
-  return registro;
 }
 
 // Opening, a greeting the terminal refused (0), one key 50 ms after it.
@@ -74,8 +59,8 @@ class ReproducaoExportada : public ::testing::Test {
     DeleteFileW(gravacao_.c_str());
     DeleteFileW(relatorio_.c_str());
   }
-  const std::wstring gravacao_ = Temporaria(L"reproducao-exportada");
-  const std::wstring relatorio_ = Temporaria(L"reproducao-relatorio");
+  const std::wstring gravacao_ = teste::ArquivoTemporario(L"reproducao-exportada");
+  const std::wstring relatorio_ = teste::ArquivoTemporario(L"reproducao-relatorio");
   const std::string caminho_ = win::DaJanela(gravacao_);
 };
 

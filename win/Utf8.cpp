@@ -3,23 +3,12 @@
 
 #include <windows.h>
 
+#include "PaginaDeCodigo.h"
+
 namespace win {
 
-std::wstring DeUtf8(std::string_view texto) {
-  if (texto.empty()) return {};
-  const int tamanho = MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
-  std::wstring largo(tamanho, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), largo.data(), tamanho);
-  return largo;
-}
+std::wstring DeUtf8(std::string_view texto) { return ParaUtf16(CP_UTF8, texto); }
 
-std::string ParaUtf8(std::wstring_view texto) {
-  if (texto.empty()) return {};
-  const int tamanho =
-      WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(tamanho, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), utf8.data(), tamanho, nullptr, nullptr);
-  return utf8;
-}
+std::string ParaUtf8(std::wstring_view texto) { return DeUtf16(CP_UTF8, texto); }
 
 }  // namespace win
