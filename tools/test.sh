@@ -3,14 +3,34 @@
 # virtual display and in a Wine session of its own, so that no window of one
 # run takes the focus from a test of the other:
 # - 64-bit: every test, two at a time; tests that need the focus run alone.
-# - 32-bit: under the emulator, the executables that cross the boundary with
-#   the device library, each run once with all its tests, then the release
-#   test and the import check.
+# - 32-bit, under the emulator: the few executables that prove what the
+#   32-bit build changes (label `fronteira`, chosen and explained at the end
+#   of tests/CMakeLists.txt), the release test and the import check.
+#   With --todos: every executable that crosses the boundary with the device
+#   library instead, as the whole 32-bit run (about 40 minutes more).
+# The emulator runs one program at a time on one core, so the 32-bit run goes
+# on beside the 64-bit build and tests, and the Wine prefix (whose making runs
+# a 32-bit program under the emulator too) is made beside the 32-bit build.
+# Each phase's time is printed at the end.
 # On a fresh Debian machine it first installs what it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+todos=0
+case "${1:-}" in
+  --todos) todos=1 ;;
+  "") ;;
+  *) echo "usage: tools/test.sh [--todos]" >&2; exit 2 ;;
+esac
+
+inicio=$SECONDS
+fases=()
+# anota <name> <start in SECONDS>: the phase's time, for the table at the end.
+anota() { fases+=("$(printf '%-46s %5d s' "$1" $((SECONDS - $2)))"); }
+
+t=$SECONDS
 tools/setup.sh
+anota "install (tools/setup.sh)" "$t"
 
 # The virtual terminal's panel opens by itself outside tests; in tests only
 # where a test asks for it.
@@ -18,15 +38,15 @@ export KOVASIM_PAINEL=0
 # Each build's Wine runner starts its own Xvfb.
 unset DISPLAY
 
-jobs=$(nproc)
-for preset in win64 win32; do
-  cmake --preset "$preset"
-  cmake --build --preset "$preset" -j "$jobs"
-done
-
+parar_wine() {
+  WINEPREFIX="$PWD/build/$1/wineprefix" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+  WINEPREFIX="$PWD/build/$1/wineprefix" /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+}
+fundo=()
 cleanup() {
+  for pid in "${fundo[@]}"; do kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true; done
   for preset in win64 win32; do
-    WINEPREFIX="$PWD/build/$preset/wineprefix" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    parar_wine "$preset"
     if [ -f "build/$preset/.xvfb.pid" ]; then
       kill "$(cat "build/$preset/.xvfb.pid")" 2>/dev/null || true
       rm -f "build/$preset/.xvfb.pid" "build/$preset/.xvfb.display"
@@ -35,17 +55,76 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The Wine session is made before CTest starts, so that its first test does
-# not spend its time limit on it.
-build/win64/wine-run.sh
+jobs=$(nproc)
+logs="build/logs"
+mkdir -p "$logs"
+
+t=$SECONDS
+cmake --preset win64 >"$logs/configure-win64.log"
+cmake --preset win32 >"$logs/configure-win32.log"
+anota "configure (both builds)" "$t"
+
+# The Wine prefix, made once by the 64-bit runner (the 32-bit run copies it),
+# beside the 32-bit build. Its session is then stopped, so that the copy is
+# of a prefix at rest.
+set -m
+(
+  t=$SECONDS
+  build/win64/wine-run.sh
+  parar_wine win64
+  echo "$((SECONDS - t))" >"$logs/prefixo.tempo"
+) >"$logs/prefixo.log" 2>&1 &
+prefixo=$!
+fundo+=("$prefixo")
+
+t=$SECONDS
+cmake --build --preset win32 -j "$jobs"
+anota "build win32" "$t"
+
+t=$SECONDS
+wait "$prefixo" || { cat "$logs/prefixo.log"; echo "test.sh: the Wine prefix could not be made" >&2; exit 1; }
+anota "wait for the Wine prefix" "$t"
+fases+=("$(printf '%-46s %5d s' "  (the prefix, made beside the 32-bit build)" "$(cat "$logs/prefixo.tempo")")")
+
+# The 32-bit run, in the background on its own display and Wine session.
+if [ "$todos" = 1 ]; then rotulos=(-LE fronteira); else rotulos=(-LE completo); fi
+(
+  t=$SECONDS
+  status=0
+  KOVA_PREFIXO_MODELO="$PWD/build/win64/wineprefix" build/win32/wine-run.sh
+  echo "== 32-bit build: under the emulator"
+  ctest --preset win32 "${rotulos[@]}" || status=$?
+  echo "$((SECONDS - t))" >"$logs/win32.tempo"
+  exit $status
+) >"$logs/testes-win32.log" 2>&1 &
+win32=$!
+fundo+=("$win32")
+
+t=$SECONDS
+cmake --build --preset win64 -j "$jobs"
+anota "build win64 (beside the 32-bit run)" "$t"
 
 status=0
+t=$SECONDS
 echo "== 64-bit build: every test under Wine"
+# The session is made before CTest starts, so that its first test does not
+# spend its time limit on it.
+build/win64/wine-run.sh
 ctest --preset win64 || status=$?
-WINEPREFIX="$PWD/build/win64/wineprefix" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-WINEPREFIX="$PWD/build/win64/wineprefix" /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+parar_wine win64
+anota "tests win64 (beside the 32-bit run)" "$t"
 
-echo "== 32-bit build: under the emulator"
-KOVA_PREFIXO_MODELO="$PWD/build/win64/wineprefix" build/win32/wine-run.sh
-ctest --preset win32 || status=$?
+t=$SECONDS
+win32_status=0
+wait "$win32" || win32_status=$?
+fundo=()
+anota "wait for the 32-bit run" "$t"
+cat "$logs/testes-win32.log"
+fases+=("$(printf '%-46s %5d s' "  (the 32-bit run itself)" "$(cat "$logs/win32.tempo" 2>/dev/null || echo 0)")")
+[ "$win32_status" = 0 ] || status=$win32_status
+
+echo
+echo "== time of each phase"
+printf '%s\n' "${fases[@]}"
+printf '%-46s %5d s\n' "whole run" $((SECONDS - inicio))
 exit $status
