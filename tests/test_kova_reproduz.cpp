@@ -76,6 +76,8 @@ TEST(KovaReproduz, TheExitCodeSaysWhetherTheProgramMatchedTheRecording) {
       {"a line cut short", cortada, L"", 2},
       {"a newer version", nova, L"", 2},
       {"a speed that is no number", Sessao(kSaudacao), L"--velocidade depressa", 2},
+      {"a limit that is no number", Sessao(kSaudacao), L"--limite depressa", 2},
+      {"a limit of no time", Sessao(kSaudacao), L"--limite 0", 2},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -190,9 +192,11 @@ TEST(KovaReproduz, ARecordingMadeThroughTheRecorderReplaysAndTellsWhereTheProgra
   };
   const std::string semDesvio = std::string(kova::Reproducao::kSemDesvios) + ": sem-desvios.kova";
   const std::string contagem = "desviadas: 0 \xB7 n\xE3o usadas: 0\r\n";
+  const std::string saidaDoExemplo = "\r\nSa\xED" "da do programa: 0\r\n";
   const Caso casos[] = {
-      {"at recorded speed", L"\"" + semDesvios + L"\" \"" + exemplo + L"\"", 0, {semDesvio, contagem}, {}},
-      {"at once", L"--velocidade imediata \"" + semDesvios + L"\" \"" + exemplo + L"\"", 0, {semDesvio, contagem}, {}},
+      {"at recorded speed", L"\"" + semDesvios + L"\" \"" + exemplo + L"\"", 0, {semDesvio, contagem, saidaDoExemplo}, {}},
+      {"at once", L"--velocidade imediata \"" + semDesvios + L"\" \"" + exemplo + L"\"", 0,
+       {semDesvio, contagem, saidaDoExemplo}, {}},
       {"another greeting recorded",
        L"--velocidade imediata \"" + comDesvio + L"\" \"" + exemplo + L"\"",
        1,
@@ -215,6 +219,102 @@ TEST(KovaReproduz, ARecordingMadeThroughTheRecorderReplaysAndTellsWhereTheProgra
     const std::string erros = LeArquivo(pasta / L"erros.txt");
     for (const std::string& trecho : caso.naSaida) EXPECT_NE(saida.find(trecho), std::string::npos) << trecho << "\n" << saida;
     for (const std::string& trecho : caso.nosErros) EXPECT_NE(erros.find(trecho), std::string::npos) << trecho << "\n" << erros;
+  }
+}
+
+// KovaReproduz run on a recording written for the test: its exit code and
+// what it wrote on its standard output.
+struct Resultado {
+  DWORD codigo;
+  std::string saida;
+};
+
+Resultado ReproduzPrograma(const std::vector<formato::Registro>& registros, const std::wstring& opcoes,
+                           const std::wstring& programaEArgumentos) {
+  const std::wstring gravacao = teste::ArquivoTemporario(L"kova-reproduz-programa", L".kova");
+  const std::wstring saida = teste::ArquivoTemporario(L"kova-reproduz-programa", L".saida");
+  std::string texto = formato::LinhaDoCabecalho({}) + "\r\n";
+  formato::AcrescentaLinhas(registros, texto);
+  std::ofstream(std::filesystem::path(gravacao), std::ios::binary) << texto;
+  Resultado resultado{STILL_ACTIVE, {}};
+  {
+    teste::Processo reproduz(teste::PastaDosTestes() + L"KovaReproduz.exe",
+                             opcoes + L" \"" + gravacao + L"\" " + programaEArgumentos, saida);
+    EXPECT_TRUE(reproduz.Iniciou());
+    resultado.codigo = reproduz.CodigoDeSaida();
+  }
+  resultado.saida = LeArquivo(saida);
+  DeleteFileW(gravacao.c_str());
+  DeleteFileW(saida.c_str());
+  return resultado;
+}
+
+std::wstring Programa(const wchar_t* nome) { return L"\"" + teste::PastaDosTestes() + nome + L"\""; }
+
+// However the program ends (it never does, it crashes, it leaves a child
+// to do the work), KovaReproduz ends, with the report of the calls made so
+// far, why the run failed, and the program's own exit code on the last line.
+TEST(KovaReproduz, EndsWithTheReportSoFarWhyAndTheProgramsExitCodeHoweverTheProgramEnds) {
+  const std::vector<formato::Registro> espera = {Linha(1, KovaSim_IniciaComunicacao, {}, 1),
+                                                 Linha(11, KovaSim_LerBuffer, {0}, 0)};
+  const std::vector<formato::Registro> falha = {Linha(1, KovaSim_IniciaComunicacao, {}, 1),
+                                                Linha(2, KovaSim_EscreveDisplay, {0}, 1, "ERRO 42")};
+  const std::string semDesvios = std::string(kova::Reproducao::kSemDesvios) + ": ";
+  const std::string violacao = "0xC0000005, viola\xE7\xE3o de acesso";
+  struct Caso {
+    const char* nome;
+    std::vector<formato::Registro> registros;
+    std::wstring opcoes;
+    std::wstring programa;
+    DWORD codigo;
+    std::vector<std::string> naSaida;
+    std::string ultimaLinha;
+  };
+  const Caso casos[] = {
+      {"a console program waiting for a byte that never comes",
+       espera,
+       L"--limite 2",
+       Programa(L"EsperaByte.exe"),
+       1,
+       {"Conferidas: ", "O programa n\xE3o terminou no limite de 2 s: suas janelas foram fechadas e, 5 s depois, seus "
+                        "processos encerrados."},
+       "encerrado por KovaReproduz"},
+      {"a window program waiting for a byte that never comes",
+       espera,
+       L"--limite 2",
+       Programa(L"EsperaByte.exe") + L" janela",
+       1,
+       {"Conferidas: ", "O programa n\xE3o terminou no limite de 2 s: terminou quando suas janelas foram fechadas."},
+       "3"},
+      {"a program that crashes after the recorded calls",
+       falha,
+       L"",
+       Programa(L"Falha.exe"),
+       1,
+       {semDesvios, "O programa terminou por uma falha: " + violacao + "."},
+       violacao},
+      {"a launcher whose child makes the recorded calls",
+       Registros(kSaudacao),
+       L"--velocidade imediata",
+       Programa(L"Lancador.exe") + L" " + Programa(L"ExemploConsole.exe"),
+       0,
+       {semDesvios, "desviadas: 0 \xB7 n\xE3o usadas: 0\r\n"},
+       "0"},
+      {"a launcher whose second child, beside the replay's, crashes",
+       Registros(kSaudacao),
+       L"--velocidade imediata",
+       Programa(L"Lancador.exe") + L" " + Programa(L"ExemploConsole.exe") + L" " + Programa(L"Falha.exe"),
+       1,
+       {semDesvios, "desviadas: 0 \xB7 n\xE3o usadas: 0\r\n", ", iniciado por ele, terminou por uma falha: " + violacao},
+       "0"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const Resultado resultado = ReproduzPrograma(caso.registros, caso.opcoes, caso.programa);
+    EXPECT_EQ(resultado.codigo, caso.codigo) << resultado.saida;
+    for (const std::string& trecho : caso.naSaida)
+      EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;
+    EXPECT_TRUE(resultado.saida.ends_with("\r\nSa\xED" "da do programa: " + caso.ultimaLinha + "\r\n")) << resultado.saida;
   }
 }
 

@@ -1,0 +1,34 @@
+// How long KovaReproduz lets the program run: --limite <segundos>, or by
+// default the recording's own length at the chosen speed and five minutes
+// more, so that a CI job never waits for ever on a program that does not
+// end (a window program, whose operator's closing is not recorded; one that
+// waits for a byte the replay never gives; one stopped on a dialog).
+// Plain C++ with no Windows calls.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "Gravacao.h"
+#include "Reproducao.h"
+
+namespace kova::reproduz {
+
+// Beyond the recording's length, the default limit leaves this much time to
+// start the program and end it: a cold Wine, or a 32-bit program under an
+// emulator, takes a minute or more to start, and CI jobs commonly give a
+// step ten minutes or more before they kill it without a word.
+inline constexpr double kFolgaDoLimite = 300;
+
+// Once the limit has passed, the program's windows are asked to close; after
+// this many seconds more every process of the tree is ended.
+inline constexpr double kGraca = 5;
+
+// The limit as written after --limite: whole seconds from 1 to 1,000,000;
+// no value for anything else.
+std::optional<double> LimiteDoTexto(std::wstring_view texto);
+
+// The default limit in seconds for the recording at that speed.
+double LimitePadrao(const formato::Gravacao& gravacao, const Ritmo& ritmo);
+
+}  // namespace kova::reproduz
