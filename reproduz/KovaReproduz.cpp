@@ -9,8 +9,8 @@
 //      did not end within the limit (the report so far, and why),
 //   2  the recording, the speed, the limit or the program could not be used.
 // The program reaches our LUMQSB32.DLL through PATH, the virtual terminal's
-// folder first; a LUMQSB32.DLL in the program's own folder or in the current
-// folder would be loaded before it, so that is refused.
+// folder first; another LUMQSB32.DLL in a folder the system searches before
+// PATH would be loaded in its place, so that is refused (OutraBiblioteca.h).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -30,6 +30,7 @@
 #include "CodigoDeSaida.h"
 #include "Gravacao.h"
 #include "Limite.h"
+#include "OutraBiblioteca.h"
 #include "PosseDaReproducao.h"
 #include "Reproducao.h"
 #include "TerminalVirtual.h"
@@ -68,11 +69,6 @@ int Recusa(const std::wstring& motivo) {
 }
 
 std::wstring Pasta(const std::wstring& caminho) { return caminho.substr(0, caminho.find_last_of(L"\\/") + 1); }
-
-bool Existe(const std::wstring& caminho) {
-  const DWORD atributos = GetFileAttributesW(caminho.c_str());
-  return atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 
 std::variant<std::string, std::wstring> LeArquivo(const std::wstring& caminho) {
   const win::Arquivo arquivo(CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -172,12 +168,12 @@ int Executa(const reproduz::Pedido& pedido) {
                   nossaPasta + L"..\\terminal-virtual");
   const std::wstring programa = CaminhoDoPrograma(pedido.programa);
   if (programa.empty()) return Recusa(L"o programa " + pedido.programa + L" n\u00e3o foi encontrado.");
-  for (const std::wstring& pasta : {Pasta(programa), win::CaminhoCompleto(L".\\")}) {
-    if (CompareStringOrdinal(pasta.c_str(), -1, pastaDoTerminal.c_str(), -1, TRUE) != CSTR_EQUAL &&
-        Existe(pasta + L"LUMQSB32.DLL"))
-      return Recusa(L"outra LUMQSB32.DLL (" + pasta + L"LUMQSB32.DLL), na pasta do programa ou na pasta atual, "
-                    L"seria carregada no lugar do terminal virtual. Tire-a de l\u00e1 ou rode o programa de outra pasta.");
-  }
+  const std::wstring outra =
+      reproduz::OutraBiblioteca(reproduz::PastasAntesDoPath(Pasta(programa)), pastaDoTerminal + L"LUMQSB32.DLL");
+  if (!outra.empty())
+    return Recusa(L"outra LUMQSB32.DLL (" + outra + L") seria carregada no lugar do terminal virtual: o sistema "
+                  L"procura na pasta do programa, nas pastas do sistema e do Windows e na pasta atual antes do PATH. "
+                  L"Tire-a de l\u00e1, ou rode o programa de outra pasta.");
 
   const std::wstring relatorio = RelatorioTemporario();
   if (relatorio.empty()) return Recusa(L"n\u00e3o foi poss\u00edvel criar o arquivo do relat\u00f3rio: " + win::TextoDoErro(GetLastError()));

@@ -19,6 +19,7 @@
 #include "Gravacao.h"
 #include "Gravacoes.h"
 #include "KovaSim.h"
+#include "OutraBiblioteca.h"
 #include "Processo.h"
 #include "Reproducao.h"
 
@@ -315,6 +316,137 @@ TEST(KovaReproduz, EndsWithTheReportSoFarWhyAndTheProgramsExitCodeHoweverTheProg
     for (const std::string& trecho : caso.naSaida)
       EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;
     EXPECT_TRUE(resultado.saida.ends_with("\r\nSa\xED" "da do programa: " + caso.ultimaLinha + "\r\n")) << resultado.saida;
+  }
+}
+
+// A folder for one test beside the tests' own folder (on its volume, where
+// a hard link of the virtual terminal can be made), removed with everything
+// in it.
+class PastaTemporaria {
+ public:
+  explicit PastaTemporaria(const std::wstring& nome)
+      : pasta_((std::filesystem::path(teste::PastaDosTestes()) / L".." / (nome + L"-" + std::to_wstring(GetCurrentProcessId())))
+                   .lexically_normal()
+                   .wstring() +
+               L"\\") {
+    std::filesystem::create_directories(std::filesystem::path(pasta_));
+  }
+  ~PastaTemporaria() {
+    std::error_code erro;
+    std::filesystem::remove_all(std::filesystem::path(pasta_), erro);
+  }
+  PastaTemporaria(const PastaTemporaria&) = delete;
+  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
+
+  const std::wstring& operator*() const { return pasta_; }
+
+ private:
+  std::wstring pasta_;
+};
+
+// Another LUMQSB32.DLL is told from the virtual terminal by what the file
+// is, not by how its folder is spelled: a hard link of the virtual terminal
+// in another folder is the virtual terminal, a copy of it is not.
+TEST(KovaReproduzOutraBiblioteca, IsAnotherFileNotAnotherSpelling) {
+  const std::wstring nossa = teste::PastaDosTestes() + L"LUMQSB32.DLL";
+  const PastaTemporaria ligada(L"kova-outra-ligada");
+  const PastaTemporaria copia(L"kova-outra-copia");
+  const PastaTemporaria vazia(L"kova-outra-vazia");
+  ASSERT_TRUE(CreateHardLinkW((*ligada + L"LUMQSB32.DLL").c_str(), nossa.c_str(), nullptr)) << GetLastError();
+  ASSERT_TRUE(CopyFileW(nossa.c_str(), (*copia + L"LUMQSB32.DLL").c_str(), FALSE));
+  struct Caso {
+    const char* nome;
+    std::vector<std::wstring> pastas;
+    std::wstring outra;
+  };
+  const Caso casos[] = {
+      {"the virtual terminal's own folder", {teste::PastaDosTestes()}, L""},
+      {"a hard link of it elsewhere", {*ligada, *vazia}, L""},
+      {"a copy of it", {*vazia, *copia}, *copia + L"LUMQSB32.DLL"},
+      {"a copy after a link", {*ligada, *copia, teste::PastaDosTestes()}, *copia + L"LUMQSB32.DLL"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    EXPECT_EQ(kova::reproduz::OutraBiblioteca(caso.pastas, nossa), caso.outra);
+  }
+}
+
+// Every folder the system searches before PATH, in its order.
+TEST(KovaReproduzOutraBiblioteca, LooksWhereTheSystemLooksBeforeThePath) {
+  wchar_t sistema[MAX_PATH];
+  wchar_t windows[MAX_PATH];
+  wchar_t atual[MAX_PATH];
+  ASSERT_NE(GetSystemDirectoryW(sistema, MAX_PATH), 0u);
+  ASSERT_NE(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+  ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, atual), 0u);
+  const auto comBarra = [](std::wstring pasta) { return pasta.back() == L'\\' ? pasta : pasta + L'\\'; };
+  const std::vector<std::wstring> esperadas = {L"C:\\programa\\", comBarra(sistema), comBarra(windows) + L"System\\",
+                                               comBarra(windows), comBarra(atual)};
+  EXPECT_EQ(kova::reproduz::PastasAntesDoPath(L"C:\\programa\\"), esperadas);
+}
+
+// The current folder, another while the object lives.
+class PastaAtual {
+ public:
+  explicit PastaAtual(const std::wstring& pasta) {
+    GetCurrentDirectoryW(MAX_PATH, antes_);
+    SetCurrentDirectoryW(pasta.c_str());
+  }
+  ~PastaAtual() { SetCurrentDirectoryW(antes_); }
+  PastaAtual(const PastaAtual&) = delete;
+  PastaAtual& operator=(const PastaAtual&) = delete;
+
+ private:
+  wchar_t antes_[MAX_PATH] = {};
+};
+
+// KovaReproduz run from a current folder holding a LUMQSB32.DLL: refused
+// when it is another library, naming it; run when it is the virtual
+// terminal reached by another path.
+TEST(KovaReproduzOutraBiblioteca, InTheCurrentFolderIsRefusedNamedUnlessItIsTheVirtualTerminal) {
+  const std::wstring nossa = teste::PastaDosTestes() + L"LUMQSB32.DLL";
+  const PastaTemporaria ligada(L"kova-atual-ligada");
+  const PastaTemporaria copia(L"kova-atual-copia");
+  ASSERT_TRUE(CreateHardLinkW((*ligada + L"LUMQSB32.DLL").c_str(), nossa.c_str(), nullptr)) << GetLastError();
+  ASSERT_TRUE(CopyFileW(nossa.c_str(), (*copia + L"LUMQSB32.DLL").c_str(), FALSE));
+  struct Caso {
+    const char* nome;
+    std::wstring pasta;
+    DWORD codigo;
+    std::string naSaida;
+    std::string nosErros;
+  };
+  const Caso casos[] = {
+      {"a hard link of the virtual terminal", *ligada, 0, "\r\nSa\xED" "da do programa: 0\r\n", ""},
+      {"a copy of it",
+       *copia,
+       2,
+       "",
+       "outra LUMQSB32.DLL (" + std::filesystem::path(*copia + L"LUMQSB32.DLL").string() + ")"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const std::wstring erros = teste::ArquivoTemporario(L"kova-atual", L".erros");
+    const std::wstring saida = teste::ArquivoTemporario(L"kova-atual", L".saida");
+    const std::wstring gravacao = teste::ArquivoTemporario(L"kova-atual", L".kova");
+    std::ofstream(std::filesystem::path(gravacao), std::ios::binary) << Sessao(kSaudacao);
+    DWORD codigo = STILL_ACTIVE;
+    {
+      const PastaAtual atual(caso.pasta);
+      teste::Processo reproduz(teste::PastaDosTestes() + L"KovaReproduz.exe",
+                               L"--velocidade imediata \"" + gravacao + L"\" " + Programa(L"ExemploConsole.exe"), saida,
+                               erros);
+      ASSERT_TRUE(reproduz.Iniciou());
+      codigo = reproduz.CodigoDeSaida();
+    }
+    const std::string textoDaSaida = LeArquivo(saida);
+    const std::string textoDosErros = LeArquivo(erros);
+    DeleteFileW(saida.c_str());
+    DeleteFileW(erros.c_str());
+    DeleteFileW(gravacao.c_str());
+    EXPECT_EQ(codigo, caso.codigo) << textoDaSaida << textoDosErros;
+    EXPECT_NE(textoDaSaida.find(caso.naSaida), std::string::npos) << textoDaSaida;
+    EXPECT_NE(textoDosErros.find(caso.nosErros), std::string::npos) << textoDosErros;
   }
 }
 
