@@ -180,7 +180,8 @@ int Executa(const reproduz::Pedido& pedido) {
   SetEnvironmentVariableW(kova::kVariavelReproduz, gravacao.c_str());
   SetEnvironmentVariableW(kova::kVariavelRelatorio, relatorio.c_str());
   SetEnvironmentVariableW(L"KOVASIM_PAINEL", L"0");
-  if (pedido.velocidade) SetEnvironmentVariableW(kova::kVariavelVelocidade, pedido.velocidade->c_str());
+  // A speed the environment holds from elsewhere is not this run's.
+  SetEnvironmentVariableW(kova::kVariavelVelocidade, pedido.velocidade ? pedido.velocidade->c_str() : nullptr);
   SetEnvironmentVariableW(L"PATH", (pastaDoTerminal + L";" + win::Variavel(L"PATH")).c_str());
   // Held until the end: the replay is the first loader's, never a later one's.
   kova::reproducao::PosseDaReproducao posse(gravacao, relatorio);
@@ -215,12 +216,30 @@ int Executa(const reproduz::Pedido& pedido) {
   return lido->rfind(Reproducao::kSemDesvios, 0) == 0 ? kSemDesvios : kComDesvios;
 }
 
+// The console's output code page, Windows-1252 while KovaReproduz writes
+// and put back as it was when it ends: the console is the operator's, and
+// what runs in it next expects its own.
+class PaginaDoConsole {
+ public:
+  explicit PaginaDoConsole(UINT pagina) : antes_(GetConsoleOutputCP()) {
+    if (antes_ != 0) SetConsoleOutputCP(pagina);
+  }
+  ~PaginaDoConsole() {
+    if (antes_ != 0) SetConsoleOutputCP(antes_);
+  }
+  PaginaDoConsole(const PaginaDoConsole&) = delete;
+  PaginaDoConsole& operator=(const PaginaDoConsole&) = delete;
+
+ private:
+  UINT antes_;  // 0: no console
+};
+
 }  // namespace
 
 int main() {
   // The report and the messages are Windows-1252 text with CR LF line ends,
   // written as they are: a text stream would make each CR LF a CR CR LF.
-  SetConsoleOutputCP(1252);
+  const PaginaDoConsole pagina(1252);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   int quantos = 0;

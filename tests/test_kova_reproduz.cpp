@@ -77,6 +77,7 @@ TEST(KovaReproduz, TheExitCodeSaysWhetherTheProgramMatchedTheRecording) {
       {"a line cut short", cortada, L"", 2},
       {"a newer version", nova, L"", 2},
       {"a speed that is no number", Sessao(kSaudacao), L"--velocidade depressa", 2},
+      {"an empty speed", Sessao(kSaudacao), L"--velocidade \"\"", 2},
       {"a limit that is no number", Sessao(kSaudacao), L"--limite depressa", 2},
       {"a limit of no time", Sessao(kSaudacao), L"--limite 0", 2},
   };
@@ -103,6 +104,13 @@ class Variavel {
  private:
   const wchar_t* nome_;
 };
+
+// A speed the environment holds from elsewhere is not the run's: without
+// --velocidade the recording replays as recorded.
+TEST(KovaReproduz, AnInheritedSpeedDoesNotApply) {
+  const Variavel velocidade(L"KOVASIM_VELOCIDADE", L"depressa");
+  EXPECT_EQ(Reproduz(Sessao(kSaudacao), L""), 0u);
+}
 
 // A folder of its own holding the recorder as LUMQSB32.DLL, our virtual
 // terminal as LUMQSB32.original.dll (both from the build's gravador folder)
