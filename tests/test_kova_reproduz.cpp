@@ -4,7 +4,9 @@
 // And the whole way round: the example run through the recorder in front of
 // the virtual terminal (under the original's name), the terminal's bytes
 // scripted by a replay of a written session, and the recorder's recording
-// replayed by KovaReproduz.
+// replayed by KovaReproduz. And KovaReproduz's end however the program ends
+// (small programs of tests/support: one stuck waiting for a byte, one that
+// crashes, a launcher), and its refusal of another LUMQSB32.DLL.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -288,12 +290,14 @@ TEST(KovaReproduz, EndsWithTheReportSoFarWhyAndTheProgramsExitCodeHoweverTheProg
        {"Conferidas: ", "O programa n\xE3o terminou no limite de 2 s: suas janelas foram fechadas e, 5 s depois, seus "
                         "processos encerrados."},
        "encerrado por KovaReproduz"},
+      // Its window must be up when the time runs out: a limit well beyond
+      // a slow start.
       {"a window program waiting for a byte that never comes",
        espera,
-       L"--limite 2",
+       L"--limite 6",
        Programa(L"EsperaByte.exe") + L" janela",
        1,
-       {"Conferidas: ", "O programa n\xE3o terminou no limite de 2 s: terminou quando suas janelas foram fechadas."},
+       {"Conferidas: ", "O programa n\xE3o terminou no limite de 6 s: terminou quando suas janelas foram fechadas."},
        "3"},
       {"a program that crashes after the recorded calls",
        falha,
