@@ -25,12 +25,16 @@ BOOL CALLBACK FechaSeDaArvore(HWND janela, LPARAM vivos) {
 ArvoreDeProcessos::ArvoreDeProcessos()
     : trabalho_(AlcaOuNada(CreateJobObjectW(nullptr, nullptr))),
       porta_(AlcaOuNada(CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1))) {
+  // Inherited by the program on Windows: no box waiting for a person when a
+  // DLL is missing or a process crashes.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
   if (!win::Aberto(trabalho_) || !win::Aberto(porta_)) return;
   JOBOBJECT_ASSOCIATE_COMPLETION_PORT porta{trabalho_.get(), porta_.get()};
   SetInformationJobObject(trabalho_.get(), JobObjectAssociateCompletionPortInformation, &porta, sizeof porta);
   // Ended with KovaReproduz, whatever ends it; and the system's crash dialog
-  // left out where the system honours the job's wish (the virtual terminal
-  // ends a crashed program itself where it does not: ReproducaoNoProcesso.h).
+  // left out where the system honours the job's wish. Wine honours neither
+  // this nor the inherited error mode: there the virtual terminal ends a
+  // crashed program itself (ReproducaoNoProcesso.h).
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
   limites.BasicLimitInformation.LimitFlags =
       JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
