@@ -15,9 +15,10 @@
 namespace kova::reproduz {
 
 // Beyond the recording's length, the default limit leaves this much time to
-// start the program and end it: a cold Wine, or a 32-bit program under an
-// emulator, takes a minute or more to start, and CI jobs commonly give a
-// step ten minutes or more before they kill it without a word.
+// start the program and end it: the slowest start seen, a 32-bit program
+// under an emulator on a busy machine, took four minutes; and it ends well
+// within the hour that common CI systems give a job before they kill it
+// without a word.
 inline constexpr double kFolgaDoLimite = 300;
 
 // Once the limit has passed, the program's windows are asked to close; after
