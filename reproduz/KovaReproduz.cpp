@@ -97,12 +97,11 @@ std::wstring CaminhoDoPrograma(const std::wstring& programa) {
   }
 }
 
-// Seconds as the messages show them: whole, or with one decimal.
-std::wstring Segundos(double segundos) {
-  wchar_t texto[32];
-  std::swprintf(texto, 32, segundos == static_cast<long long>(segundos) ? L"%.0f" : L"%.1f", segundos);
-  return texto;
-}
+// Seconds as the messages show them (the limits are whole seconds).
+std::wstring Segundos(double segundos) { return std::to_wstring(static_cast<long long>(segundos)); }
+
+constexpr wchar_t kSemRelatorio[] =
+    L"sem relat\u00f3rio: n\u00e3o chamou a biblioteca, ou n\u00e3o carregou o terminal virtual.";
 
 std::wstring RelatorioTemporario() {
   wchar_t pasta[MAX_PATH + 1] = {};
@@ -134,9 +133,11 @@ Desfecho Roda(reproduz::ArvoreDeProcessos& arvore, double limite) {
     if (!fechou) desfecho.saida = L"encerrado por KovaReproduz";
   }
   if (const auto& falha = arvore.PrimeiraFalha()) {
-    desfecho.motivo += std::wstring(desfecho.motivo.empty() ? L"" : L"\r\n") +
-                       (falha->processo == arvore.Programa() ? L"O programa" : L"O processo n\u00ba " + std::to_wstring(falha->processo) + L", iniciado por ele,") +
-                       L" terminou por uma falha: " + reproduz::TextoDoCodigo(falha->codigo) + L".";
+    const std::wstring quem = falha->processo == arvore.Programa()
+                                  ? L"O programa"
+                                  : L"O processo n\u00ba " + std::to_wstring(falha->processo) + L", iniciado por ele,";
+    if (!desfecho.motivo.empty()) desfecho.motivo += L"\r\n";
+    desfecho.motivo += quem + L" terminou por uma falha: " + reproduz::TextoDoCodigo(falha->codigo) + L".";
   }
   if (desfecho.saida.empty()) desfecho.saida = reproduz::TextoDoCodigo(arvore.CodigoDoPrograma());
   return desfecho;
@@ -198,8 +199,7 @@ int Executa(const reproduz::Pedido& pedido) {
   const std::string* lido = std::get_if<std::string>(&texto);
   const bool semRelatorio = lido == nullptr || lido->empty();
   if (semRelatorio && desfecho.motivo.empty())
-    return Recusa(L"o programa terminou (c\u00f3digo " + desfecho.saida +
-                  L") sem relat\u00f3rio: n\u00e3o chamou a biblioteca, ou n\u00e3o carregou o terminal virtual.");
+    return Recusa(L"o programa terminou (c\u00f3digo " + desfecho.saida + L") " + kSemRelatorio);
   if (!semRelatorio && lido->rfind(Reproducao::kNaoReproduzida, 0) == 0) {
     Escreve(stderr, *lido);
     return kNaoReproduz;
@@ -208,8 +208,7 @@ int Executa(const reproduz::Pedido& pedido) {
     return Recusa(L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de reprodu\u00e7\u00e3o.");
   // The report, why the run failed beside it, and the program's exit code
   // on the last line.
-  Escreve(stdout, semRelatorio ? win::DaJanela(L"Sem relat\u00f3rio: o programa n\u00e3o chamou a biblioteca, ou n\u00e3o carregou o terminal virtual.\r\n")
-                               : *lido);
+  Escreve(stdout, semRelatorio ? win::DaJanela(L"O programa terminou " + std::wstring(kSemRelatorio) + L"\r\n") : *lido);
   if (!desfecho.motivo.empty()) Escreve(stdout, win::DaJanela(L"\r\n" + desfecho.motivo + L"\r\n"));
   Escreve(stdout, win::DaJanela(L"Sa\u00edda do programa: " + desfecho.saida + L"\r\n"));
   if (!desfecho.motivo.empty()) return kComDesvios;

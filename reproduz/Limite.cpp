@@ -2,6 +2,7 @@
 #include "Limite.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kova::reproduz {
 
@@ -21,7 +22,7 @@ double LimitePadrao(const formato::Gravacao& gravacao, const Ritmo& ritmo) {
   for (const formato::Registro& registro : gravacao.registros)
     fim = std::max(fim, registro.milissegundos + registro.duracao);
   const double gravado = ritmo.imediata ? 0 : fim / 1000 / ritmo.fator;
-  return gravado + kFolgaDoLimite;
+  return std::ceil(gravado) + kFolgaDoLimite;
 }
 
 }  // namespace kova::reproduz

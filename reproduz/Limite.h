@@ -29,7 +29,7 @@ inline constexpr double kGraca = 5;
 // no value for anything else.
 std::optional<double> LimiteDoTexto(std::wstring_view texto);
 
-// The default limit in seconds for the recording at that speed.
+// The default limit for the recording at that speed, in whole seconds.
 double LimitePadrao(const formato::Gravacao& gravacao, const Ritmo& ritmo);
 
 }  // namespace kova::reproduz

@@ -64,7 +64,8 @@ TEST(KovaReproduzPedido, TheLimitIsWholeSecondsFromOneOn) {
 }
 
 // The default: the recording's length at the speed asked for, an idle run's
-// duration included, and the margin for a slow start beyond it.
+// duration included, in whole seconds, and the margin for a slow start
+// beyond it.
 TEST(KovaReproduzPedido, TheDefaultLimitIsTheRecordingsLengthAtItsSpeedAndTheMargin) {
   kova::formato::Gravacao gravacao;
   gravacao.registros.resize(2);
@@ -81,6 +82,9 @@ TEST(KovaReproduzPedido, TheDefaultLimitIsTheRecordingsLengthAtItsSpeedAndTheMar
     EXPECT_DOUBLE_EQ(reproduz::LimitePadrao(gravacao, caso.ritmo), caso.segundos + reproduz::kFolgaDoLimite);
   }
   EXPECT_DOUBLE_EQ(reproduz::LimitePadrao({}, {}), reproduz::kFolgaDoLimite) << "an empty recording";
+  gravacao.registros.resize(1);
+  gravacao.registros[0].duracao = 500;
+  EXPECT_DOUBLE_EQ(reproduz::LimitePadrao(gravacao, {}), 2 + reproduz::kFolgaDoLimite) << "whole seconds, rounded up";
 }
 
 TEST(KovaReproduzPedido, AnExitCodeIsToldInDecimalACrashsInHexadecimalWithItsName) {
