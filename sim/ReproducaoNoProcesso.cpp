@@ -75,14 +75,19 @@ void EscreveEmCurso(const Rede& rede) {
   estado.intervalo = std::max<ULONGLONG>(100, 20 * (estado.escritoEm - inicio));
 }
 
-// A crash of the program: the report so far is written, and the process
-// ends with the exception's code at once, no crash dialog waiting for a
-// person (the report is what the operator of a replay reads).
-LONG WINAPI AoFalhar(EXCEPTION_POINTERS*) {
+// A crash of the program: the report so far is written, the filter the
+// program had set before has its say, and unless it handles the crash the
+// process ends with the exception's code at once, no crash dialog waiting
+// for a person (the report is what the operator of a replay reads).
+LONG WINAPI AoFalhar(EXCEPTION_POINTERS* excecao) {
   Rede& rede = RedeDoProcesso();
-  const Rede::Travamento trava = rede.TentaTravar();
-  if (trava.owns_lock() && rede.ReproducaoEmCurso() != nullptr && !Unico().relatorioEm.empty()) EscreveEmCurso(rede);
-  return EXCEPTION_EXECUTE_HANDLER;
+  {
+    const Rede::Travamento trava = rede.TentaTravar();
+    if (trava.owns_lock() && rede.ReproducaoEmCurso() != nullptr && !Unico().relatorioEm.empty()) EscreveEmCurso(rede);
+  }
+  const LPTOP_LEVEL_EXCEPTION_FILTER anterior = Unico().filtroAnterior;
+  const LONG doPrograma = anterior != nullptr ? anterior(excecao) : EXCEPTION_CONTINUE_SEARCH;
+  return doPrograma == EXCEPTION_CONTINUE_SEARCH ? EXCEPTION_EXECUTE_HANDLER : doPrograma;
 }
 
 // The process a replay from the environment belongs to (PosseDaReproducao.h),

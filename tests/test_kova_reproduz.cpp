@@ -358,12 +358,16 @@ class PastaTemporaria {
 
 // Another LUMQSB32.DLL is told from the virtual terminal by what the file
 // is, not by how its folder is spelled: a hard link of the virtual terminal
-// in another folder is the virtual terminal, a copy of it is not.
+// in another folder is the virtual terminal, a copy of it is not. (Copies
+// of the build's virtual terminal, which no process has loaded: the system
+// keeps a loaded library's links from being removed.)
 TEST(KovaReproduzOutraBiblioteca, IsAnotherFileNotAnotherSpelling) {
-  const std::wstring nossa = teste::PastaDosTestes() + L"LUMQSB32.DLL";
+  const PastaTemporaria terminal(L"kova-outra-terminal");
   const PastaTemporaria ligada(L"kova-outra-ligada");
   const PastaTemporaria copia(L"kova-outra-copia");
   const PastaTemporaria vazia(L"kova-outra-vazia");
+  const std::wstring nossa = *terminal + L"LUMQSB32.DLL";
+  ASSERT_TRUE(CopyFileW((teste::PastaDosTestes() + L"LUMQSB32.DLL").c_str(), nossa.c_str(), FALSE));
   ASSERT_TRUE(CreateHardLinkW((*ligada + L"LUMQSB32.DLL").c_str(), nossa.c_str(), nullptr)) << GetLastError();
   ASSERT_TRUE(CopyFileW(nossa.c_str(), (*copia + L"LUMQSB32.DLL").c_str(), FALSE));
   struct Caso {
@@ -372,10 +376,10 @@ TEST(KovaReproduzOutraBiblioteca, IsAnotherFileNotAnotherSpelling) {
     std::wstring outra;
   };
   const Caso casos[] = {
-      {"the virtual terminal's own folder", {teste::PastaDosTestes()}, L""},
+      {"the virtual terminal's own folder", {*terminal}, L""},
       {"a hard link of it elsewhere", {*ligada, *vazia}, L""},
       {"a copy of it", {*vazia, *copia}, *copia + L"LUMQSB32.DLL"},
-      {"a copy after a link", {*ligada, *copia, teste::PastaDosTestes()}, *copia + L"LUMQSB32.DLL"},
+      {"a copy after a link", {*ligada, *copia, *terminal}, *copia + L"LUMQSB32.DLL"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -414,11 +418,17 @@ class PastaAtual {
 
 // KovaReproduz run from a current folder holding a LUMQSB32.DLL: refused
 // when it is another library, naming it; run when it is the virtual
-// terminal reached by another path.
+// terminal reached by another path. KovaReproduz, the virtual terminal and
+// the example in a folder of their own, as in the release: the build's
+// virtual terminal is loaded by this test, and the system keeps a loaded
+// library's links from being removed.
 TEST(KovaReproduzOutraBiblioteca, InTheCurrentFolderIsRefusedNamedUnlessItIsTheVirtualTerminal) {
-  const std::wstring nossa = teste::PastaDosTestes() + L"LUMQSB32.DLL";
+  const PastaTemporaria terminal(L"kova-atual-terminal");
   const PastaTemporaria ligada(L"kova-atual-ligada");
   const PastaTemporaria copia(L"kova-atual-copia");
+  for (const wchar_t* arquivo : {L"KovaReproduz.exe", L"LUMQSB32.DLL", L"ExemploConsole.exe"})
+    ASSERT_TRUE(CopyFileW((teste::PastaDosTestes() + arquivo).c_str(), (*terminal + arquivo).c_str(), FALSE));
+  const std::wstring nossa = *terminal + L"LUMQSB32.DLL";
   ASSERT_TRUE(CreateHardLinkW((*ligada + L"LUMQSB32.DLL").c_str(), nossa.c_str(), nullptr)) << GetLastError();
   ASSERT_TRUE(CopyFileW(nossa.c_str(), (*copia + L"LUMQSB32.DLL").c_str(), FALSE));
   struct Caso {
@@ -445,9 +455,9 @@ TEST(KovaReproduzOutraBiblioteca, InTheCurrentFolderIsRefusedNamedUnlessItIsTheV
     DWORD codigo = STILL_ACTIVE;
     {
       const PastaAtual atual(caso.pasta);
-      teste::Processo reproduz(teste::PastaDosTestes() + L"KovaReproduz.exe",
-                               L"--velocidade imediata \"" + gravacao + L"\" " + Programa(L"ExemploConsole.exe"), saida,
-                               erros);
+      teste::Processo reproduz(*terminal + L"KovaReproduz.exe",
+                               L"--velocidade imediata \"" + gravacao + L"\" \"" + *terminal + L"ExemploConsole.exe\"",
+                               saida, erros);
       ASSERT_TRUE(reproduz.Iniciou());
       codigo = reproduz.CodigoDeSaida();
     }
