@@ -26,8 +26,8 @@ std::string Relatorio(const Rede& rede);
 // (PosseDaReproducao.h). A recording that cannot be replayed is told once:
 // in the report file, or in a box when no report file is named. With a
 // report file, a crash of the process writes its report so far, if the
-// replay is its own, and ends the process with the exception's code, no
-// crash dialog waiting.
+// replay is its own, and, unless a filter the program set before handles
+// it, ends the process with the exception's code, no crash dialog waiting.
 void DoAmbiente(Rede& rede);
 
 // After every library call, the lock still held: the report file of the
