@@ -28,9 +28,13 @@ std::wstring Citado(const std::wstring& argumento) {
 std::optional<Pedido> LePedido(const std::vector<std::wstring>& argumentos) {
   Pedido pedido;
   std::size_t i = 0;
-  if (i < argumentos.size() && argumentos[i] == L"--velocidade") {
-    if (i + 1 >= argumentos.size()) return std::nullopt;
-    pedido.velocidade = argumentos[i + 1];
+  for (;;) {
+    std::optional<std::wstring>* opcao = nullptr;
+    if (i < argumentos.size() && argumentos[i] == L"--velocidade") opcao = &pedido.velocidade;
+    if (i < argumentos.size() && argumentos[i] == L"--limite") opcao = &pedido.limite;
+    if (opcao == nullptr) break;
+    if (opcao->has_value() || i + 1 >= argumentos.size()) return std::nullopt;
+    *opcao = argumentos[i + 1];
     i += 2;
   }
   if (argumentos.size() < i + 2) return std::nullopt;

@@ -10,13 +10,15 @@ namespace kova::reproduz {
 
 struct Pedido {
   std::wstring gravacao;
-  std::wstring velocidade;  // as written after --velocidade; empty: as recorded
+  std::optional<std::wstring> velocidade;  // as written after --velocidade; none: as recorded
+  std::optional<std::wstring> limite;      // as written after --limite; none: the default
   std::wstring programa;
   std::vector<std::wstring> argumentos;  // the program's own
 };
 
-// KovaReproduz [--velocidade N|imediata] <gravação> <programa> [argumentos]
-// (its arguments without its own name); no value when they are not that.
+// KovaReproduz [--velocidade N|imediata] [--limite <segundos>] <gravação>
+// <programa> [argumentos] (its arguments without its own name; the options
+// in either order, each once at most); no value when they are not that.
 std::optional<Pedido> LePedido(const std::vector<std::wstring>& argumentos);
 
 // The program's command line, each argument quoted so that the program's

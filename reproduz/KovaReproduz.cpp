@@ -1,13 +1,16 @@
 // KovaReproduz <gravação> <programa> [argumentos]: runs the program with the
 // virtual terminal (LUMQSB32.DLL beside this file, or in the release's
 // terminal-virtual folder: see TerminalVirtual.h) replaying the recording,
-// waits for it, prints the replay's report and exits
+// waits for it and every process it starts (ArvoreDeProcessos.h), up to a
+// limit (Limite.h), prints the replay's report with the program's exit code
+// on its last line and exits
 //   0  the program made the recorded calls (no divergence),
-//   1  it strayed from the recording (the report names where),
-//   2  the recording, the speed or the program could not be used.
+//   1  it strayed from the recording (the report names where), crashed, or
+//      did not end within the limit (the report so far, and why),
+//   2  the recording, the speed, the limit or the program could not be used.
 // The program reaches our LUMQSB32.DLL through PATH, the virtual terminal's
-// folder first; a LUMQSB32.DLL in the program's own folder or in the current
-// folder would be loaded before it, so that is refused.
+// folder first; another LUMQSB32.DLL in a folder the system searches before
+// PATH would be loaded in its place, so that is refused (OutraBiblioteca.h).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -21,9 +24,14 @@
 
 #include "Ambiente.h"
 #include "Argumentos.h"
+#include "ArvoreDeProcessos.h"
 #include "Arquivo.h"
 #include "CaminhoDoModulo.h"
+#include "CodigoDeSaida.h"
 #include "Gravacao.h"
+#include "Limite.h"
+#include "OutraBiblioteca.h"
+#include "PosseDaReproducao.h"
 #include "Reproducao.h"
 #include "TerminalVirtual.h"
 #include "Texto1252.h"
@@ -40,10 +48,13 @@ constexpr int kComDesvios = 1;
 constexpr int kNaoReproduz = 2;
 
 constexpr wchar_t kUso[] =
-    L"Uso: KovaReproduz [--velocidade N|imediata] <grava\u00e7\u00e3o> <programa> [argumentos]\r\n"
+    L"Uso: KovaReproduz [--velocidade N|imediata] [--limite <segundos>] <grava\u00e7\u00e3o> <programa> [argumentos]\r\n"
     L"Roda o programa contra a grava\u00e7\u00e3o no terminal virtual: a LUMQSB32.DLL ao lado de\r\n"
     L"KovaReproduz.exe ou, se essa n\u00e3o for o terminal virtual, a de ..\\terminal-virtual.\r\n"
+    L"Espera o programa e os processos que ele iniciar at\u00e9 o limite (sem --limite: a dura\u00e7\u00e3o da\r\n"
+    L"grava\u00e7\u00e3o na velocidade pedida e mais 5 minutos).\r\n"
     L"Sai com 0 quando o programa fez o gravado, 1 quando desviou (o relat\u00f3rio mostra onde),\r\n"
+    L"falhou ou passou do limite,\r\n"
     L"2 quando a grava\u00e7\u00e3o ou o programa n\u00e3o puderam ser usados.\r\n";
 
 // The streams are binary (see main): the texts carry their own CR LF.
@@ -58,11 +69,6 @@ int Recusa(const std::wstring& motivo) {
 }
 
 std::wstring Pasta(const std::wstring& caminho) { return caminho.substr(0, caminho.find_last_of(L"\\/") + 1); }
-
-bool Existe(const std::wstring& caminho) {
-  const DWORD atributos = GetFileAttributesW(caminho.c_str());
-  return atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 
 std::variant<std::string, std::wstring> LeArquivo(const std::wstring& caminho) {
   const win::Arquivo arquivo(CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -91,6 +97,12 @@ std::wstring CaminhoDoPrograma(const std::wstring& programa) {
   }
 }
 
+// Seconds as the messages show them (the limits are whole seconds).
+std::wstring Segundos(double segundos) { return std::to_wstring(static_cast<long long>(segundos)); }
+
+constexpr wchar_t kSemRelatorio[] =
+    L"sem relat\u00f3rio: n\u00e3o chamou a biblioteca, ou n\u00e3o carregou o terminal virtual.";
+
 std::wstring RelatorioTemporario() {
   wchar_t pasta[MAX_PATH + 1] = {};
   wchar_t arquivo[MAX_PATH + 1] = {};
@@ -99,9 +111,46 @@ std::wstring RelatorioTemporario() {
   return arquivo;
 }
 
+// What the program's run came to: the tree's end, or the limit.
+struct Desfecho {
+  std::wstring motivo;  // why the run counts as failed beside the report; empty: nothing
+  std::wstring saida;   // the program's own exit code, as the report's last line tells it
+};
+
+Desfecho Roda(reproduz::ArvoreDeProcessos& arvore, double limite) {
+  Desfecho desfecho;
+  if (!arvore.Espera(limite)) {
+    arvore.FechaJanelas();
+    const bool fechou = arvore.Espera(reproduz::kGraca);
+    if (!fechou) {
+      arvore.Encerra();
+      arvore.Espera(reproduz::kGraca);
+    }
+    desfecho.motivo = L"O programa n\u00e3o terminou no limite de " + Segundos(limite) + L" s: " +
+                      (fechou ? L"terminou quando suas janelas foram fechadas."
+                              : L"suas janelas foram fechadas e, " + Segundos(reproduz::kGraca) +
+                                    L" s depois, seus processos encerrados.");
+    if (!fechou) desfecho.saida = L"encerrado por KovaReproduz";
+  }
+  if (const auto& falha = arvore.PrimeiraFalha()) {
+    const std::wstring quem = falha->processo == arvore.Programa()
+                                  ? L"O programa"
+                                  : L"O processo n\u00ba " + std::to_wstring(falha->processo) + L", iniciado por ele,";
+    if (!desfecho.motivo.empty()) desfecho.motivo += L"\r\n";
+    desfecho.motivo += quem + L" terminou por uma falha: " + reproduz::TextoDoCodigo(falha->codigo) + L".";
+  }
+  if (desfecho.saida.empty()) desfecho.saida = reproduz::TextoDoCodigo(arvore.CodigoDoPrograma());
+  return desfecho;
+}
+
 int Executa(const reproduz::Pedido& pedido) {
-  if (!pedido.velocidade.empty() && !kova::RitmoDoTexto(win::ParaUtf8(pedido.velocidade)))
-    return Recusa(L"a velocidade \u201c" + pedido.velocidade + L"\u201d n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.");
+  const auto ritmo = pedido.velocidade ? kova::RitmoDoTexto(win::ParaUtf8(*pedido.velocidade))
+                                       : std::optional<kova::Ritmo>(kova::Ritmo{});
+  if (!ritmo)
+    return Recusa(L"a velocidade \u201c" + *pedido.velocidade + L"\u201d n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.");
+  const auto limiteDado = pedido.limite ? reproduz::LimiteDoTexto(*pedido.limite) : std::nullopt;
+  if (pedido.limite && !limiteDado)
+    return Recusa(L"o limite \u201c" + *pedido.limite + L"\u201d n\u00e3o \u00e9 um n\u00famero inteiro de segundos de 1 a 1000000.");
 
   const std::wstring gravacao = win::CaminhoCompleto(pedido.gravacao);
   const auto arquivo = LeArquivo(gravacao);
@@ -110,6 +159,8 @@ int Executa(const reproduz::Pedido& pedido) {
   const auto lida = kova::formato::LeGravacao(std::get<std::string>(arquivo));
   if (const auto* erro = std::get_if<kova::formato::ErroDeLeitura>(&lida))
     return Recusa(gravacao + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
+  const double limite =
+      limiteDado ? *limiteDado : reproduz::LimitePadrao(std::get<kova::formato::Gravacao>(lida), *ritmo);
 
   const std::wstring nossaPasta = Pasta(win::CaminhoDoModulo(nullptr));
   const std::wstring pastaDoTerminal = reproduz::PastaDoTerminalVirtual(nossaPasta);
@@ -118,58 +169,76 @@ int Executa(const reproduz::Pedido& pedido) {
                   nossaPasta + L"..\\terminal-virtual");
   const std::wstring programa = CaminhoDoPrograma(pedido.programa);
   if (programa.empty()) return Recusa(L"o programa " + pedido.programa + L" n\u00e3o foi encontrado.");
-  for (const std::wstring& pasta : {Pasta(programa), win::CaminhoCompleto(L".\\")}) {
-    if (CompareStringOrdinal(pasta.c_str(), -1, pastaDoTerminal.c_str(), -1, TRUE) != CSTR_EQUAL &&
-        Existe(pasta + L"LUMQSB32.DLL"))
-      return Recusa(L"outra LUMQSB32.DLL (" + pasta + L"LUMQSB32.DLL), na pasta do programa ou na pasta atual, "
-                    L"seria carregada no lugar do terminal virtual. Tire-a de l\u00e1 ou rode o programa de outra pasta.");
-  }
+  const std::wstring outra =
+      reproduz::OutraBiblioteca(reproduz::PastasAntesDoPath(Pasta(programa)), pastaDoTerminal + L"LUMQSB32.DLL");
+  if (!outra.empty())
+    return Recusa(L"outra LUMQSB32.DLL (" + outra + L") seria carregada no lugar do terminal virtual: o sistema "
+                  L"procura na pasta do programa, nas pastas do sistema e do Windows e na pasta atual antes do PATH. "
+                  L"Tire-a de l\u00e1, ou rode o programa de outra pasta.");
 
   const std::wstring relatorio = RelatorioTemporario();
   if (relatorio.empty()) return Recusa(L"n\u00e3o foi poss\u00edvel criar o arquivo do relat\u00f3rio: " + win::TextoDoErro(GetLastError()));
   SetEnvironmentVariableW(kova::kVariavelReproduz, gravacao.c_str());
   SetEnvironmentVariableW(kova::kVariavelRelatorio, relatorio.c_str());
   SetEnvironmentVariableW(L"KOVASIM_PAINEL", L"0");
-  if (!pedido.velocidade.empty()) SetEnvironmentVariableW(kova::kVariavelVelocidade, pedido.velocidade.c_str());
+  // A speed the environment holds from elsewhere is not this run's.
+  SetEnvironmentVariableW(kova::kVariavelVelocidade, pedido.velocidade ? pedido.velocidade->c_str() : nullptr);
   SetEnvironmentVariableW(L"PATH", (pastaDoTerminal + L";" + win::Variavel(L"PATH")).c_str());
+  // Held until the end: the replay is the first loader's, never a later one's.
+  kova::reproducao::PosseDaReproducao posse(gravacao, relatorio);
 
-  std::wstring linha = reproduz::LinhaDeComando(pedido);
-  STARTUPINFOW inicio{};
-  inicio.cb = sizeof inicio;
-  PROCESS_INFORMATION processo{};
-  if (!CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &inicio, &processo)) {
-    const DWORD erro = GetLastError();
+  reproduz::ArvoreDeProcessos arvore;
+  if (const DWORD erro = arvore.Inicia(programa, reproduz::LinhaDeComando(pedido))) {
     DeleteFileW(relatorio.c_str());
     return Recusa(L"o programa " + programa + L" n\u00e3o p\u00f4de ser iniciado: " + win::TextoDoErro(erro));
   }
-  const win::Arquivo fioPrincipal(processo.hThread);
-  const win::Arquivo fimDoProcesso(processo.hProcess);
-  WaitForSingleObject(processo.hProcess, INFINITE);
-  DWORD saida = 0;
-  GetExitCodeProcess(processo.hProcess, &saida);
+  const Desfecho desfecho = Roda(arvore, limite);
 
   const auto texto = LeArquivo(relatorio);
   DeleteFileW(relatorio.c_str());
   const std::string* lido = std::get_if<std::string>(&texto);
-  if (lido == nullptr || lido->empty())
-    return Recusa(L"o programa terminou (c\u00f3digo " + std::to_wstring(saida) +
-                  L") sem relat\u00f3rio: n\u00e3o chamou a biblioteca, ou n\u00e3o carregou o terminal virtual.");
-  if (lido->rfind(Reproducao::kNaoReproduzida, 0) == 0) {
+  const bool semRelatorio = lido == nullptr || lido->empty();
+  if (semRelatorio && desfecho.motivo.empty())
+    return Recusa(L"o programa terminou (c\u00f3digo " + desfecho.saida + L") " + kSemRelatorio);
+  if (!semRelatorio && lido->rfind(Reproducao::kNaoReproduzida, 0) == 0) {
     Escreve(stderr, *lido);
     return kNaoReproduz;
   }
-  Escreve(stdout, *lido);
-  if (lido->rfind(Reproducao::kSemDesvios, 0) == 0) return kSemDesvios;
-  if (lido->rfind(Reproducao::kComDesvios, 0) == 0) return kComDesvios;
-  return Recusa(L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de reprodu\u00e7\u00e3o.");
+  if (!semRelatorio && lido->rfind(Reproducao::kSemDesvios, 0) != 0 && lido->rfind(Reproducao::kComDesvios, 0) != 0)
+    return Recusa(L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de reprodu\u00e7\u00e3o.");
+  // The report, why the run failed beside it, and the program's exit code
+  // on the last line.
+  Escreve(stdout, semRelatorio ? win::DaJanela(L"O programa terminou " + std::wstring(kSemRelatorio) + L"\r\n") : *lido);
+  if (!desfecho.motivo.empty()) Escreve(stdout, win::DaJanela(L"\r\n" + desfecho.motivo + L"\r\n"));
+  Escreve(stdout, win::DaJanela(L"Sa\u00edda do programa: " + desfecho.saida + L"\r\n"));
+  if (!desfecho.motivo.empty()) return kComDesvios;
+  return lido->rfind(Reproducao::kSemDesvios, 0) == 0 ? kSemDesvios : kComDesvios;
 }
+
+// The console's output code page, Windows-1252 while KovaReproduz writes
+// and put back as it was when it ends: the console is the operator's, and
+// what runs in it next expects its own.
+class PaginaDoConsole {
+ public:
+  explicit PaginaDoConsole(UINT pagina) : antes_(GetConsoleOutputCP()) {
+    if (antes_ != 0) SetConsoleOutputCP(pagina);
+  }
+  ~PaginaDoConsole() {
+    if (antes_ != 0) SetConsoleOutputCP(antes_);
+  }
+  PaginaDoConsole(const PaginaDoConsole&) = delete;
+  PaginaDoConsole& operator=(const PaginaDoConsole&) = delete;
+
+ private:
+  UINT antes_;  // 0: no console
+};
 
 }  // namespace
 
 int main() {
   // The report and the messages are Windows-1252 text with CR LF line ends,
   // written as they are: a text stream would make each CR LF a CR CR LF.
-  SetConsoleOutputCP(1252);
+  const PaginaDoConsole pagina(1252);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   int quantos = 0;

@@ -69,11 +69,23 @@ Travada Modelo() { return Travada(UnicaRede()); }
 
 // The network as the eleven library functions reach it: a call may start
 // the replay the environment names and bring up the panel first (see
-// ReproducaoNoProcesso.h and Painel.h), before the lock is taken.
-Travada Biblioteca() {
+// ReproducaoNoProcesso.h and Painel.h), before the lock is taken; once the
+// call is answered, the lock still held, the replay's report file may be
+// brought up to date.
+class ChamadaDaBiblioteca : public Travada {
+ public:
+  ChamadaDaBiblioteca() : Travada(UnicaRede()) {}
+  ~ChamadaDaBiblioteca() {
+    kova::Barreira([&] { kova::reproducao::AposChamada(**this); });
+  }
+  ChamadaDaBiblioteca(const ChamadaDaBiblioteca&) = delete;
+  ChamadaDaBiblioteca& operator=(const ChamadaDaBiblioteca&) = delete;
+};
+
+ChamadaDaBiblioteca Biblioteca() {
   kova::reproducao::DoAmbiente(UnicaRede());
   kova::painel::AoChamarBiblioteca(UnicaRede());
-  return Modelo();
+  return {};
 }
 
 }  // namespace

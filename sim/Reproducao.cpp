@@ -3,7 +3,9 @@
 #include "Reproducao.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <system_error>
 
 #include "FormatoPainel.h"
 #include "Series.h"
@@ -59,11 +61,12 @@ std::optional<Ritmo> RitmoDoTexto(std::string_view texto) {
   if (texto == "imediata") return Ritmo{1.0, true};
   std::string numero(texto);
   std::replace(numero.begin(), numero.end(), ',', '.');
+  // Read with the C locale's point whatever locale the program set (the
+  // library runs inside it, sharing its C runtime).
   double fator = 0;
-  int lidos = 0;
-  if (numero.empty() || std::sscanf(numero.c_str(), "%lf%n", &fator, &lidos) != 1 ||
-      lidos != static_cast<int>(numero.size()) || !(fator > 0) || fator > 1e6)
-    return std::nullopt;
+  const char* fim = numero.data() + numero.size();
+  const auto [parou, erro] = std::from_chars(numero.data(), fim, fator);
+  if (numero.empty() || erro != std::errc{} || parou != fim || !(fator > 0) || fator > 1e6) return std::nullopt;
   return Ritmo{fator, false};
 }
 

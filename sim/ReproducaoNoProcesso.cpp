@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <variant>
@@ -11,6 +12,8 @@
 #include "Ambiente.h"
 #include "Arquivo.h"
 #include "Gravacao.h"
+#include "PosseDaReproducao.h"
+#include "RedeDoProcesso.h"
 #include "Texto1252.h"
 #include "TextoDoErro.h"
 #include "Utf8.h"
@@ -23,6 +26,10 @@ struct Estado {
   std::wstring relatorioEm;     // the report file; empty: none
   std::string nome;             // the recording's file name, for the report
   std::string ultimoRelatorio;  // of the last replay ended
+  ULONGLONG escritoEm = 0;      // GetTickCount64 at the last writing of the report in progress
+  ULONGLONG intervalo = 0;      // until the next one
+  LPTOP_LEVEL_EXCEPTION_FILTER filtroAnterior = nullptr;
+  bool filtroPosto = false;
 };
 Estado& Unico() {
   static Estado estado;
@@ -57,6 +64,39 @@ void Escreve(const std::wstring& caminho, const std::string& texto) {
   if (win::Aberto(arquivo)) WriteFile(arquivo.get(), texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr);
 }
 
+// The report file of the replay in progress, written anew. Each writing
+// takes a tenth of a second's rest at least, and twenty times its own cost,
+// so that a long recording's report does not slow the program down.
+void EscreveEmCurso(const Rede& rede) {
+  Estado& estado = Unico();
+  const ULONGLONG inicio = GetTickCount64();
+  Escreve(estado.relatorioEm, Relatorio(rede));
+  estado.escritoEm = GetTickCount64();
+  estado.intervalo = std::max<ULONGLONG>(100, 20 * (estado.escritoEm - inicio));
+}
+
+// A crash of the program: the report so far is written, the filter the
+// program had set before has its say, and unless it handles the crash the
+// process ends with the exception's code at once, no crash dialog waiting
+// for a person (the report is what the operator of a replay reads).
+LONG WINAPI AoFalhar(EXCEPTION_POINTERS* excecao) {
+  Rede& rede = RedeDoProcesso();
+  {
+    const Rede::Travamento trava = rede.TentaTravar();
+    if (trava.owns_lock() && rede.ReproducaoEmCurso() != nullptr && !Unico().relatorioEm.empty()) EscreveEmCurso(rede);
+  }
+  const LPTOP_LEVEL_EXCEPTION_FILTER anterior = Unico().filtroAnterior;
+  const LONG doPrograma = anterior != nullptr ? anterior(excecao) : EXCEPTION_CONTINUE_SEARCH;
+  return doPrograma == EXCEPTION_CONTINUE_SEARCH ? EXCEPTION_EXECUTE_HANDLER : doPrograma;
+}
+
+// The process a replay from the environment belongs to (PosseDaReproducao.h),
+// claimed for as long as the library stays loaded.
+bool DesteProcesso(const std::wstring& gravacao, const std::wstring& relatorio) {
+  static PosseDaReproducao posse(gravacao, relatorio);
+  return posse.Reivindica(GetCurrentProcessId());
+}
+
 }  // namespace
 
 std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo) {
@@ -66,6 +106,7 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo)
   if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
     return caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem);
   Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
+  Unico().escritoEm = 0;  // written at the replay's first call
   rede.Reproduz(std::move(std::get<formato::Gravacao>(lida)), ritmo, [](const Reproducao& fim) {
     Estado& estado = Unico();
     estado.ultimoRelatorio = fim.Relatorio(estado.nome);
@@ -87,7 +128,15 @@ void DoAmbiente(Rede& rede) {
   std::wstring problema;
   std::call_once(umaVez, [&] {
     const std::wstring gravacao = win::Variavel(kVariavelReproduz);
-    if (!gravacao.empty()) {
+    const std::wstring relatorio = win::Variavel(kVariavelRelatorio);
+    // A replay with a report file is watched from outside (KovaReproduz):
+    // a crash of any of the program's processes must end it, not wait on a
+    // dialog.
+    if (!gravacao.empty() && !relatorio.empty()) {
+      Unico().filtroAnterior = SetUnhandledExceptionFilter(AoFalhar);
+      Unico().filtroPosto = true;
+    }
+    if (!gravacao.empty() && DesteProcesso(gravacao, relatorio)) {
       const std::wstring velocidade = win::Variavel(kVariavelVelocidade);
       const auto ritmo = velocidade.empty() ? std::optional<Ritmo>(Ritmo{}) : RitmoDoTexto(win::ParaUtf8(velocidade));
       const auto trava = rede.Trava();
@@ -97,7 +146,6 @@ void DoAmbiente(Rede& rede) {
       } else {
         problema = Inicia(rede, win::CaminhoCompleto(gravacao), *ritmo);
       }
-      const std::wstring relatorio = win::Variavel(kVariavelRelatorio);
       if (!problema.empty() && !relatorio.empty()) {
         Escreve(relatorio, std::string(Reproducao::kNaoReproduzida) + ": " + NomeDoArquivo(gravacao) +
                                          "\r\n" + win::DaJanela(problema) + "\r\n");
@@ -112,9 +160,24 @@ void DoAmbiente(Rede& rede) {
                 L"Terminal virtual KOVA", MB_OK | MB_ICONWARNING | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 
+void AposChamada(const Rede& rede) {
+  const Estado& estado = Unico();
+  if (estado.relatorioEm.empty() || rede.ReproducaoEmCurso() == nullptr) return;
+  if (estado.escritoEm != 0 && GetTickCount64() - estado.escritoEm < estado.intervalo) return;
+  EscreveEmCurso(rede);
+}
+
 void AoDescarregar(Rede& rede, bool processoTerminando) {
   const Rede::Travamento trava = processoTerminando ? rede.TentaTravar() : rede.Trava();
   if (trava.owns_lock()) rede.EncerraReproducao();
+  // The library's code goes away with it: the filter goes back to the one
+  // it replaced, unless the program put one of its own since.
+  Estado& estado = Unico();
+  if (!processoTerminando && estado.filtroPosto) {
+    const LPTOP_LEVEL_EXCEPTION_FILTER atual = SetUnhandledExceptionFilter(estado.filtroAnterior);
+    if (atual != AoFalhar) SetUnhandledExceptionFilter(atual);
+    estado.filtroPosto = false;
+  }
 }
 
 }  // namespace kova::reproducao

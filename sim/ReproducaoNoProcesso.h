@@ -22,9 +22,19 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo)
 std::string Relatorio(const Rede& rede);
 
 // At every library call, before the lock: the first time, the replay the
-// environment names. A recording that cannot be replayed is told once: in
-// the report file, or in a box when no report file is named.
+// environment names, when this process is the one it belongs to
+// (PosseDaReproducao.h). A recording that cannot be replayed is told once:
+// in the report file, or in a box when no report file is named. With a
+// report file, a crash of the process writes its report so far, if the
+// replay is its own, and, unless a filter the program set before handles
+// it, ends the process with the exception's code, no crash dialog waiting.
 void DoAmbiente(Rede& rede);
+
+// After every library call, the lock still held: the report file of the
+// replay in progress is written anew now and then (a tenth of a second
+// apart at least), so that a program killed from outside leaves its report
+// of the calls so far.
+void AposChamada(const Rede& rede);
 
 // The library unloads: the replay ends and its report is written. At process
 // end an ended thread may hold the lock: then nothing is written.

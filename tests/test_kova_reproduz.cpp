@@ -4,7 +4,9 @@
 // And the whole way round: the example run through the recorder in front of
 // the virtual terminal (under the original's name), the terminal's bytes
 // scripted by a replay of a written session, and the recorder's recording
-// replayed by KovaReproduz.
+// replayed by KovaReproduz. And KovaReproduz's end however the program ends
+// (small programs of tests/support: one stuck waiting for a byte, one that
+// crashes, a launcher), and its refusal of another LUMQSB32.DLL.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "Gravacao.h"
 #include "Gravacoes.h"
 #include "KovaSim.h"
+#include "OutraBiblioteca.h"
 #include "Processo.h"
 #include "Reproducao.h"
 
@@ -76,6 +79,9 @@ TEST(KovaReproduz, TheExitCodeSaysWhetherTheProgramMatchedTheRecording) {
       {"a line cut short", cortada, L"", 2},
       {"a newer version", nova, L"", 2},
       {"a speed that is no number", Sessao(kSaudacao), L"--velocidade depressa", 2},
+      {"an empty speed", Sessao(kSaudacao), L"--velocidade \"\"", 2},
+      {"a limit that is no number", Sessao(kSaudacao), L"--limite depressa", 2},
+      {"a limit of no time", Sessao(kSaudacao), L"--limite 0", 2},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -100,6 +106,13 @@ class Variavel {
  private:
   const wchar_t* nome_;
 };
+
+// A speed the environment holds from elsewhere is not the run's: without
+// --velocidade the recording replays as recorded.
+TEST(KovaReproduz, AnInheritedSpeedDoesNotApply) {
+  const Variavel velocidade(L"KOVASIM_VELOCIDADE", L"depressa");
+  EXPECT_EQ(Reproduz(Sessao(kSaudacao), L""), 0u);
+}
 
 // A folder of its own holding the recorder as LUMQSB32.DLL, our virtual
 // terminal as LUMQSB32.original.dll (both from the build's gravador folder)
@@ -190,9 +203,11 @@ TEST(KovaReproduz, ARecordingMadeThroughTheRecorderReplaysAndTellsWhereTheProgra
   };
   const std::string semDesvio = std::string(kova::Reproducao::kSemDesvios) + ": sem-desvios.kova";
   const std::string contagem = "desviadas: 0 \xB7 n\xE3o usadas: 0\r\n";
+  const std::string saidaDoExemplo = "\r\nSa\xED" "da do programa: 0\r\n";
   const Caso casos[] = {
-      {"at recorded speed", L"\"" + semDesvios + L"\" \"" + exemplo + L"\"", 0, {semDesvio, contagem}, {}},
-      {"at once", L"--velocidade imediata \"" + semDesvios + L"\" \"" + exemplo + L"\"", 0, {semDesvio, contagem}, {}},
+      {"at recorded speed", L"\"" + semDesvios + L"\" \"" + exemplo + L"\"", 0, {semDesvio, contagem, saidaDoExemplo}, {}},
+      {"at once", L"--velocidade imediata \"" + semDesvios + L"\" \"" + exemplo + L"\"", 0,
+       {semDesvio, contagem, saidaDoExemplo}, {}},
       {"another greeting recorded",
        L"--velocidade imediata \"" + comDesvio + L"\" \"" + exemplo + L"\"",
        1,
@@ -215,6 +230,245 @@ TEST(KovaReproduz, ARecordingMadeThroughTheRecorderReplaysAndTellsWhereTheProgra
     const std::string erros = LeArquivo(pasta / L"erros.txt");
     for (const std::string& trecho : caso.naSaida) EXPECT_NE(saida.find(trecho), std::string::npos) << trecho << "\n" << saida;
     for (const std::string& trecho : caso.nosErros) EXPECT_NE(erros.find(trecho), std::string::npos) << trecho << "\n" << erros;
+  }
+}
+
+// KovaReproduz run on a recording written for the test: its exit code and
+// what it wrote on its standard output.
+struct Resultado {
+  DWORD codigo;
+  std::string saida;
+};
+
+Resultado ReproduzPrograma(const std::vector<formato::Registro>& registros, const std::wstring& opcoes,
+                           const std::wstring& programaEArgumentos) {
+  const std::wstring gravacao = teste::ArquivoTemporario(L"kova-reproduz-programa", L".kova");
+  const std::wstring saida = teste::ArquivoTemporario(L"kova-reproduz-programa", L".saida");
+  std::string texto = formato::LinhaDoCabecalho({}) + "\r\n";
+  formato::AcrescentaLinhas(registros, texto);
+  std::ofstream(std::filesystem::path(gravacao), std::ios::binary) << texto;
+  Resultado resultado{STILL_ACTIVE, {}};
+  {
+    teste::Processo reproduz(teste::PastaDosTestes() + L"KovaReproduz.exe",
+                             opcoes + L" \"" + gravacao + L"\" " + programaEArgumentos, saida);
+    EXPECT_TRUE(reproduz.Iniciou());
+    resultado.codigo = reproduz.CodigoDeSaida();
+  }
+  resultado.saida = LeArquivo(saida);
+  DeleteFileW(gravacao.c_str());
+  DeleteFileW(saida.c_str());
+  return resultado;
+}
+
+std::wstring Programa(const wchar_t* nome) { return L"\"" + teste::PastaDosTestes() + nome + L"\""; }
+
+// However the program ends (it never does, it crashes, it leaves a child
+// to do the work), KovaReproduz ends, with the report of the calls made so
+// far, why the run failed, and the program's own exit code on the last line.
+TEST(KovaReproduz, EndsWithTheReportSoFarWhyAndTheProgramsExitCodeHoweverTheProgramEnds) {
+  const std::vector<formato::Registro> espera = {Linha(1, KovaSim_IniciaComunicacao, {}, 1),
+                                                 Linha(11, KovaSim_LerBuffer, {0}, 0)};
+  const std::vector<formato::Registro> falha = {Linha(1, KovaSim_IniciaComunicacao, {}, 1),
+                                                Linha(2, KovaSim_EscreveDisplay, {0}, 1, "ERRO 42")};
+  const std::string semDesvios = std::string(kova::Reproducao::kSemDesvios) + ": ";
+  const std::string violacao = "0xC0000005, viola\xE7\xE3o de acesso";
+  struct Caso {
+    const char* nome;
+    std::vector<formato::Registro> registros;
+    std::wstring opcoes;
+    std::wstring programa;
+    DWORD codigo;
+    std::vector<std::string> naSaida;
+    std::string ultimaLinha;
+  };
+  const Caso casos[] = {
+      {"a console program waiting for a byte that never comes",
+       espera,
+       L"--limite 2",
+       Programa(L"EsperaByte.exe"),
+       1,
+       {"Conferidas: ", "O programa n\xE3o terminou no limite de 2 s: suas janelas foram fechadas e, 5 s depois, seus "
+                        "processos encerrados."},
+       "encerrado por KovaReproduz"},
+      // Its window must be up when the time runs out: a limit well beyond
+      // a slow start.
+      {"a window program waiting for a byte that never comes",
+       espera,
+       L"--limite 6",
+       Programa(L"EsperaByte.exe") + L" janela",
+       1,
+       {"Conferidas: ", "O programa n\xE3o terminou no limite de 6 s: terminou quando suas janelas foram fechadas."},
+       "3"},
+      {"a program that crashes after the recorded calls",
+       falha,
+       L"",
+       Programa(L"Falha.exe"),
+       1,
+       {semDesvios, "O programa terminou por uma falha: " + violacao + "."},
+       violacao},
+      {"a launcher whose child makes the recorded calls",
+       Registros(kSaudacao),
+       L"--velocidade imediata",
+       Programa(L"Lancador.exe") + L" " + Programa(L"ExemploConsole.exe"),
+       0,
+       {semDesvios, "desviadas: 0 \xB7 n\xE3o usadas: 0\r\n"},
+       "0"},
+      {"a launcher whose second child, beside the replay's, crashes",
+       Registros(kSaudacao),
+       L"--velocidade imediata",
+       Programa(L"Lancador.exe") + L" " + Programa(L"ExemploConsole.exe") + L" " + Programa(L"Falha.exe"),
+       1,
+       {semDesvios, "desviadas: 0 \xB7 n\xE3o usadas: 0\r\n", ", iniciado por ele, terminou por uma falha: " + violacao},
+       "0"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const Resultado resultado = ReproduzPrograma(caso.registros, caso.opcoes, caso.programa);
+    EXPECT_EQ(resultado.codigo, caso.codigo) << resultado.saida;
+    for (const std::string& trecho : caso.naSaida)
+      EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;
+    EXPECT_TRUE(resultado.saida.ends_with("\r\nSa\xED" "da do programa: " + caso.ultimaLinha + "\r\n")) << resultado.saida;
+  }
+}
+
+// A folder for one test beside the tests' own folder (on its volume, where
+// a hard link of the virtual terminal can be made), removed with everything
+// in it.
+class PastaTemporaria {
+ public:
+  explicit PastaTemporaria(const std::wstring& nome)
+      : pasta_((std::filesystem::path(teste::PastaDosTestes()) / L".." / (nome + L"-" + std::to_wstring(GetCurrentProcessId())))
+                   .lexically_normal()
+                   .wstring() +
+               L"\\") {
+    std::filesystem::create_directories(std::filesystem::path(pasta_));
+  }
+  ~PastaTemporaria() {
+    std::error_code erro;
+    std::filesystem::remove_all(std::filesystem::path(pasta_), erro);
+  }
+  PastaTemporaria(const PastaTemporaria&) = delete;
+  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
+
+  const std::wstring& operator*() const { return pasta_; }
+
+ private:
+  std::wstring pasta_;
+};
+
+// Another LUMQSB32.DLL is told from the virtual terminal by what the file
+// is, not by how its folder is spelled: a hard link of the virtual terminal
+// in another folder is the virtual terminal, a copy of it is not. (Copies
+// of the build's virtual terminal, which no process has loaded: the system
+// keeps a loaded library's links from being removed.)
+TEST(KovaReproduzOutraBiblioteca, IsAnotherFileNotAnotherSpelling) {
+  const PastaTemporaria terminal(L"kova-outra-terminal");
+  const PastaTemporaria ligada(L"kova-outra-ligada");
+  const PastaTemporaria copia(L"kova-outra-copia");
+  const PastaTemporaria vazia(L"kova-outra-vazia");
+  const std::wstring nossa = *terminal + L"LUMQSB32.DLL";
+  ASSERT_TRUE(CopyFileW((teste::PastaDosTestes() + L"LUMQSB32.DLL").c_str(), nossa.c_str(), FALSE));
+  ASSERT_TRUE(CreateHardLinkW((*ligada + L"LUMQSB32.DLL").c_str(), nossa.c_str(), nullptr)) << GetLastError();
+  ASSERT_TRUE(CopyFileW(nossa.c_str(), (*copia + L"LUMQSB32.DLL").c_str(), FALSE));
+  struct Caso {
+    const char* nome;
+    std::vector<std::wstring> pastas;
+    std::wstring outra;
+  };
+  const Caso casos[] = {
+      {"the virtual terminal's own folder", {*terminal}, L""},
+      {"a hard link of it elsewhere", {*ligada, *vazia}, L""},
+      {"a copy of it", {*vazia, *copia}, *copia + L"LUMQSB32.DLL"},
+      {"a copy after a link", {*ligada, *copia, *terminal}, *copia + L"LUMQSB32.DLL"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    EXPECT_EQ(kova::reproduz::OutraBiblioteca(caso.pastas, nossa), caso.outra);
+  }
+}
+
+// Every folder the system searches before PATH, in its order.
+TEST(KovaReproduzOutraBiblioteca, LooksWhereTheSystemLooksBeforeThePath) {
+  wchar_t sistema[MAX_PATH];
+  wchar_t windows[MAX_PATH];
+  wchar_t atual[MAX_PATH];
+  ASSERT_NE(GetSystemDirectoryW(sistema, MAX_PATH), 0u);
+  ASSERT_NE(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+  ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, atual), 0u);
+  const auto comBarra = [](std::wstring pasta) { return pasta.back() == L'\\' ? pasta : pasta + L'\\'; };
+  const std::vector<std::wstring> esperadas = {L"C:\\programa\\", comBarra(sistema), comBarra(windows) + L"System\\",
+                                               comBarra(windows), comBarra(atual)};
+  EXPECT_EQ(kova::reproduz::PastasAntesDoPath(L"C:\\programa\\"), esperadas);
+}
+
+// The current folder, another while the object lives.
+class PastaAtual {
+ public:
+  explicit PastaAtual(const std::wstring& pasta) {
+    GetCurrentDirectoryW(MAX_PATH, antes_);
+    SetCurrentDirectoryW(pasta.c_str());
+  }
+  ~PastaAtual() { SetCurrentDirectoryW(antes_); }
+  PastaAtual(const PastaAtual&) = delete;
+  PastaAtual& operator=(const PastaAtual&) = delete;
+
+ private:
+  wchar_t antes_[MAX_PATH] = {};
+};
+
+// KovaReproduz run from a current folder holding a LUMQSB32.DLL: refused
+// when it is another library, naming it; run when it is the virtual
+// terminal reached by another path. KovaReproduz, the virtual terminal and
+// the example in a folder of their own, as in the release: the build's
+// virtual terminal is loaded by this test, and the system keeps a loaded
+// library's links from being removed.
+TEST(KovaReproduzOutraBiblioteca, InTheCurrentFolderIsRefusedNamedUnlessItIsTheVirtualTerminal) {
+  const PastaTemporaria terminal(L"kova-atual-terminal");
+  const PastaTemporaria ligada(L"kova-atual-ligada");
+  const PastaTemporaria copia(L"kova-atual-copia");
+  for (const wchar_t* arquivo : {L"KovaReproduz.exe", L"LUMQSB32.DLL", L"ExemploConsole.exe"})
+    ASSERT_TRUE(CopyFileW((teste::PastaDosTestes() + arquivo).c_str(), (*terminal + arquivo).c_str(), FALSE));
+  const std::wstring nossa = *terminal + L"LUMQSB32.DLL";
+  ASSERT_TRUE(CreateHardLinkW((*ligada + L"LUMQSB32.DLL").c_str(), nossa.c_str(), nullptr)) << GetLastError();
+  ASSERT_TRUE(CopyFileW(nossa.c_str(), (*copia + L"LUMQSB32.DLL").c_str(), FALSE));
+  struct Caso {
+    const char* nome;
+    std::wstring pasta;
+    DWORD codigo;
+    std::string naSaida;
+    std::string nosErros;
+  };
+  const Caso casos[] = {
+      {"a hard link of the virtual terminal", *ligada, 0, "\r\nSa\xED" "da do programa: 0\r\n", ""},
+      {"a copy of it",
+       *copia,
+       2,
+       "",
+       "outra LUMQSB32.DLL (" + std::filesystem::path(*copia + L"LUMQSB32.DLL").string() + ")"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const std::wstring erros = teste::ArquivoTemporario(L"kova-atual", L".erros");
+    const std::wstring saida = teste::ArquivoTemporario(L"kova-atual", L".saida");
+    const std::wstring gravacao = teste::ArquivoTemporario(L"kova-atual", L".kova");
+    std::ofstream(std::filesystem::path(gravacao), std::ios::binary) << Sessao(kSaudacao);
+    DWORD codigo = STILL_ACTIVE;
+    {
+      const PastaAtual atual(caso.pasta);
+      teste::Processo reproduz(*terminal + L"KovaReproduz.exe",
+                               L"--velocidade imediata \"" + gravacao + L"\" \"" + *terminal + L"ExemploConsole.exe\"",
+                               saida, erros);
+      ASSERT_TRUE(reproduz.Iniciou());
+      codigo = reproduz.CodigoDeSaida();
+    }
+    const std::string textoDaSaida = LeArquivo(saida);
+    const std::string textoDosErros = LeArquivo(erros);
+    DeleteFileW(saida.c_str());
+    DeleteFileW(erros.c_str());
+    DeleteFileW(gravacao.c_str());
+    EXPECT_EQ(codigo, caso.codigo) << textoDaSaida << textoDosErros;
+    EXPECT_NE(textoDaSaida.find(caso.naSaida), std::string::npos) << textoDaSaida;
+    EXPECT_NE(textoDosErros.find(caso.nosErros), std::string::npos) << textoDosErros;
   }
 }
 

@@ -3,8 +3,10 @@
 // answered from the recording; the report of where a program strays.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -289,6 +291,36 @@ TEST(Reproducao, TheSpeedSetsHowLongTheBytesTakeAfterTheirCall) {
     }
     EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
   }
+}
+
+// The speed as an operator writes it, read the same whatever locale the
+// program set: the library shares the program's C runtime, and a program
+// that set Brazilian Portuguese numbers (a decimal comma) must still get
+// "2.5" read as two and a half.
+TEST(Reproducao, TheSpeedIsReadTheSameWhateverTheProgramsLocale) {
+  struct Caso {
+    const char* texto;
+    std::optional<Ritmo> ritmo;
+  };
+  const Caso casos[] = {
+      {"imediata", Ritmo{1.0, true}}, {"2.5", Ritmo{2.5, false}}, {"0,5", Ritmo{0.5, false}},
+      {"10", Ritmo{10.0, false}},     {"", std::nullopt},         {"0", std::nullopt},
+      {"-2", std::nullopt},           {"2x", std::nullopt},       {"1e7", std::nullopt},
+      {"nan", std::nullopt},          {" 2", std::nullopt},
+  };
+  const std::string antes = std::setlocale(LC_ALL, nullptr);
+  for (const char* local : {"C", "Portuguese_Brazil.1252"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, local), nullptr) << local;
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(std::string(local) + ": \"" + caso.texto + "\"");
+      const auto ritmo = kova::RitmoDoTexto(caso.texto);
+      ASSERT_EQ(ritmo.has_value(), caso.ritmo.has_value());
+      if (!ritmo) continue;
+      EXPECT_EQ(ritmo->fator, caso.ritmo->fator);
+      EXPECT_EQ(ritmo->imediata, caso.ritmo->imediata);
+    }
+  }
+  std::setlocale(LC_ALL, antes.c_str());
 }
 
 TEST(Reproducao, CallsAreAnsweredWithTheRecordedResults) {

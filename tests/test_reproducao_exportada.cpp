@@ -64,15 +64,19 @@ class ReproducaoExportada : public ::testing::Test {
   const std::string caminho_ = win::DaJanela(gravacao_);
 };
 
-TEST_F(ReproducaoExportada, TheProgramGetsTheRecordedAnswersAndTheReportIsWrittenWhenItEnds) {
+TEST_F(ReproducaoExportada, TheProgramGetsTheRecordedAnswersAndTheReportIsWrittenAsItGoesAndWhenItEnds) {
   std::string erro;
   ASSERT_TRUE(sim::Reproduz(caminho_, 0, erro)) << erro;
   EXPECT_EQ(erro, "");
   EXPECT_EQ(Lumarq_KOVA_IniciaComunicacao(), 1);
+  // Written as the replay goes, from its first call on, so that a program
+  // killed or crashed leaves the report of the calls it made.
+  const std::string primeiro = Le(relatorio_);
+  EXPECT_EQ(primeiro.rfind(Reproducao::kComDesvios, 0), 0u) << primeiro;
+  EXPECT_TRUE(primeiro.ends_with("Conferidas: 1 \xB7 desviadas: 0 \xB7 n\xE3o usadas: 2\r\n")) << primeiro;
   EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, "Ol\xE1"), 0) << "the recorded answer, not the simulation's";
   EXPECT_EQ(Lumarq_KOVA_LerBuffer(0), 'A');
   EXPECT_EQ(sim::RelatorioReproducao().rfind(Reproducao::kSemDesvios, 0), 0u) << sim::RelatorioReproducao();
-  EXPECT_EQ(Le(relatorio_), "") << "written when the replay ends";
 
   sim::EncerraReproducao();
   const std::string relatorio = sim::RelatorioReproducao();

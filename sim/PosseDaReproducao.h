@@ -1,0 +1,41 @@
+// Which process a replay asked for by the environment belongs to: the first
+// that loads the virtual terminal with that recording and that report file.
+// Its children inherit the environment, and so may the program's other
+// processes; they answer as the simulation, so that no other process
+// replays the recording or writes over the owner's report. A new load in
+// the owner's process is the owner again.
+//
+// The claim is a named section of the session holding the owner's process
+// id (0 while there is none). KovaReproduz makes it before it starts the
+// program and keeps it for the whole run, so that a process started after
+// the owner has ended cannot claim the replay again.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "Arquivo.h"
+
+namespace kova::reproducao {
+
+class PosseDaReproducao {
+ public:
+  // The claim for the recording and the report file, as the environment
+  // names them (Reproducao.h), made or opened; none when the system refuses.
+  PosseDaReproducao(const std::wstring& gravacao, const std::wstring& relatorio);
+
+  // Whether the replay is `processo`'s: the first to ask takes it. A claim
+  // that could not be made or opened leaves the replay to every process.
+  bool Reivindica(DWORD processo);
+
+ private:
+  struct Desmapeia {
+    void operator()(void* vista) const { UnmapViewOfFile(vista); }
+  };
+  win::Arquivo secao_;
+  std::unique_ptr<void, Desmapeia> vista_;
+};
+
+}  // namespace kova::reproducao

@@ -1,0 +1,47 @@
+/* A program stuck waiting for a byte that never comes: it opens
+   communication with terminal 0 and polls it every 10 ms until the terminal
+   sends something. As a console program nothing but ending its process
+   stops it; with the argument "janela" it polls from its window's timer and
+   ends, with exit code 3, when its window is closed. */
+#include <windows.h>
+
+#include <string.h>
+
+#include "LUMQSB32.h"
+
+enum { kFechada = 3, kTimer = 1, kPeriodo = 10 };
+
+static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
+  if (mensagem == WM_TIMER) {
+    if (Lumarq_KOVA_LerBuffer(0) != 0) DestroyWindow(janela);
+    return 0;
+  }
+  if (mensagem == WM_DESTROY) {
+    PostQuitMessage(kFechada);
+    return 0;
+  }
+  return DefWindowProcW(janela, mensagem, w, l);
+}
+
+static int EsperaNaJanela(void) {
+  WNDCLASSW classe = {0};
+  MSG mensagem;
+  HWND janela;
+  classe.lpfnWndProc = Procedimento;
+  classe.hInstance = GetModuleHandleW(NULL);
+  classe.lpszClassName = L"EsperaByte";
+  RegisterClassW(&classe);
+  janela = CreateWindowW(L"EsperaByte", L"Esperando um byte", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, NULL,
+                         NULL, classe.hInstance, NULL);
+  if (janela == NULL) return 1;
+  SetTimer(janela, kTimer, kPeriodo, NULL);
+  while (GetMessageW(&mensagem, NULL, 0, 0) > 0) DispatchMessageW(&mensagem);
+  return (int)mensagem.wParam;
+}
+
+int main(int argc, char** argv) {
+  Lumarq_KOVA_IniciaComunicacao();
+  if (argc > 1 && strcmp(argv[1], "janela") == 0) return EsperaNaJanela();
+  while (Lumarq_KOVA_LerBuffer(0) == 0) Sleep(kPeriodo);
+  return 0;
+}
