@@ -1,6 +1,8 @@
 // Writing a recording: the header's line and the calls' lines.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "Gravacao.h"
 #include "Texto.h"
@@ -9,9 +11,18 @@ namespace kova::formato {
 namespace {
 
 // Milliseconds with one decimal, whatever the C library's locale says.
-std::string Milissegundos(double milissegundos) {
+void AcrescentaMilissegundos(double milissegundos, std::string& texto) {
   const auto decimos = static_cast<unsigned long long>(std::llround(std::max(milissegundos, 0.0) * 10));
-  return std::to_string(decimos / 10) + '.' + static_cast<char>('0' + decimos % 10);
+  char digitos[24];
+  texto.append(digitos, std::to_chars(std::begin(digitos), std::end(digitos), decimos / 10).ptr);
+  texto += '.';
+  texto += static_cast<char>('0' + decimos % 10);
+}
+
+template <typename T>
+void AcrescentaNumero(T valor, std::string& texto) {
+  char digitos[24];
+  texto.append(digitos, std::to_chars(std::begin(digitos), std::end(digitos), valor).ptr);
 }
 
 // A header field on the header's one line: no byte of it can end the field.
@@ -35,20 +46,32 @@ std::string LinhaDoCabecalho(const Cabecalho& cabecalho) {
 }
 
 std::string LinhaDoRegistro(const Registro& registro) {
-  std::string linha = Milissegundos(registro.milissegundos);
-  linha += '\t' + std::to_string(registro.thread);
-  linha += '\t';
-  linha += device::NomeCurto(registro.funcao);
-  linha += '\t' + TextoDosArgumentos(registro, ByteEscapado);
-  linha += '\t' + TextoDoResultado(registro);
-  if (registro.repeticoes > 1)
-    linha += '\t' + std::to_string(registro.repeticoes) + '\t' + Milissegundos(registro.duracao);
+  std::string linha;
+  AcrescentaLinha(registro, linha);
   return linha;
+}
+
+void AcrescentaLinha(const Registro& registro, std::string& texto) {
+  AcrescentaMilissegundos(registro.milissegundos, texto);
+  texto += '\t';
+  AcrescentaNumero(registro.thread, texto);
+  texto += '\t';
+  texto += device::NomeCurto(registro.funcao);
+  texto += '\t';
+  AcrescentaArgumentos(registro, ByteEscapado, texto);
+  texto += '\t';
+  AcrescentaResultado(registro, texto);
+  if (registro.repeticoes > 1) {
+    texto += '\t';
+    AcrescentaNumero(registro.repeticoes, texto);
+    texto += '\t';
+    AcrescentaMilissegundos(registro.duracao, texto);
+  }
 }
 
 void AcrescentaLinhas(std::span<const Registro> registros, std::string& texto) {
   for (const Registro& registro : registros) {
-    texto += LinhaDoRegistro(registro);
+    AcrescentaLinha(registro, texto);
     texto += "\r\n";
   }
 }

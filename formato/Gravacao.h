@@ -34,10 +34,16 @@
 // of the same length; control bytes are kept, so framing replays. A digit
 // stands as '0', any other printable byte but the space as 'X'.
 //
-// Each thread's lines are in the order of its calls. A run is written when it
-// ends (at the thread's first call that breaks it, or when the recording
-// closes), so with several threads a run's lines may follow later lines of
-// other threads.
+// Each thread's lines are in the order of its calls. A run is written for
+// good when it ends (at the thread's first call that breaks it, or when the
+// recording closes), so with several threads a run's lines may follow later
+// lines of other threads. Until then the recorder keeps the run's lines as
+// they stand at the end of the file, after every line written for good.
+//
+// The text ends at the first zero byte, if any: the recorder writes through
+// a view of the file that it grows ahead of the text, zeroed, and cuts to
+// the text when the recording closes; a program that died before that
+// leaves the zeros, and the recording reads as far as it was written.
 //
 // Header fields are written as they are, a control byte in them as a space
 // (file names and versions hold none); a line may also end in LF alone, as
@@ -103,9 +109,11 @@ struct Gravacao {
   std::vector<Registro> registros;
 };
 
-// The header's line and one call's line, without the line end.
+// The header's line and one call's line, without the line end; the call's
+// line appended to `texto`.
 std::string LinhaDoCabecalho(const Cabecalho& cabecalho);
 std::string LinhaDoRegistro(const Registro& registro);
+void AcrescentaLinha(const Registro& registro, std::string& texto);
 // Appends each call's line, ended by CR LF, to `texto`.
 void AcrescentaLinhas(std::span<const Registro> registros, std::string& texto);
 

@@ -239,6 +239,7 @@ Cabecalho LeCabecalho(const std::vector<std::string_view>& campos) {
 }  // namespace
 
 std::variant<Gravacao, ErroDeLeitura> LeGravacao(std::string_view texto) {
+  texto = texto.substr(0, texto.find('\0'));  // the room a recorder that died left zeroed
   Gravacao gravacao;
   bool temCabecalho = false;
   std::size_t numero = 0;

@@ -35,8 +35,9 @@ FARPROC FuncaoReal(int funcao);
 // Milliseconds since the library was loaded.
 double Agora();
 
-// Writes a call that the real library answered (or keeps it, a read that
-// found nothing, until its run ends).
+// Writes a call that the real library answered into the recording before it
+// returns; a repeat of an idle cycle already seen only counts, written with
+// its run's counts when the run ends (formato/Series.h).
 void Grava(formato::Registro chamada);
 
 }  // namespace kova::gravador

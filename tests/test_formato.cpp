@@ -179,6 +179,36 @@ TEST(FormatoGravacao, ARecordingCutAnywhereIsReadUpToAWholeLineOrRefused) {
   }
 }
 
+// What a recorder that died leaves: its text, then the zeroed room it had
+// grown the file by; or, if it died rewriting the runs in progress, a zero
+// where they began and what it had copied after it. The recording reads up
+// to the first zero byte.
+TEST(FormatoGravacao, ARecordingEndsAtItsFirstZeroByte) {
+  const std::string linha = "1.0\t7\tLerBuffer\t0\t0x41\r\n";
+  const std::string zeros(300, '\0');
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    std::size_t registros;  // read; npos: refused
+  };
+  const Caso casos[] = {
+      {"zeros after the text", kCabecalho + linha + zeros, 1},
+      {"zeros after the header", kCabecalho + zeros, 0},
+      {"a zero, then bytes of a rewrite cut short", kCabecalho + linha + '\0' + linha.substr(1) + "2.0\t7\tLer" + zeros, 1},
+      {"zeros in the middle of a line", kCabecalho + linha.substr(0, 10) + zeros, std::string::npos},
+      {"nothing but zeros", zeros, std::string::npos},
+  };
+  for (const Caso& caso : casos) {
+    const auto lida = formato::LeGravacao(caso.texto);
+    if (caso.registros == std::string::npos) {
+      EXPECT_TRUE(std::holds_alternative<formato::ErroDeLeitura>(lida)) << caso.nome;
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<formato::Gravacao>(lida)) << caso.nome;
+    EXPECT_EQ(std::get<formato::Gravacao>(lida).registros.size(), caso.registros) << caso.nome;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The display text.
 
@@ -311,6 +341,34 @@ TEST(FormatoSeries, AnIdleCycleOfAReadAndTheSameFewCallsIsOneLinePerCall) {
        {"0.0\t7\tLerBuffer\t0\t0x00\t2\t10.0", "0.5\t7\tEscreveDisplay\t0, \"\"\t0"}},
   };
   for (const auto& caso : casos) Confere(caso);
+}
+
+// What the recorder must write at each call: everything but a repeat of an
+// idle cycle already seen, which only counts.
+TEST(FormatoSeries, OnlyARepeatOfACycleAlreadySeenLeavesNothingToWrite) {
+  struct Caso {
+    const char* nome;
+    std::vector<Registro> chamadas;
+    std::vector<bool> escrever;
+  };
+  const Registro cursor = Chamada(kCursor, {0, 1, 0}, 1, 41);
+  const Caso casos[] = {
+      {"other calls", {cursor, cursor}, {true, true}},
+      {"a run of reads", {Vazia(0), Vazia(10), Vazia(20), Chamada(kLer, {0}, 'A', 30)}, {true, false, false, true}},
+      {"a cycle with its echo", {Vazia(0), Eco(1), Vazia(10), Eco(11), Vazia(20), cursor},
+       {true, true, false, false, false, true}},
+      {"a cycle that grows, then breaks", {Vazia(0), Eco(1), Eco(2, "A"), Vazia(10), Eco(11), Eco(12)},
+       {true, true, true, false, false, true}},
+      {"another thread's repeats", {Vazia(0, 0, 1), Vazia(1, 0, 2), Vazia(10, 0, 1), Vazia(11, 0, 2)},
+       {true, true, false, false}},
+  };
+  for (const Caso& caso : casos) {
+    formato::Series series;
+    std::vector<Registro> prontos;
+    std::vector<bool> escrever;
+    for (const Registro& chamada : caso.chamadas) escrever.push_back(series.Recebe(chamada, prontos));
+    EXPECT_EQ(escrever, caso.escrever) << caso.nome;
+  }
 }
 
 TEST(FormatoSeries, TheRunInProgressCountsUp) {

@@ -48,6 +48,14 @@ std::string LeArquivo(const std::wstring& caminho) {
   return texto;
 }
 
+// The recording's text while the recorder writes it: the file holds zeroed
+// room after it.
+std::string TextoDaGravacao(const std::wstring& caminho) {
+  std::string texto = LeArquivo(caminho);
+  texto.resize(std::min(texto.size(), texto.find('\0')));
+  return texto;
+}
+
 bool EscreveArquivo(const std::wstring& caminho, const std::string& texto) {
   const HANDLE arquivo =
       CreateFileW(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -231,7 +239,7 @@ TEST_F(GravadorComOPrograma, TenIdleMinutesOfKeypadReadingAreAFewLines) {
   Trecho trecho;
   Clica(form().btnIniciaComunicacao);
   Clica(form().btnLerTeclado);
-  const std::size_t antes = LeArquivo(kGravacao).size();
+  const std::size_t antes = TextoDaGravacao(kGravacao).size();
   constexpr int kTicks = 10 * 60 * 100;
   for (int i = 0; i < kTicks; ++i) {
     AvancaRelogio(10);
@@ -239,12 +247,57 @@ TEST_F(GravadorComOPrograma, TenIdleMinutesOfKeypadReadingAreAFewLines) {
   }
   Clica(form().btnLerTeclado);
   const auto registros = trecho.Registros();
-  const std::size_t bytes = LeArquivo(kGravacao).size() - antes;
+  const std::size_t bytes = TextoDaGravacao(kGravacao).size() - antes;
 
   EXPECT_LT(bytes, 2048u);
   const auto porFuncao = PorFuncao(registros);
   EXPECT_EQ(porFuncao.at({formato::kLerBuffer, 0}).size(), static_cast<std::size_t>(kTicks));
   EXPECT_EQ(PorFuncao(registros), PorFuncao(sim::Chamadas()));
+}
+
+// A call as its line reads without its time and thread: function,
+// arguments, result, and the count of a run.
+std::string SemTempo(const formato::Registro& registro) {
+  std::string linha = formato::LinhaDoRegistro(registro);
+  linha.erase(0, linha.find('\t', linha.find('\t') + 1) + 1);  // the time and the thread
+  if (registro.repeticoes > 1) linha.erase(linha.rfind('\t'));  // the duration
+  return linha;
+}
+
+// Each call is in the file as it returns: an idle run's first read and the
+// calls after it too, as plain lines at the end. A repeat of the cycle only
+// counts; the run's lines take their counts when it ends.
+TEST(Gravador, EachCallIsInTheFileAsItReturnsButTheRepeatsOfAnIdleCycle) {
+  sim::Reinicia();
+  Lumarq_KOVA_IniciaComunicacao();
+  Lumarq_KOVA_LimpaDisplay(0);
+  const std::size_t antes = LeGravacao(kGravacao).registros.size();
+  struct Passo {
+    const char* nome;
+    void (*chamada)();
+    std::vector<std::string> linhas;  // the recording's lines from `antes` on, as SemTempo shows them
+  };
+  const std::string vazia = "LerBuffer\t0\t0x00";
+  const std::string eco = "EscreveDisplay\t0, \"\"\t0";
+  const Passo passos[] = {
+      {"an empty read", [] { Lumarq_KOVA_LerBuffer(0); }, {vazia}},
+      {"its echo", [] { Lumarq_KOVA_EscreveDisplay(0, ""); }, {vazia, eco}},
+      {"the read again", [] { Lumarq_KOVA_LerBuffer(0); }, {vazia, eco}},
+      {"the echo again", [] { Lumarq_KOVA_EscreveDisplay(0, ""); }, {vazia, eco}},
+      {"a read that finds a byte",
+       [] {
+         sim::EnfileiraBytes(0, "7");
+         Lumarq_KOVA_LerBuffer(0);
+       },
+       {vazia + "\t2", eco + "\t2", "LerBuffer\t0\t0x37"}},
+  };
+  for (const Passo& passo : passos) {
+    passo.chamada();
+    const auto registros = LeGravacao(kGravacao).registros;
+    std::vector<std::string> linhas;
+    for (std::size_t i = antes; i < registros.size(); ++i) linhas.push_back(SemTempo(registros[i]));
+    EXPECT_EQ(linhas, passo.linhas) << passo.nome;
+  }
 }
 
 // Two threads calling through the recorder at once: every call in the file,
@@ -293,7 +346,8 @@ TEST(Gravador, TwoThreadsAtOnceHaveEveryCallRecordedOnWholeLines) {
 // recorder's variables given (an empty one unset) and this process's put
 // back afterwards; its exit code.
 DWORD ChamaAoLado(const std::wstring& pasta, const std::wstring& arquivo, const std::wstring& biblioteca = L"",
-                  const wchar_t* oculta = nullptr, const std::wstring& avisos = kAvisos) {
+                  const wchar_t* oculta = nullptr, const std::wstring& avisos = kAvisos,
+                  const std::wstring& argumentos = L"") {
   auto define = [](const wchar_t* nome, const std::wstring& valor) {
     SetEnvironmentVariableW(nome, valor.empty() ? nullptr : valor.c_str());
   };
@@ -303,7 +357,7 @@ DWORD ChamaAoLado(const std::wstring& pasta, const std::wstring& arquivo, const 
   SetEnvironmentVariableW(L"KOVAGRAVA_OCULTA", oculta);
   DWORD codigo = STILL_ACTIVE;
   {
-    teste::Processo programa(teste::PastaDosTestes() + pasta + L"ChamaBiblioteca.exe");
+    teste::Processo programa(teste::PastaDosTestes() + pasta + L"ChamaBiblioteca.exe", argumentos);
     if (programa.Iniciou()) codigo = programa.CodigoDeSaida();
   }
   define(L"KOVAGRAVA_ARQUIVO", kGravacao);
@@ -335,6 +389,24 @@ TEST(GravadorNoAmbiente, WithoutAFileNamedTheRecordingIsANewFileNamedForTheProgr
   const auto gravacao = LeGravacao(caminho);
   EXPECT_EQ(gravacao.cabecalho.programa, "ChamaBiblioteca.exe");
   EXPECT_EQ(gravacao.registros.size(), 11u);
+  const std::string texto = LeArquivo(caminho);
+  EXPECT_EQ(texto.find('\0'), std::string::npos) << "the file is cut to its text as the program ends";
+  EXPECT_TRUE(texto.ends_with("\tFechaComunicacao\t\t1\r\n"));
+  DeleteFileW(caminho.c_str());
+}
+
+// A program that dies idle in its loop: every call it made is in its
+// recording, the idle run's read as a plain line; only the run's count is
+// lost. The file keeps the zeroed room after the text, which reads as the
+// recording's end.
+TEST(GravadorNoAmbiente, AProgramThatDiesLosesOnlyTheCountOfItsIdleRun) {
+  const std::wstring caminho = teste::ArquivoTemporario(L"gravador-morre");
+  EXPECT_EQ(ChamaAoLado(L"", caminho, L"", nullptr, kAvisos, L"morre"), 77u);
+  const auto gravacao = LeGravacao(caminho);
+  ASSERT_EQ(gravacao.registros.size(), 12u);
+  EXPECT_EQ(SemTempo(gravacao.registros[10]), "FechaComunicacao\t\t1");
+  EXPECT_EQ(SemTempo(gravacao.registros[11]), "LerBuffer\t0\t0x00");
+  EXPECT_NE(LeArquivo(caminho).find('\0'), std::string::npos) << "nobody cut the file";
   DeleteFileW(caminho.c_str());
 }
 
@@ -347,6 +419,7 @@ TEST(GravadorNoAmbiente, AHiddenRecordingHoldsPlaceholdersForTheDisplayText) {
   for (const auto& registro : gravacao.registros)
     if (registro.temTexto) textos.push_back(registro.texto);
   EXPECT_EQ(textos, std::vector<std::string>{"XXX"});  // "Ola"
+  EXPECT_EQ(LeArquivo(caminho).find('\0'), std::string::npos);
   DeleteFileW(caminho.c_str());
 }
 
