@@ -29,10 +29,13 @@
 //   one, the calls before the point where the run broke off counting one
 //   more (formato/Series.h). A run of reads alone is one line.
 //
-// "oculta" in the header: what the terminals sent (LerBuffer's printable
-// bytes) and the display texts' printable bytes were written as placeholders
-// of the same length; control bytes are kept, so framing replays. A digit
-// stands as '0', any other printable byte but the space as 'X'.
+// "oculta" in the header: what the terminals sent (each byte of LerBuffer's
+// value, the whole value and not only its low byte; a negative value, the
+// library's own answer, as it is), what the program sent out of their
+// serial ports (EnviaSerial's byte) and the display texts were written as
+// placeholders of the same length; control bytes are kept, so framing
+// replays. A digit stands as '0', any other printable byte but the space as
+// 'X' (formato/Oculta.h).
 //
 // Each thread's lines are in the order of its calls. A run is written for
 // good when it ends (at the thread's first call that breaks it, or when the

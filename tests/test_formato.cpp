@@ -385,7 +385,7 @@ TEST(FormatoSeries, TheRunInProgressCountsUp) {
 // ---------------------------------------------------------------------------
 // Hidden recordings.
 
-TEST(FormatoOculta, TerminalBytesAndDisplayTextsBecomePlaceholdersOfTheSameLength) {
+TEST(FormatoOculta, TerminalBytesSerialBytesAndDisplayTextsBecomePlaceholdersKeepingControlBytes) {
   struct Caso {
     Registro registro;
     std::string linha;
@@ -397,9 +397,15 @@ TEST(FormatoOculta, TerminalBytesAndDisplayTextsBecomePlaceholdersOfTheSameLengt
       {Chamada(kLer, {0}, 0x02), "1234.5\t7\tLerBuffer\t0\t0x02"},  // STX, ETX, CR, ESC frame what was read
       {Chamada(kLer, {0}, 0x0D), "1234.5\t7\tLerBuffer\t0\t0x0D"},
       {Chamada(kLer, {0}, 0), "1234.5\t7\tLerBuffer\t0\t0x00"},
-      {Chamada(kLer, {0}, 0x130), "1234.5\t7\tLerBuffer\t0\t0x130"},  // not a byte
+      {Chamada(kLer, {0}, 0x130), "1234.5\t7\tLerBuffer\t0\t0x130"},  // more than a byte: each byte hidden
+      {Chamada(kLer, {0}, 0x1E7), "1234.5\t7\tLerBuffer\t0\t0x158"},
+      {Chamada(kLer, {0}, 0x10D), "1234.5\t7\tLerBuffer\t0\t0x10D"},
+      {Chamada(kLer, {0}, 0x41424344), "1234.5\t7\tLerBuffer\t0\t0x58585858"},
+      {Chamada(kLer, {0}, -1), "1234.5\t7\tLerBuffer\t0\t0xFFFFFFFF"},  // the library's own answer
       {Escreve("Cart\xE3o 4111-1111\r\n"), "1234.5\t7\tEscreveDisplay\t0, \"XXXXXX 0000X0000\\r\\n\"\t1"},
-      {Chamada(kSerial, {0, '9', 'S'}, 1), "1234.5\t7\tEnviaSerial\t0, 0x39, 'S'\t1"},  // what the program sends stays
+      {Chamada(kSerial, {0, '9', 'S'}, 1), "1234.5\t7\tEnviaSerial\t0, 0x30, 'S'\t1"},  // what the program sends
+      {Chamada(kSerial, {0, 0xE7, 'R'}, 1), "1234.5\t7\tEnviaSerial\t0, 0x58, 'R'\t1"},
+      {Chamada(kSerial, {0, 0x03, 'S'}, 1), "1234.5\t7\tEnviaSerial\t0, 0x03, 'S'\t1"},
       {Chamada(kCursor, {0, 2, 39}, 1), "1234.5\t7\tPosicionaCursor\t0, 2, 39\t1"},
   };
   for (auto caso : casos) {

@@ -410,7 +410,7 @@ TEST(GravadorNoAmbiente, AProgramThatDiesLosesOnlyTheCountOfItsIdleRun) {
   DeleteFileW(caminho.c_str());
 }
 
-TEST(GravadorNoAmbiente, AHiddenRecordingHoldsPlaceholdersForTheDisplayText) {
+TEST(GravadorNoAmbiente, AHiddenRecordingHoldsPlaceholdersForTheDisplayTextAndTheSerialByte) {
   const std::wstring caminho = teste::ArquivoTemporario(L"gravador-oculta");
   EXPECT_EQ(ChamaAoLado(L"", caminho, L"", L"1"), 10u);
   const auto gravacao = LeGravacao(caminho);
@@ -419,6 +419,10 @@ TEST(GravadorNoAmbiente, AHiddenRecordingHoldsPlaceholdersForTheDisplayText) {
   for (const auto& registro : gravacao.registros)
     if (registro.temTexto) textos.push_back(registro.texto);
   EXPECT_EQ(textos, std::vector<std::string>{"XXX"});  // "Ola"
+  std::vector<int> serial;
+  for (const auto& registro : gravacao.registros)
+    if (registro.funcao == formato::kEnviaSerial) serial.push_back(registro.argumentos[1]);
+  EXPECT_EQ(serial, std::vector<int>{'X'});  // 'A'
   EXPECT_EQ(LeArquivo(caminho).find('\0'), std::string::npos);
   DeleteFileW(caminho.c_str());
 }
