@@ -81,6 +81,15 @@ bool ArquivoDaGravacao::Abre(const std::wstring& pastaDoGravador, const std::wst
   return Reserva(1, problema);
 }
 
+std::wstring ArquivoDaGravacao::ArquivoDosAvisos(const std::wstring& pastaDoGravador, const std::wstring& programa) {
+  std::wstring gravacao = win::Variavel(kVariavelArquivo);
+  if (gravacao.empty()) return pastaDoGravador + NomeDaGravacao(programa) + L".avisos.txt";
+  const std::size_t nome = gravacao.rfind(L'\\') + 1;  // 0 when it has no folder
+  const std::size_t extensao = gravacao.rfind(L'.');
+  if (extensao != std::wstring::npos && extensao >= nome) gravacao.erase(extensao);
+  return gravacao + L".avisos.txt";
+}
+
 bool ArquivoDaGravacao::Reserva(std::size_t tamanho, std::wstring& problema) {
   if (tamanho <= reservado_) return true;
   const std::size_t passo = std::clamp(tamanho, kMenorPasso, kMaiorPasso);

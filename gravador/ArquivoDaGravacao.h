@@ -50,6 +50,12 @@ class ArquivoDaGravacao {
 
   const std::wstring& Caminho() const { return caminho_; }
 
+  // The file beside the recording where the recorder's notices go when
+  // nobody can see a box: the recording's name with ".avisos.txt" for its
+  // extension (named for the program, the date and the time when the
+  // environment names no recording).
+  static std::wstring ArquivoDosAvisos(const std::wstring& pastaDoGravador, const std::wstring& programa);
+
  private:
   struct DesfazVista {
     void operator()(void* vista) const;

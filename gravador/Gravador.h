@@ -4,12 +4,13 @@
 //
 // At the first call it loads the real library (BibliotecaReal.h) and opens
 // the recording (ArquivoDaGravacao.h). Whatever goes wrong, the program goes
-// on: a real library that cannot answer is told in one box and every call
-// then gives 0, as a terminal that does not answer; a recording that cannot
-// be written is told in one box and the calls go on to the real library,
-// unrecorded. No lock is held while a box is up or while the real library
-// runs, so calls from other threads, or from the program's timer under the
-// box, go on meanwhile.
+// on: a real library that cannot answer is told in one notice and every call
+// then gives 0 at once, as a terminal that does not answer; a recording that
+// cannot be written is told in one notice and the calls go on to the real
+// library, unrecorded. A notice is told from a thread of its own (Aviso.h):
+// the call that finds the fault answers at once, and no call waits for the
+// operator. No lock is held while the real library runs, so calls from other
+// threads go on meanwhile.
 #pragma once
 
 #include <windows.h>

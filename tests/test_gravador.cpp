@@ -474,4 +474,20 @@ TEST(GravadorFalhas, EachBadCaseGivesItsBoxOnceAndTheProgramGoesOn) {
   }
 }
 
+// No notice holds up a call. Beside a recorder that finds no real library,
+// with nobody to close a box, the program's calls are each answered 0 at
+// once and it ends; the notice, not read to the end, goes into the file
+// beside its recording, once.
+TEST(GravadorFalhas, ANoticeNeverHoldsUpACallAndWhatIsNotSeenGoesBesideTheRecording) {
+  const std::wstring gravacao = teste::ArquivoTemporario(L"gravador-sem-caixa");
+  const std::wstring avisos = teste::ArquivoTemporario(L"gravador-sem-caixa", L".avisos.txt");
+  DeleteFileW(avisos.c_str());
+  EXPECT_EQ(ChamaAoLado(L"sem\\", gravacao, L"", nullptr, L""), 0u);
+  const std::string texto = LeArquivo(avisos);
+  EXPECT_EQ(std::count(texto.begin(), texto.end(), '\n'), 1) << texto;
+  EXPECT_NE(texto.find("n\xC3\xA3o encontrou a biblioteca do terminal"), std::string::npos) << texto;
+  DeleteFileW(avisos.c_str());
+  DeleteFileW(gravacao.c_str());
+}
+
 }  // namespace
