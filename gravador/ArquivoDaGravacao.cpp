@@ -72,13 +72,28 @@ bool ArquivoDaGravacao::Abre(const std::wstring& pastaDoGravador, const std::wst
       if (tamanho > 0 && tamanho <= MAX_PATH) arquivo_.reset(CriaNova(temporaria, nome, caminho_));
     }
   }
+  return Mapeia(0, problema);
+}
+
+bool ArquivoDaGravacao::Continua(const std::wstring& caminho, std::wstring& problema) {
+  caminho_ = caminho;
+  arquivo_.reset(Cria(caminho_, OPEN_EXISTING));
+  LARGE_INTEGER tamanho{};
+  if (win::Aberto(arquivo_) && !GetFileSizeEx(arquivo_.get(), &tamanho)) arquivo_.reset();
+  if (!Mapeia(static_cast<std::size_t>(tamanho.QuadPart), problema)) return false;
+  const char* const base = static_cast<const char*>(vista_.get());
+  tamanho_ = static_cast<std::size_t>(std::find(base, base + tamanho_, '\0') - base);
+  return true;
+}
+
+bool ArquivoDaGravacao::Mapeia(std::size_t tamanho, std::wstring& problema) {
   if (!win::Aberto(arquivo_)) {
     problema = NaoPodeEscrever(caminho_, GetLastError());
     arquivo_.reset();
     return false;
   }
-  tamanho_ = 0;
-  return Reserva(1, problema);
+  tamanho_ = tamanho;
+  return Reserva(tamanho + 1, problema);
 }
 
 std::wstring ArquivoDaGravacao::ArquivoDosAvisos(const std::wstring& pastaDoGravador, const std::wstring& programa) {

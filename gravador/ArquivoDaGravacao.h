@@ -33,6 +33,11 @@ class ArquivoDaGravacao {
   // what is wrong in `problema`, when no file could be opened.
   bool Abre(const std::wstring& pastaDoGravador, const std::wstring& programa, std::wstring& problema);
 
+  // Opens the recording at `caminho` to go on with it: its text ends where
+  // it ended (at its first zero byte, if any). False, with what is wrong in
+  // `problema`, when it could not be opened.
+  bool Continua(const std::wstring& caminho, std::wstring& problema);
+
   // The text from byte `desde` on becomes `texto` (`desde` at most the
   // text's size): lines that grow in place, such as the idle runs in
   // progress at the end. False, with what is wrong in `problema`, when the
@@ -63,6 +68,8 @@ class ArquivoDaGravacao {
 
   // The view holds at least `tamanho` bytes.
   bool Reserva(std::size_t tamanho, std::wstring& problema);
+  // Once the file is open (or not): maps it, its text `tamanho` bytes long.
+  bool Mapeia(std::size_t tamanho, std::wstring& problema);
   bool Falha(DWORD erro, std::wstring& problema);
 
   win::Arquivo arquivo_;

@@ -24,8 +24,11 @@ namespace kova::gravador {
 inline constexpr const wchar_t* kVariavelOculta = L"KOVAGRAVA_OCULTA";
 
 // From the library's entry point: as it loads (the moment calls are timed
-// from) and as it unloads (the runs in progress are written; at process end
-// only if no thread that the system ended was writing).
+// from, or the recording an earlier load in the process made, to go on with
+// it: Continuacao.h) and as it unloads (the runs in progress are written and
+// the file cut to its text; at process end only if no thread that the
+// system ended was writing; unloaded while the process goes on, the real
+// library is freed too).
 void AoCarregar(HMODULE proprio);
 void AoDescarregar(bool processoTerminando);
 

@@ -347,7 +347,7 @@ TEST(Gravador, TwoThreadsAtOnceHaveEveryCallRecordedOnWholeLines) {
 // back afterwards; its exit code.
 DWORD ChamaAoLado(const std::wstring& pasta, const std::wstring& arquivo, const std::wstring& biblioteca = L"",
                   const wchar_t* oculta = nullptr, const std::wstring& avisos = kAvisos,
-                  const std::wstring& argumentos = L"") {
+                  const std::wstring& argumentos = L"", const wchar_t* programa = L"ChamaBiblioteca.exe") {
   auto define = [](const wchar_t* nome, const std::wstring& valor) {
     SetEnvironmentVariableW(nome, valor.empty() ? nullptr : valor.c_str());
   };
@@ -357,8 +357,8 @@ DWORD ChamaAoLado(const std::wstring& pasta, const std::wstring& arquivo, const 
   SetEnvironmentVariableW(L"KOVAGRAVA_OCULTA", oculta);
   DWORD codigo = STILL_ACTIVE;
   {
-    teste::Processo programa(teste::PastaDosTestes() + pasta + L"ChamaBiblioteca.exe", argumentos);
-    if (programa.Iniciou()) codigo = programa.CodigoDeSaida();
+    teste::Processo processo(teste::PastaDosTestes() + pasta + programa, argumentos);
+    if (processo.Iniciou()) codigo = processo.CodigoDeSaida();
   }
   define(L"KOVAGRAVA_ARQUIVO", kGravacao);
   define(L"KOVAGRAVA_BIBLIOTECA", L"");
@@ -367,22 +367,26 @@ DWORD ChamaAoLado(const std::wstring& pasta, const std::wstring& arquivo, const 
   return codigo;
 }
 
-TEST(GravadorNoAmbiente, WithoutAFileNamedTheRecordingIsANewFileNamedForTheProgramBesideTheRecorder) {
-  const std::wstring padrao = teste::PastaDosTestes() + L"ChamaBiblioteca-*.gravacao.txt";
-  auto achadas = [&] {
-    std::vector<std::wstring> nomes;
-    WIN32_FIND_DATAW dados;
-    const HANDLE busca = FindFirstFileW(padrao.c_str(), &dados);
-    if (busca == INVALID_HANDLE_VALUE) return nomes;
-    do nomes.push_back(dados.cFileName);
-    while (FindNextFileW(busca, &dados));
-    FindClose(busca);
-    return nomes;
-  };
-  for (const auto& velha : achadas()) DeleteFileW((teste::PastaDosTestes() + velha).c_str());
+// The files beside this executable whose names match `padrao` ("*" for any
+// part), each deleted when `apaga`.
+std::vector<std::wstring> Arquivos(const std::wstring& padrao, bool apaga = false) {
+  std::vector<std::wstring> nomes;
+  WIN32_FIND_DATAW dados;
+  const HANDLE busca = FindFirstFileW((teste::PastaDosTestes() + padrao).c_str(), &dados);
+  if (busca == INVALID_HANDLE_VALUE) return nomes;
+  do nomes.push_back(dados.cFileName);
+  while (FindNextFileW(busca, &dados));
+  FindClose(busca);
+  if (apaga)
+    for (const auto& nome : nomes) DeleteFileW((teste::PastaDosTestes() + nome).c_str());
+  return nomes;
+}
 
+TEST(GravadorNoAmbiente, WithoutAFileNamedTheRecordingIsANewFileNamedForTheProgramBesideTheRecorder) {
+  const std::wstring padrao = L"ChamaBiblioteca-*.gravacao.txt";
+  Arquivos(padrao, true);
   EXPECT_EQ(ChamaAoLado(L"", L""), 10u);
-  const auto nomes = achadas();
+  const auto nomes = Arquivos(padrao);
   ASSERT_EQ(nomes.size(), 1u);
   const std::wstring caminho = teste::PastaDosTestes() + nomes[0];
   EXPECT_EQ(nomes[0].size(), std::wstring(L"ChamaBiblioteca-20261216-184000.gravacao.txt").size()) << nomes[0];
@@ -392,6 +396,28 @@ TEST(GravadorNoAmbiente, WithoutAFileNamedTheRecordingIsANewFileNamedForTheProgr
   const std::string texto = LeArquivo(caminho);
   EXPECT_EQ(texto.find('\0'), std::string::npos) << "the file is cut to its text as the program ends";
   EXPECT_TRUE(texto.ends_with("\tFechaComunicacao\t\t1\r\n"));
+  DeleteFileW(caminho.c_str());
+}
+
+// A program that loads the recorder itself and frees it, twice: each unload
+// closes the recording, cut to its text, and frees the real library (the
+// program checks both); the second load goes on with the same recording,
+// its times after the first's.
+TEST(GravadorNoAmbiente, LoadedAgainAfterAnUnloadTheRecorderGoesOnWithTheSameRecording) {
+  const std::wstring padrao = L"RecarregaGravador-*.gravacao.txt";
+  Arquivos(padrao, true);
+  EXPECT_EQ(ChamaAoLado(L"", L"", L"", nullptr, kAvisos, L"", L"RecarregaGravador.exe"), 0u);
+  const auto nomes = Arquivos(padrao);
+  ASSERT_EQ(nomes.size(), 1u);
+  const std::wstring caminho = teste::PastaDosTestes() + nomes[0];
+  const auto registros = LeGravacao(caminho).registros;
+  std::vector<std::string> linhas;
+  for (const auto& registro : registros) linhas.push_back(SemTempo(registro));
+  EXPECT_EQ(linhas, (std::vector<std::string>{"IniciaComunicacao\t\t1", "LimpaDisplay\t1\t1", "LerBuffer\t1\t0x00\t3",
+                                              "IniciaComunicacao\t\t1", "LimpaDisplay\t2\t1", "LerBuffer\t2\t0x00\t3"}));
+  for (std::size_t i = 1; i < registros.size(); ++i)
+    EXPECT_GE(registros[i].milissegundos, registros[i - 1].milissegundos + registros[i - 1].duracao) << i;
+  EXPECT_EQ(LeArquivo(caminho).find('\0'), std::string::npos);
   DeleteFileW(caminho.c_str());
 }
 
