@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "Gravacao.h"
 #include "Texto.h"
@@ -10,10 +11,20 @@
 namespace kova::formato {
 namespace {
 
-// Milliseconds with one decimal, whatever the C library's locale says.
+// Milliseconds with one decimal, whatever the C library's locale says, and
+// every digit of them, so that any time, however long, reads back
+// (Leitura.cpp): the tenths rounded half away from zero; from 10^17 ms on,
+// where every double is a whole number, the number as it is.
 void AcrescentaMilissegundos(double milissegundos, std::string& texto) {
-  const auto decimos = static_cast<unsigned long long>(std::llround(std::max(milissegundos, 0.0) * 10));
-  char digitos[24];
+  if (!(milissegundos > 0)) milissegundos = 0;
+  milissegundos = std::min(milissegundos, std::numeric_limits<double>::max());
+  char digitos[400];  // the largest double has 309 digits
+  if (milissegundos >= 1e17) {
+    texto.append(digitos, std::to_chars(std::begin(digitos), std::end(digitos), milissegundos,
+                                        std::chars_format::fixed, 1).ptr);
+    return;
+  }
+  const auto decimos = static_cast<unsigned long long>(std::llround(milissegundos * 10));
   texto.append(digitos, std::to_chars(std::begin(digitos), std::end(digitos), decimos / 10).ptr);
   texto += '.';
   texto += static_cast<char>('0' + decimos % 10);

@@ -4,7 +4,7 @@
 //
 // A recording is Windows-1252 text, CR LF at the end of each line:
 //
-//   KOVAGRAVA <tab> 1 <tab> versão do gravador <tab> data <tab> biblioteca
+//   KOVAGRAVA <tab> 2 <tab> versão do gravador <tab> data <tab> biblioteca
 //             <tab> versão da biblioteca <tab> programa <tab> clara|oculta
 //   then one line a call:
 //   ms <tab> thread <tab> função <tab> argumentos <tab> resultado
@@ -18,7 +18,8 @@
 //   decimal, EnviaSerial's byte in hexadecimal ("0x41") and its port as a
 //   quoted letter ('S'), EscreveDisplay's text in double quotes with its tab,
 //   CR, LF, backslash and quote written \t, \r, \n, \\ and \" and other
-//   control bytes \xHH;
+//   control bytes \xHH, or NULL without quotes when the program gave it no
+//   text at all (a null pointer; version 2 on);
 // - resultado: in decimal; LerBuffer's in hexadecimal ("0x00");
 // - a run: a thread polling with nothing to read repeats one short cycle:
 //   a LerBuffer that gave 0, maybe followed by the same few other calls
@@ -77,7 +78,10 @@ inline constexpr int kLerBuffer = NumeroDaFuncao("LerBuffer");
 inline constexpr int kEnviaSerial = NumeroDaFuncao("EnviaSerial");
 
 inline constexpr std::string_view kNome = "KOVAGRAVA";
-inline constexpr int kVersao = 1;
+// The version written. Version 1 had no NULL for a display text; it is read
+// as well.
+inline constexpr int kVersao = 2;
+inline constexpr int kPrimeiraVersao = 1;
 
 struct Cabecalho {
   int versao = kVersao;
@@ -100,6 +104,7 @@ struct Registro {
                                 // terminal, byte (0..255), port letter (0..255)
   bool temTexto = false;        // EscreveDisplay
   std::string texto;            // its text, Windows-1252 bytes, whole
+  bool textoNulo = false;       // it was given no text at all (a null pointer); `texto` is then empty
   int resultado = 0;
   std::uint64_t repeticoes = 1;  // > 1: the same call, repeated in a run of idle polling
   double duracao = 0;            // of a run: ms from its first call to its last

@@ -10,6 +10,7 @@ namespace {
 // The same call again: all but its time (and its thread, the cycle's own).
 bool MesmaChamada(const Registro& a, const Registro& b) {
   return a.funcao == b.funcao && a.argumentos == b.argumentos && a.temTexto == b.temTexto && a.texto == b.texto &&
+         a.textoNulo == b.textoNulo &&
          a.resultado == b.resultado;
 }
 

@@ -113,6 +113,10 @@ void AcrescentaArgumentos(const Registro& registro, FormaDoByte formaDoTexto, st
   }
   if (registro.temTexto) {
     if (!argumentos.empty()) texto += ", ";
+    if (registro.textoNulo) {
+      texto += kTextoNulo;
+      return;
+    }
     texto += '"';
     for (char caractere : registro.texto) {
       const auto byte = static_cast<unsigned char>(caractere);

@@ -300,6 +300,22 @@ TEST(Gravador, EachCallIsInTheFileAsItReturnsButTheRepeatsOfAnIdleCycle) {
   }
 }
 
+// A display text that is no text at all (a null pointer) is recorded as
+// such, apart from an empty one.
+TEST(Gravador, ANullDisplayTextIsRecordedApartFromAnEmptyOne) {
+  sim::Reinicia();
+  Lumarq_KOVA_IniciaComunicacao();
+  Trecho trecho;
+  Lumarq_KOVA_EscreveDisplay(0, nullptr);
+  Lumarq_KOVA_EscreveDisplay(0, "");
+  const auto registros = trecho.Registros();
+  ASSERT_EQ(registros.size(), 3u);
+  EXPECT_EQ(SemTempo(registros[0]), "EscreveDisplay\t0, NULL\t0");
+  EXPECT_EQ(SemTempo(registros[1]), "EscreveDisplay\t0, \"\"\t0");
+  EXPECT_TRUE(registros[0].textoNulo);
+  EXPECT_FALSE(registros[1].textoNulo);
+}
+
 // Two threads calling through the recorder at once: every call in the file,
 // each line whole (the file reads back), each thread's calls in its order.
 TEST(Gravador, TwoThreadsAtOnceHaveEveryCallRecordedOnWholeLines) {

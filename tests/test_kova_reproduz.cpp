@@ -68,7 +68,8 @@ TEST(KovaReproduz, TheExitCodeSaysWhetherTheProgramMatchedTheRecording) {
   std::string cortada = Sessao(kSaudacao);
   cortada.resize(cortada.size() - 20);
   std::string nova = Sessao(kSaudacao);
-  nova.replace(nova.find("\t1\t"), 3, "\t2\t");
+  const std::string versao = "\t" + std::to_string(formato::kVersao) + "\t";
+  nova.replace(nova.find(versao), versao.size(), "\t" + std::to_string(formato::kVersao + 1) + "\t");
   const Caso casos[] = {
       {"at recorded speed", Sessao(kSaudacao), L"", 0},
       {"at once", Sessao(kSaudacao), L"--velocidade imediata", 0},
