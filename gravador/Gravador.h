@@ -19,8 +19,9 @@
 
 namespace kova::gravador {
 
-// KOVAGRAVA_OCULTA=1: what the terminals send and the display texts are
-// written as placeholders (formato/Oculta.h).
+// KOVAGRAVA_OCULTA=1 (or another yes: win::VariavelLigada): what the
+// terminals send, the serial bytes and the display texts are written as
+// placeholders (formato/Oculta.h).
 inline constexpr const wchar_t* kVariavelOculta = L"KOVAGRAVA_OCULTA";
 
 // From the library's entry point: as it loads (the moment calls are timed

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "Ambiente.h"
 #include "Formulario.h"
 #include "Gravacao.h"
 #include "Gravacoes.h"
@@ -454,7 +455,7 @@ TEST(GravadorNoAmbiente, AProgramThatDiesLosesOnlyTheCountOfItsIdleRun) {
 
 TEST(GravadorNoAmbiente, AHiddenRecordingHoldsPlaceholdersForTheDisplayTextAndTheSerialByte) {
   const std::wstring caminho = teste::ArquivoTemporario(L"gravador-oculta");
-  EXPECT_EQ(ChamaAoLado(L"", caminho, L"", L"1"), 10u);
+  EXPECT_EQ(ChamaAoLado(L"", caminho, L"", L"Sim"), 10u);
   const auto gravacao = LeGravacao(caminho);
   EXPECT_TRUE(gravacao.cabecalho.oculta);
   std::vector<std::string> textos;
@@ -467,6 +468,20 @@ TEST(GravadorNoAmbiente, AHiddenRecordingHoldsPlaceholdersForTheDisplayTextAndTh
   EXPECT_EQ(serial, std::vector<int>{'X'});  // 'A'
   EXPECT_EQ(LeArquivo(caminho).find('\0'), std::string::npos);
   DeleteFileW(caminho.c_str());
+}
+
+// KOVAGRAVA_OCULTA takes the usual ways of saying yes.
+TEST(GravadorNoAmbiente, HidingIsTurnedOnByAnyUsualYes) {
+  const std::pair<const wchar_t*, bool> casos[] = {
+      {L"1", true},   {L"sim", true},  {L"S", true},   {L"Verdadeiro", true}, {L"TRUE", true}, {L"yes", true},
+      {L"y", true},   {L"On", true},   {L"0", false},  {L"não", false},       {L"", false},    {L"false", false},
+      {L"11", false}, {L"sim ", false}};
+  for (const auto& [valor, ligada] : casos) {
+    SetEnvironmentVariableW(L"KOVAGRAVA_TESTE_LIGADA", valor);
+    EXPECT_EQ(win::VariavelLigada(L"KOVAGRAVA_TESTE_LIGADA"), ligada) << testing::PrintToString(std::wstring(valor));
+  }
+  SetEnvironmentVariableW(L"KOVAGRAVA_TESTE_LIGADA", nullptr);
+  EXPECT_FALSE(win::VariavelLigada(L"KOVAGRAVA_TESTE_LIGADA"));
 }
 
 // ---------------------------------------------------------------------------
