@@ -25,10 +25,13 @@
 //   a LerBuffer that gave 0, maybe followed by the same few other calls
 //   each time (our own program echoes each read on the display: an empty
 //   text after an empty read). Each call of the cycle is one line, in the
-//   cycle's order, with the first repeat's time, the count n ≥ 2 and the
-//   milliseconds from the first repeat to the last; counts differ by at most
-//   one, the calls before the point where the run broke off counting one
-//   more (formato/Series.h). A run of reads alone is one line.
+//   cycle's order, with the time of its first call, its count and the
+//   milliseconds from its first call to its last. The read counts n ≥ 2;
+//   the calls after it count n, or n - 1 when the run broke off before them
+//   in its last turn (formato/Series.h). A count is always 2 or more: a call
+//   of the cycle made only once (the run broke off right after the read
+//   came again) is an ordinary line, with neither count nor duration. A run
+//   of reads alone is one line.
 //
 // "oculta" in the header: what the terminals sent (each byte of LerBuffer's
 // value, the whole value and not only its low byte; a negative value, the
