@@ -470,6 +470,19 @@ TEST(GravadorNoAmbiente, AHiddenRecordingHoldsPlaceholdersForTheDisplayTextAndTh
   DeleteFileW(caminho.c_str());
 }
 
+// A recorder loading its real library once marked it in the whole process's
+// environment, which a program started meanwhile inherited: that program's
+// own recorder then refused to load, and the program could not start. The
+// mark is no longer in the environment, nor read from it.
+TEST(GravadorNoAmbiente, AProgramStartedWhileARecorderLoadsItsRealLibraryStartsAndRecords) {
+  const std::wstring caminho = teste::ArquivoTemporario(L"gravador-carregando");
+  SetEnvironmentVariableW(L"KOVAGRAVA_CARREGANDO", L"1");
+  EXPECT_EQ(ChamaAoLado(L"", caminho), 10u);
+  SetEnvironmentVariableW(L"KOVAGRAVA_CARREGANDO", nullptr);
+  EXPECT_EQ(LeGravacao(caminho).registros.size(), 11u);
+  DeleteFileW(caminho.c_str());
+}
+
 // KOVAGRAVA_OCULTA takes the usual ways of saying yes.
 TEST(GravadorNoAmbiente, HidingIsTurnedOnByAnyUsualYes) {
   const std::pair<const wchar_t*, bool> casos[] = {
