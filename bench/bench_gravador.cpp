@@ -1,103 +1,150 @@
-// What the recorder adds to each call: a polling session (a read and its
-// echo on the display each poll, a key now and then) called straight into
-// the virtual terminal, and the same session through the recorder in front
-// of it, which records into a temporary file. Both are taken from bin/gravador
-// (the recorder as LUMQSB32.DLL, the virtual terminal beside it as
-// LUMQSB32.original.dll), which test_gravador's build lays out:
-//   build/win64/wine-run.sh build/win64/bin/bench_gravador.exe [polls]
+// What the recorder adds to each call, function by function: each called
+// over and over straight into a library that answers at once
+// (BibliotecaInstantanea.cpp), then the same calls through the recorder in
+// front of it, which records into a temporary file; and a polling session
+// (a read and its echo on the display each poll, a key now and then), as
+// our program's keypad reading polls. A read is measured twice: idle (a
+// repeat of the idle cycle, which only counts) and with a byte each time
+// (written every time). Both libraries are taken from bin/gravador, which
+// test_gravador's build lays out:
+//   build/win64/wine-run.sh build/win64/bin/bench_gravador.exe [calls]
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "KovaSim.h"
 #include "LUMQSB32.h"
 
 namespace {
 
 using Relogio = std::chrono::steady_clock;
 
-constexpr double kAlvoUs = 5.0;  // most the recorder may add to a call, on average (64-bit)
+constexpr double kAlvoUs = 1.0;  // most the recorder may add to any call, on average (64-bit)
 constexpr int kPollsPorTecla = 100;
-
-struct Biblioteca {
-  decltype(&Lumarq_KOVA_IniciaComunicacao) inicia;
-  decltype(&Lumarq_KOVA_LerBuffer) lerBuffer;
-  decltype(&Lumarq_KOVA_EscreveDisplay) escreveDisplay;
-  decltype(&Lumarq_KOVA_FechaComunicacao) fecha;
-};
+// Each case is timed in many short rounds, the two libraries in turn, and
+// the fastest round of each kept: on a machine shared with other work the
+// slower rounds measure the other work.
+constexpr int kRodadas = 15;
 
 template <typename F>
 F Funcao(HMODULE modulo, const char* nome) {
   return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(modulo, nome)));
 }
 
-Biblioteca Carrega(HMODULE modulo) {
-  return {Funcao<decltype(&Lumarq_KOVA_IniciaComunicacao)>(modulo, "Lumarq_KOVA_IniciaComunicacao"),
-          Funcao<decltype(&Lumarq_KOVA_LerBuffer)>(modulo, "Lumarq_KOVA_LerBuffer"),
-          Funcao<decltype(&Lumarq_KOVA_EscreveDisplay)>(modulo, "Lumarq_KOVA_EscreveDisplay"),
-          Funcao<decltype(&Lumarq_KOVA_FechaComunicacao)>(modulo, "Lumarq_KOVA_FechaComunicacao")};
-}
+// The eleven functions of one of the two libraries.
+struct Biblioteca {
+  explicit Biblioteca(HMODULE modulo)
+      : inicia(Funcao<decltype(inicia)>(modulo, "Lumarq_KOVA_IniciaComunicacao")),
+        fecha(Funcao<decltype(fecha)>(modulo, "Lumarq_KOVA_FechaComunicacao")),
+        protocolo(Funcao<decltype(protocolo)>(modulo, "Lumarq_KOVA_SelecionaProtocolo")),
+        limpa(Funcao<decltype(limpa)>(modulo, "Lumarq_KOVA_LimpaDisplay")),
+        escreve(Funcao<decltype(escreve)>(modulo, "Lumarq_KOVA_EscreveDisplay")),
+        cursor(Funcao<decltype(cursor)>(modulo, "Lumarq_KOVA_PosicionaCursor")),
+        lerBuffer(Funcao<decltype(lerBuffer)>(modulo, "Lumarq_KOVA_LerBuffer")),
+        serial(Funcao<decltype(serial)>(modulo, "Lumarq_KOVA_EnviaSerial")),
+        firmware(Funcao<decltype(firmware)>(modulo, "Lumarq_KOVA_VersaoFirmware")),
+        comando(Funcao<decltype(comando)>(modulo, "Lumarq_KOVA_ComandoGenerico")),
+        codigoBarras(Funcao<decltype(codigoBarras)>(modulo, "Lumarq_KOVA_LeituraCodigoBarras")) {}
 
-// Microseconds per call over `polls` polls, as our program's keypad reading
-// polls: a read, its echo, and a key queued every kPollsPorTecla polls.
-double Sessao(const Biblioteca& biblioteca, decltype(&KovaSim_EnfileiraBytes) enfileira,
-              decltype(&KovaSim_LimpaChamadas) limpa, int polls) {
-  biblioteca.inicia();
-  const unsigned char tecla = '5';
+  decltype(&Lumarq_KOVA_IniciaComunicacao) inicia;
+  decltype(&Lumarq_KOVA_FechaComunicacao) fecha;
+  decltype(&Lumarq_KOVA_SelecionaProtocolo) protocolo;
+  decltype(&Lumarq_KOVA_LimpaDisplay) limpa;
+  decltype(&Lumarq_KOVA_EscreveDisplay) escreve;
+  decltype(&Lumarq_KOVA_PosicionaCursor) cursor;
+  decltype(&Lumarq_KOVA_LerBuffer) lerBuffer;
+  decltype(&Lumarq_KOVA_EnviaSerial) serial;
+  decltype(&Lumarq_KOVA_VersaoFirmware) firmware;
+  decltype(&Lumarq_KOVA_ComandoGenerico) comando;
+  decltype(&Lumarq_KOVA_LeituraCodigoBarras) codigoBarras;
+};
+
+// Terminal 0 has nothing to read; this one sends a byte at every read.
+constexpr int kComByte = 0x35;
+
+// One case: calls of one function (or, for the session, polls of two calls
+// each).
+struct Caso {
+  const char* nome;
+  int chamadasPorVolta;
+  void (*volta)(const Biblioteca&, int i);
+};
+
+const Caso kCasos[] = {
+    {"IniciaComunicacao", 1, [](const Biblioteca& b, int) { b.inicia(); }},
+    {"SelecionaProtocolo", 1, [](const Biblioteca& b, int) { b.protocolo(0); }},
+    {"LimpaDisplay", 1, [](const Biblioteca& b, int) { b.limpa(0); }},
+    {"EscreveDisplay", 1, [](const Biblioteca& b, int) { b.escreve(0, "Total: R$ 12,34"); }},
+    {"PosicionaCursor", 1, [](const Biblioteca& b, int i) { b.cursor(0, 1, i % 40); }},
+    {"LerBuffer, idle", 1, [](const Biblioteca& b, int) { b.lerBuffer(0); }},
+    {"LerBuffer, a byte", 1, [](const Biblioteca& b, int) { b.lerBuffer(kComByte); }},
+    {"EnviaSerial", 1, [](const Biblioteca& b, int) { b.serial(0, 'A', 'S'); }},
+    {"VersaoFirmware", 1, [](const Biblioteca& b, int) { b.firmware(0); }},
+    {"ComandoGenerico", 1, [](const Biblioteca& b, int) { b.comando(0, 14); }},
+    {"LeituraCodigoBarras", 1, [](const Biblioteca& b, int) { b.codigoBarras(0); }},
+    {"FechaComunicacao", 1, [](const Biblioteca& b, int) { b.fecha(); }},
+    {"polling session", 2,
+     [](const Biblioteca& b, int i) {
+       const char eco[] = {static_cast<char>(b.lerBuffer(i % kPollsPorTecla == 0 ? kComByte : 0)), '\0'};
+       b.escreve(0, eco);
+     }},
+};
+
+// Microseconds per call of `voltas` turns of the case.
+double Mede(const Caso& caso, const Biblioteca& biblioteca, int voltas) {
+  biblioteca.limpa(0);  // ends the last case's idle run
   const auto inicio = Relogio::now();
-  for (int i = 0; i < polls; ++i) {
-    if (i % kPollsPorTecla == 0) enfileira(0, &tecla, 1);
-    const char eco[] = {static_cast<char>(biblioteca.lerBuffer(0)), '\0'};
-    biblioteca.escreveDisplay(0, eco);
-  }
+  for (int i = 0; i < voltas; ++i) caso.volta(biblioteca, i);
   const double us = std::chrono::duration<double, std::micro>(Relogio::now() - inicio).count();
-  biblioteca.fecha();
-  limpa();
-  return us / (2.0 * polls);
+  return us / (static_cast<double>(caso.chamadasPorVolta) * voltas);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int polls = argc > 1 ? std::atoi(argv[1]) : 200'000;
+  const int voltas = argc > 1 ? std::atoi(argv[1]) : 10'000;
   wchar_t temporaria[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, temporaria);
   const std::wstring gravacao = std::wstring(temporaria) + L"bench-gravador.txt";
   SetEnvironmentVariableW(L"KOVAGRAVA_ARQUIVO", gravacao.c_str());
-  SetEnvironmentVariableW(L"KOVASIM_PAINEL", L"0");
 
   wchar_t caminho[MAX_PATH];
   std::wstring pasta(caminho, GetModuleFileNameW(nullptr, caminho, MAX_PATH));
   pasta = pasta.substr(0, pasta.rfind(L'\\') + 1);
-  const HMODULE virtual_ = LoadLibraryW((pasta + L"gravador\\LUMQSB32.original.dll").c_str());
+  const std::wstring instantanea = pasta + L"gravador\\LUMQSB32.instantanea.dll";
+  SetEnvironmentVariableW(L"KOVAGRAVA_BIBLIOTECA", instantanea.c_str());
+  const HMODULE real = LoadLibraryW(instantanea.c_str());
   const HMODULE gravador = LoadLibraryW((pasta + L"gravador\\LUMQSB32.DLL").c_str());
-  if (virtual_ == nullptr || gravador == nullptr) {
-    std::printf("bin/gravador/LUMQSB32.DLL and LUMQSB32.original.dll are needed (build test_gravador)\n");
+  if (real == nullptr || gravador == nullptr) {
+    std::printf("bin/gravador/LUMQSB32.DLL and LUMQSB32.instantanea.dll are needed (build bench_gravador)\n");
     return 2;
   }
-  const auto enfileira = Funcao<decltype(&KovaSim_EnfileiraBytes)>(virtual_, "KovaSim_EnfileiraBytes");
-  const auto limpa = Funcao<decltype(&KovaSim_LimpaChamadas)>(virtual_, "KovaSim_LimpaChamadas");
-  const Biblioteca direta = Carrega(virtual_);
-  const Biblioteca gravada = Carrega(gravador);
+  const Biblioteca direta(real);
+  const Biblioteca gravada(gravador);
 
-  Sessao(gravada, enfileira, limpa, 1000);  // loads the real library, opens the recording
-  double semGravar = 0, gravando = 0;
-  constexpr int kRodadas = 3;
-  for (int rodada = 0; rodada < kRodadas; ++rodada) {
-    semGravar += Sessao(direta, enfileira, limpa, polls) / kRodadas;
-    gravando += Sessao(gravada, enfileira, limpa, polls) / kRodadas;
+  gravada.inicia();  // loads the real library, opens the recording
+  std::printf("%d calls of each function (polls of 2 calls for the session), fastest of %d rounds; us per call\n",
+              voltas, kRodadas);
+  std::printf("%-22s %10s %10s %10s\n", "", "straight", "recorded", "added");
+  double pior = 0;
+  for (const Caso& caso : kCasos) {
+    double semGravar = 1e9, gravando = 1e9;
+    for (int rodada = 0; rodada < kRodadas; ++rodada) {
+      semGravar = std::min(semGravar, Mede(caso, direta, voltas));
+      gravando = std::min(gravando, Mede(caso, gravada, voltas));
+    }
+    const double acrescimo = gravando - semGravar;
+    pior = std::max(pior, acrescimo);
+    std::printf("%-22s %10.3f %10.3f %10.3f\n", caso.nome, semGravar, gravando, acrescimo);
   }
-  const double acrescimo = gravando - semGravar;
-  std::printf("%d polls (2 calls each), %d rounds\n", polls, kRodadas);
-  std::printf("straight to the virtual terminal: %.3f us per call\n", semGravar);
-  std::printf("through the recorder:             %.3f us per call\n", gravando);
-  std::printf("added by the recorder:            %.3f us per call (target at most %.1f us, 64-bit)\n", acrescimo, kAlvoUs);
+  std::printf("most added to a call: %.3f us (target at most %.1f us, 64-bit)\n", pior, kAlvoUs);
+  FreeLibrary(gravador);  // the recording closes
   DeleteFileW(gravacao.c_str());
   // The target is the 64-bit build's on this machine; the 32-bit one runs
   // under an emulator here, where its figure is only reported.
   const bool temAlvo = sizeof(void*) == 8;
-  return !temAlvo || acrescimo <= kAlvoUs ? 0 : 1;
+  return !temAlvo || pior <= kAlvoUs ? 0 : 1;
 }

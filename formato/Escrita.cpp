@@ -1,6 +1,9 @@
 // Writing a recording: the header's line and the calls' lines.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 #include "Gravacao.h"
 #include "Texto.h"
@@ -8,10 +11,29 @@
 namespace kova::formato {
 namespace {
 
-// Milliseconds with one decimal, whatever the C library's locale says.
-std::string Milissegundos(double milissegundos) {
-  const auto decimos = static_cast<unsigned long long>(std::llround(std::max(milissegundos, 0.0) * 10));
-  return std::to_string(decimos / 10) + '.' + static_cast<char>('0' + decimos % 10);
+// Milliseconds with one decimal, whatever the C library's locale says, and
+// every digit of them, so that any time, however long, reads back
+// (Leitura.cpp): the tenths rounded half away from zero; from 10^17 ms on,
+// where every double is a whole number, the number as it is.
+void AcrescentaMilissegundos(double milissegundos, std::string& texto) {
+  if (!(milissegundos > 0)) milissegundos = 0;
+  milissegundos = std::min(milissegundos, std::numeric_limits<double>::max());
+  char digitos[400];  // the largest double has 309 digits
+  if (milissegundos >= 1e17) {
+    texto.append(digitos, std::to_chars(std::begin(digitos), std::end(digitos), milissegundos,
+                                        std::chars_format::fixed, 1).ptr);
+    return;
+  }
+  const auto decimos = static_cast<unsigned long long>(std::llround(milissegundos * 10));
+  texto.append(digitos, std::to_chars(std::begin(digitos), std::end(digitos), decimos / 10).ptr);
+  texto += '.';
+  texto += static_cast<char>('0' + decimos % 10);
+}
+
+template <typename T>
+void AcrescentaNumero(T valor, std::string& texto) {
+  char digitos[24];
+  texto.append(digitos, std::to_chars(std::begin(digitos), std::end(digitos), valor).ptr);
 }
 
 // A header field on the header's one line: no byte of it can end the field.
@@ -35,20 +57,32 @@ std::string LinhaDoCabecalho(const Cabecalho& cabecalho) {
 }
 
 std::string LinhaDoRegistro(const Registro& registro) {
-  std::string linha = Milissegundos(registro.milissegundos);
-  linha += '\t' + std::to_string(registro.thread);
-  linha += '\t';
-  linha += device::NomeCurto(registro.funcao);
-  linha += '\t' + TextoDosArgumentos(registro, ByteEscapado);
-  linha += '\t' + TextoDoResultado(registro);
-  if (registro.repeticoes > 1)
-    linha += '\t' + std::to_string(registro.repeticoes) + '\t' + Milissegundos(registro.duracao);
+  std::string linha;
+  AcrescentaLinha(registro, linha);
   return linha;
+}
+
+void AcrescentaLinha(const Registro& registro, std::string& texto) {
+  AcrescentaMilissegundos(registro.milissegundos, texto);
+  texto += '\t';
+  AcrescentaNumero(registro.thread, texto);
+  texto += '\t';
+  texto += device::NomeCurto(registro.funcao);
+  texto += '\t';
+  AcrescentaArgumentos(registro, ByteEscapado, texto);
+  texto += '\t';
+  AcrescentaResultado(registro, texto);
+  if (registro.repeticoes > 1) {
+    texto += '\t';
+    AcrescentaNumero(registro.repeticoes, texto);
+    texto += '\t';
+    AcrescentaMilissegundos(registro.duracao, texto);
+  }
 }
 
 void AcrescentaLinhas(std::span<const Registro> registros, std::string& texto) {
   for (const Registro& registro : registros) {
-    texto += LinhaDoRegistro(registro);
+    AcrescentaLinha(registro, texto);
     texto += "\r\n";
   }
 }

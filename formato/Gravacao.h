@@ -4,7 +4,7 @@
 //
 // A recording is Windows-1252 text, CR LF at the end of each line:
 //
-//   KOVAGRAVA <tab> 1 <tab> versão do gravador <tab> data <tab> biblioteca
+//   KOVAGRAVA <tab> 2 <tab> versão do gravador <tab> data <tab> biblioteca
 //             <tab> versão da biblioteca <tab> programa <tab> clara|oculta
 //   then one line a call:
 //   ms <tab> thread <tab> função <tab> argumentos <tab> resultado
@@ -18,26 +18,39 @@
 //   decimal, EnviaSerial's byte in hexadecimal ("0x41") and its port as a
 //   quoted letter ('S'), EscreveDisplay's text in double quotes with its tab,
 //   CR, LF, backslash and quote written \t, \r, \n, \\ and \" and other
-//   control bytes \xHH;
+//   control bytes \xHH, or NULL without quotes when the program gave it no
+//   text at all (a null pointer; version 2 on);
 // - resultado: in decimal; LerBuffer's in hexadecimal ("0x00");
 // - a run: a thread polling with nothing to read repeats one short cycle:
 //   a LerBuffer that gave 0, maybe followed by the same few other calls
 //   each time (our own program echoes each read on the display: an empty
 //   text after an empty read). Each call of the cycle is one line, in the
-//   cycle's order, with the first repeat's time, the count n ≥ 2 and the
-//   milliseconds from the first repeat to the last; counts differ by at most
-//   one, the calls before the point where the run broke off counting one
-//   more (formato/Series.h). A run of reads alone is one line.
+//   cycle's order, with the time of its first call, its count and the
+//   milliseconds from its first call to its last. The read counts n ≥ 2;
+//   the calls after it count n, or n - 1 when the run broke off before them
+//   in its last turn (formato/Series.h). A count is always 2 or more: a call
+//   of the cycle made only once (the run broke off right after the read
+//   came again) is an ordinary line, with neither count nor duration. A run
+//   of reads alone is one line.
 //
-// "oculta" in the header: what the terminals sent (LerBuffer's printable
-// bytes) and the display texts' printable bytes were written as placeholders
-// of the same length; control bytes are kept, so framing replays. A digit
-// stands as '0', any other printable byte but the space as 'X'.
+// "oculta" in the header: what the terminals sent (each byte of LerBuffer's
+// value, the whole value and not only its low byte; a negative value, the
+// library's own answer, as it is), what the program sent out of their
+// serial ports (EnviaSerial's byte) and the display texts were written as
+// placeholders of the same length; control bytes are kept, so framing
+// replays. A digit stands as '0', any other printable byte but the space as
+// 'X' (formato/Oculta.h).
 //
-// Each thread's lines are in the order of its calls. A run is written when it
-// ends (at the thread's first call that breaks it, or when the recording
-// closes), so with several threads a run's lines may follow later lines of
-// other threads.
+// Each thread's lines are in the order of its calls. A run is written for
+// good when it ends (at the thread's first call that breaks it, or when the
+// recording closes), so with several threads a run's lines may follow later
+// lines of other threads. Until then the recorder keeps the run's lines as
+// they stand at the end of the file, after every line written for good.
+//
+// The text ends at the first zero byte, if any: the recorder writes through
+// a view of the file that it grows ahead of the text, zeroed, and cuts to
+// the text when the recording closes; a program that died before that
+// leaves the zeros, and the recording reads as far as it was written.
 //
 // Header fields are written as they are, a control byte in them as a space
 // (file names and versions hold none); a line may also end in LF alone, as
@@ -68,7 +81,10 @@ inline constexpr int kLerBuffer = NumeroDaFuncao("LerBuffer");
 inline constexpr int kEnviaSerial = NumeroDaFuncao("EnviaSerial");
 
 inline constexpr std::string_view kNome = "KOVAGRAVA";
-inline constexpr int kVersao = 1;
+// The version written. Version 1 had no NULL for a display text; it is read
+// as well.
+inline constexpr int kVersao = 2;
+inline constexpr int kPrimeiraVersao = 1;
 
 struct Cabecalho {
   int versao = kVersao;
@@ -91,6 +107,7 @@ struct Registro {
                                 // terminal, byte (0..255), port letter (0..255)
   bool temTexto = false;        // EscreveDisplay
   std::string texto;            // its text, Windows-1252 bytes, whole
+  bool textoNulo = false;       // it was given no text at all (a null pointer); `texto` is then empty
   int resultado = 0;
   std::uint64_t repeticoes = 1;  // > 1: the same call, repeated in a run of idle polling
   double duracao = 0;            // of a run: ms from its first call to its last
@@ -103,9 +120,11 @@ struct Gravacao {
   std::vector<Registro> registros;
 };
 
-// The header's line and one call's line, without the line end.
+// The header's line and one call's line, without the line end; the call's
+// line appended to `texto`.
 std::string LinhaDoCabecalho(const Cabecalho& cabecalho);
 std::string LinhaDoRegistro(const Registro& registro);
+void AcrescentaLinha(const Registro& registro, std::string& texto);
 // Appends each call's line, ended by CR LF, to `texto`.
 void AcrescentaLinhas(std::span<const Registro> registros, std::string& texto);
 

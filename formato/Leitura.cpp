@@ -88,24 +88,24 @@ T NumeroOuDefeito(std::string_view campo, std::string_view oQue, int base = 10) 
   return *valor;
 }
 
-// Milliseconds: digits, and decimals after a point. All the digits make one
-// integer divided once by a power of ten, so "1234.3" reads as the nearest
-// double to 1234.3, the same value the writer started from.
+// Milliseconds: digits, and decimals after a point, as many as there are;
+// read as the nearest double, the same value the writer started from.
 double Milissegundos(std::string_view campo, std::string_view oQue) {
   const std::size_t ponto = campo.find('.');
-  std::string digitos(campo.substr(0, ponto));
-  std::size_t decimais = 0;
-  if (ponto != std::string_view::npos) {
-    decimais = campo.size() - ponto - 1;
-    digitos += campo.substr(ponto + 1);
+  const std::string_view inteira = campo.substr(0, ponto);
+  const std::string_view decimais = ponto == std::string_view::npos ? std::string_view() : campo.substr(ponto + 1);
+  auto digitos = [](std::string_view parte) {
+    return parte.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  double valor = 0;
+  bool valido = !inteira.empty() && (ponto == std::string_view::npos || !decimais.empty()) && digitos(inteira) &&
+                digitos(decimais);
+  if (valido) {
+    const auto [fim, erro] = std::from_chars(campo.data(), campo.data() + campo.size(), valor, std::chars_format::fixed);
+    valido = erro == std::errc() && fim == campo.data() + campo.size();
   }
-  const bool valido = ponto != 0 && (ponto == std::string_view::npos || decimais > 0) && digitos.size() <= 18 &&
-                      digitos.find_first_not_of("0123456789") == std::string::npos;
-  const auto inteiro = valido ? Numero<std::uint64_t>(digitos) : std::nullopt;
-  if (!inteiro) throw Defeito{std::string(oQue) + " " + Aspas(campo) + " não é um número de milissegundos"};
-  double potencia = 1;
-  for (std::size_t i = 0; i < decimais; ++i) potencia *= 10;
-  return static_cast<double>(*inteiro) / potencia;
+  if (!valido) throw Defeito{std::string(oQue) + " " + Aspas(campo) + " não é um número de milissegundos"};
+  return valor;
 }
 
 int Funcao(std::string_view campo) {
@@ -142,7 +142,7 @@ std::string TextoDoDisplay(std::string_view campo) {
   return std::move(*texto);
 }
 
-void LeArgumentos(std::string_view campo, Registro& registro) {
+void LeArgumentos(std::string_view campo, int versao, Registro& registro) {
   const std::string_view nome = device::NomeCurto(registro.funcao);
   const auto indice = static_cast<std::size_t>(registro.funcao - 1);
   const std::size_t esperados = indice < kArgumentosInteiros.size() ? kArgumentosInteiros[indice] : 0;
@@ -153,7 +153,9 @@ void LeArgumentos(std::string_view campo, Registro& registro) {
       throw Defeito{"EscreveDisplay pede o terminal e o texto entre aspas: " + Citado(campo)};
     partes.push_back(campo.substr(0, separador));
     registro.temTexto = true;
-    registro.texto = TextoDoDisplay(campo.substr(separador + 2));
+    const std::string_view texto = campo.substr(separador + 2);
+    registro.textoNulo = versao >= 2 && texto == kTextoNulo;
+    if (!registro.textoNulo) registro.texto = TextoDoDisplay(texto);
   } else {
     partes = Divide(campo, ", ");
   }
@@ -180,7 +182,7 @@ int Resultado(std::string_view campo, int funcao) {
   return static_cast<int>(*valor);
 }
 
-Registro LeRegistro(const std::vector<std::string_view>& campos) {
+Registro LeRegistro(const std::vector<std::string_view>& campos, int versao) {
   if (campos.size() != kCamposDaChamada && campos.size() != kCamposDaSerie)
     throw Defeito{"a linha tem " + std::to_string(campos.size()) +
                   " campo(s); uma chamada tem 5, separados por tabulações (7 quando repetida)"};
@@ -188,7 +190,7 @@ Registro LeRegistro(const std::vector<std::string_view>& campos) {
   registro.milissegundos = Milissegundos(campos[0], "o tempo");
   registro.thread = NumeroOuDefeito<std::uint32_t>(campos[1], "a thread");
   registro.funcao = Funcao(campos[2]);
-  LeArgumentos(campos[3], registro);
+  LeArgumentos(campos[3], versao, registro);
   registro.resultado = Resultado(campos[4], registro.funcao);
   if (campos.size() == kCamposDaSerie) {
     registro.repeticoes = NumeroOuDefeito<std::uint64_t>(campos[5], "o número de repetições");
@@ -214,15 +216,16 @@ Cabecalho LeCabecalho(const std::vector<std::string_view>& campos) {
   }
   if (campos.size() < 2) throw Defeito{"o cabeçalho termina antes da versão do formato"};
   const int versao = NumeroOuDefeito<int>(campos[1], "a versão do formato");
-  const std::string lida = "; este programa lê a versão " + std::to_string(kVersao);
+  const std::string lida = "; este programa lê as versões " + std::to_string(kPrimeiraVersao) + " a " +
+                           std::to_string(kVersao);
   if (versao > kVersao)
     throw Defeito{"a gravação está na versão " + std::to_string(versao) + " do formato, mais nova" + lida +
                   ": use um programa mais novo"};
-  if (versao < kVersao)
+  if (versao < kPrimeiraVersao)
     throw Defeito{"a gravação está na versão " + std::to_string(versao) + " do formato, que não existe" + lida};
   if (campos.size() != kCamposDoCabecalho)
     throw Defeito{"o cabeçalho tem " + std::to_string(campos.size()) + " campo(s); o da versão " +
-                  std::to_string(kVersao) + " tem " + std::to_string(kCamposDoCabecalho)};
+                  std::to_string(versao) + " tem " + std::to_string(kCamposDoCabecalho)};
   if (campos[7] != "clara" && campos[7] != "oculta")
     throw Defeito{"o último campo do cabeçalho é " + Aspas(campos[7]) + ", e não \"clara\" nem \"oculta\""};
   Cabecalho cabecalho;
@@ -239,6 +242,7 @@ Cabecalho LeCabecalho(const std::vector<std::string_view>& campos) {
 }  // namespace
 
 std::variant<Gravacao, ErroDeLeitura> LeGravacao(std::string_view texto) {
+  texto = texto.substr(0, texto.find('\0'));  // the room a recorder that died left zeroed
   Gravacao gravacao;
   bool temCabecalho = false;
   std::size_t numero = 0;
@@ -257,7 +261,7 @@ std::variant<Gravacao, ErroDeLeitura> LeGravacao(std::string_view texto) {
         gravacao.cabecalho = LeCabecalho(campos);
         temCabecalho = true;
       } else {
-        gravacao.registros.push_back(LeRegistro(campos));
+        gravacao.registros.push_back(LeRegistro(campos, gravacao.cabecalho.versao));
       }
     }
   } catch (const Defeito& defeito) {

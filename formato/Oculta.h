@@ -1,7 +1,10 @@
-// A recording that can go into a bug report: what the terminals sent and
-// what the program wrote on their displays, replaced by placeholders of the
-// same length (see Gravacao.h, "oculta").
+// A recording that can go into a bug report: what the terminals sent, what
+// the program sent out of their serial ports and what it wrote on their
+// displays, replaced by placeholders of the same length (see Gravacao.h,
+// "oculta"). Control bytes stay, so framing replays.
 #pragma once
+
+#include <cstddef>
 
 #include "Gravacao.h"
 
@@ -11,7 +14,18 @@ namespace kova::formato {
 // byte but the space; the space and unprintable bytes stay as they are.
 unsigned char Substituto(unsigned char byte);
 
-// The call with LerBuffer's byte and EscreveDisplay's text hidden.
+// LerBuffer's value hidden: each of its bytes through Substituto, the whole
+// value and not only its low byte (a library may give more than a byte). A
+// negative value is the library's own answer, never a terminal's byte, and
+// stays.
+int ValorLidoOculto(int valor);
+
+// The argument `indice` of function `funcao` as a hidden recording holds it:
+// EnviaSerial's byte as its placeholder, any other as it is.
+int ArgumentoOculto(int funcao, std::size_t indice, int valor);
+
+// The call with LerBuffer's value, EnviaSerial's byte and EscreveDisplay's
+// text hidden.
 void Oculta(Registro& registro);
 
 }  // namespace kova::formato

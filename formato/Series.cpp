@@ -10,6 +10,7 @@ namespace {
 // The same call again: all but its time (and its thread, the cycle's own).
 bool MesmaChamada(const Registro& a, const Registro& b) {
   return a.funcao == b.funcao && a.argumentos == b.argumentos && a.temTexto == b.temTexto && a.texto == b.texto &&
+         a.textoNulo == b.textoNulo &&
          a.resultado == b.resultado;
 }
 
@@ -27,7 +28,7 @@ void Series::Descarrega(Ciclo& ciclo, std::vector<Registro>& prontos) {
   ciclo.chamadas.clear();
 }
 
-void Series::Recebe(Registro chamada, std::vector<Registro>& prontos) {
+bool Series::Recebe(Registro chamada, std::vector<Registro>& prontos) {
   const auto daThread =
       std::find_if(ciclos_.begin(), ciclos_.end(), [&](const Ciclo& ciclo) { return ciclo.chamadas[0].thread == chamada.thread; });
   if (daThread != ciclos_.end()) {
@@ -36,16 +37,16 @@ void Series::Recebe(Registro chamada, std::vector<Registro>& prontos) {
       ciclo.fechado = true;
       Conta(ciclo.chamadas[0], chamada);
       ciclo.proxima = 1 % ciclo.chamadas.size();
-      return;
+      return false;
     }
     if (!ciclo.fechado && ciclo.chamadas.size() < kChamadasPorCiclo && chamada.funcao != kLerBuffer) {
       ciclo.chamadas.push_back(std::move(chamada));
-      return;
+      return true;
     }
     if (ciclo.fechado && MesmaChamada(ciclo.chamadas[ciclo.proxima], chamada)) {
       Conta(ciclo.chamadas[ciclo.proxima], chamada);
       ciclo.proxima = (ciclo.proxima + 1) % ciclo.chamadas.size();
-      return;
+      return false;
     }
     Descarrega(ciclo, prontos);
     ciclos_.erase(daThread);
@@ -57,6 +58,7 @@ void Series::Recebe(Registro chamada, std::vector<Registro>& prontos) {
   } else {
     prontos.push_back(std::move(chamada));
   }
+  return true;
 }
 
 void Series::Encerra(std::vector<Registro>& prontos) {

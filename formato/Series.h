@@ -31,7 +31,10 @@ class Series {
   static constexpr std::size_t kChamadasPorCiclo = 4;
 
   // Appends to `prontos` the lines that `chamada` lets be written now.
-  void Recebe(Registro chamada, std::vector<Registro>& prontos);
+  // False when the call only counted, a repeat of an idle cycle already
+  // seen: neither the lines ready nor those of the cycles in progress
+  // changed but for their counts and durations.
+  bool Recebe(Registro chamada, std::vector<Registro>& prontos);
 
   // Ends every cycle in progress (the recording closes) and appends its lines.
   void Encerra(std::vector<Registro>& prontos);

@@ -2,8 +2,8 @@
 // in a recording.
 #include "Texto.h"
 
-#include <array>
-#include <cstdio>
+#include <charconv>
+#include <iterator>
 
 namespace kova::formato {
 namespace {
@@ -13,10 +13,24 @@ bool Indefinido(unsigned char byte) {
   return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
-std::string Formatado(unsigned valor, const char* formato) {
-  std::array<char, 16> texto{};
-  std::snprintf(texto.data(), texto.size(), formato, valor);
-  return texto.data();
+// `valor` in upper-case hexadecimal, at least two digits, after `antes`.
+std::string Hexadecimal(unsigned valor, std::string_view antes) {
+  static constexpr char kDigitos[] = "0123456789ABCDEF";
+  char digitos[8];
+  char* inicio = std::end(digitos);
+  do {
+    *--inicio = kDigitos[valor % 16];
+    valor /= 16;
+  } while (valor != 0);
+  if (std::end(digitos) - inicio < 2) *--inicio = '0';
+  std::string texto(antes);
+  texto.append(inicio, std::end(digitos));
+  return texto;
+}
+
+void AcrescentaNumero(int valor, std::string& texto) {
+  char digitos[16];
+  texto.append(digitos, std::to_chars(std::begin(digitos), std::end(digitos), valor).ptr);
 }
 
 int ValorHexadecimal(char digito) {
@@ -32,7 +46,7 @@ bool Imprimivel(unsigned char byte) { return byte >= 32 && byte != 127 && !Indef
 
 std::string TextoDoByte(unsigned char byte) {
   if (Imprimivel(byte)) return std::string(1, static_cast<char>(byte));
-  return Formatado(byte, "[%02X]");
+  return Hexadecimal(byte, "[") + ']';
 }
 
 std::string ByteEscapado(unsigned char byte) {
@@ -44,7 +58,7 @@ std::string ByteEscapado(unsigned char byte) {
     case '"': return "\\\"";
   }
   if (Imprimivel(byte)) return std::string(1, static_cast<char>(byte));
-  return Formatado(byte, "\\x%02X");
+  return Hexadecimal(byte, "\\x");
 }
 
 std::string TextoEscapado(std::string_view texto) {
@@ -84,32 +98,54 @@ std::optional<std::string> TextoDesescapado(std::string_view escapado) {
   return texto;
 }
 
-std::string TextoDosArgumentos(const Registro& registro, FormaDoByte formaDoTexto) {
+void AcrescentaArgumentos(const Registro& registro, FormaDoByte formaDoTexto, std::string& texto) {
   const auto& argumentos = registro.argumentos;
-  std::string texto;
   for (std::size_t i = 0; i < argumentos.size(); ++i) {
     if (i > 0) texto += ", ";
     const bool byteSerial = registro.funcao == kEnviaSerial && i == 1;
     const bool portaSerial = registro.funcao == kEnviaSerial && i == 2;
     if (byteSerial)
-      texto += Formatado(static_cast<unsigned>(argumentos[i]), "0x%02X");
+      texto += Hexadecimal(static_cast<unsigned>(argumentos[i]), "0x");
     else if (portaSerial)
       texto.append("'").append(TextoDoByte(static_cast<unsigned char>(argumentos[i]))).append("'");
     else
-      texto += std::to_string(argumentos[i]);
+      AcrescentaNumero(argumentos[i], texto);
   }
   if (registro.temTexto) {
     if (!argumentos.empty()) texto += ", ";
+    if (registro.textoNulo) {
+      texto += kTextoNulo;
+      return;
+    }
     texto += '"';
-    for (char caractere : registro.texto) texto += formaDoTexto(static_cast<unsigned char>(caractere));
+    for (char caractere : registro.texto) {
+      const auto byte = static_cast<unsigned char>(caractere);
+      if (Imprimivel(byte) && byte != '\\' && byte != '"')
+        texto += caractere;  // as every form writes it
+      else
+        texto += formaDoTexto(byte);
+    }
     texto += '"';
   }
+}
+
+std::string TextoDosArgumentos(const Registro& registro, FormaDoByte formaDoTexto) {
+  std::string texto;
+  AcrescentaArgumentos(registro, formaDoTexto, texto);
   return texto;
 }
 
+void AcrescentaResultado(const Registro& registro, std::string& texto) {
+  if (registro.funcao == kLerBuffer)
+    texto += Hexadecimal(static_cast<unsigned>(registro.resultado), "0x");
+  else
+    AcrescentaNumero(registro.resultado, texto);
+}
+
 std::string TextoDoResultado(const Registro& registro) {
-  if (registro.funcao == kLerBuffer) return Formatado(static_cast<unsigned>(registro.resultado), "0x%02X");
-  return std::to_string(registro.resultado);
+  std::string texto;
+  AcrescentaResultado(registro, texto);
+  return texto;
 }
 
 }  // namespace kova::formato

@@ -28,14 +28,21 @@ std::string TextoEscapado(std::string_view texto);
 // that ByteEscapado never writes or a lone backslash.
 std::optional<std::string> TextoDesescapado(std::string_view escapado);
 
+// What stands for a display text that was no text at all (a null pointer).
+inline constexpr std::string_view kTextoNulo = "NULL";
+
 // A call's arguments as they read after the function's name, ", " between
 // them: integers in decimal, EnviaSerial's byte in hexadecimal and its port
 // letter quoted as TextoDoByte shows it, EscreveDisplay's text in double
-// quotes with each byte as `formaDoTexto` writes it.
+// quotes with each byte as `formaDoTexto` writes it (every form writes a
+// printable byte but the backslash and the quote as itself), or kTextoNulo.
+// Acrescenta… appends them to `texto`.
 using FormaDoByte = std::string (*)(unsigned char byte);
 std::string TextoDosArgumentos(const Registro& registro, FormaDoByte formaDoTexto);
+void AcrescentaArgumentos(const Registro& registro, FormaDoByte formaDoTexto, std::string& texto);
 
 // A call's result: in decimal; LerBuffer's in hexadecimal ("0x41").
 std::string TextoDoResultado(const Registro& registro);
+void AcrescentaResultado(const Registro& registro, std::string& texto);
 
 }  // namespace kova::formato

@@ -1,27 +1,91 @@
-// Showing the recorder's boxes, or writing them where the environment says.
+// Telling the recorder's notices: in a box on a thread of their own, or in
+// a file.
 #include "Aviso.h"
 
 #include <windows.h>
-
-#include <string>
 
 #include "Ambiente.h"
 #include "Arquivo.h"
 #include "Utf8.h"
 
 namespace kova::gravador {
-void Avisa(const std::wstring& texto) {
-  const std::wstring destino = win::Variavel(kVariavelAvisos);
-  if (destino.empty()) {
-    MessageBoxW(nullptr, texto.c_str(), L"Gravador KOVA", MB_OK | MB_ICONWARNING | MB_TASKMODAL | MB_SETFOREGROUND);
+namespace {
+
+// Whether a box can be seen: the process's window station is the visible
+// one (a service's is not).
+bool HaQuemVeja() {
+  USEROBJECTFLAGS bandeiras{};
+  const HWINSTA estacao = GetProcessWindowStation();
+  return estacao != nullptr &&
+         GetUserObjectInformationW(estacao, UOI_FLAGS, &bandeiras, sizeof bandeiras, nullptr) &&
+         (bandeiras.dwFlags & WSF_VISIBLE) != 0;
+}
+
+}  // namespace
+
+void Aviso::Define(std::wstring texto, std::wstring arquivo) {
+  if (definido_.load(std::memory_order_acquire)) return;
+  texto_ = std::move(texto);
+  const std::wstring escolhido = win::Variavel(kVariavelAvisos);
+  arquivo_ = escolhido.empty() ? std::move(arquivo) : escolhido;
+  definido_.store(true, std::memory_order_release);
+}
+
+void Aviso::Avisa() {
+  if (!definido_.load(std::memory_order_acquire) || lancado_.load(std::memory_order_relaxed) || lancado_.exchange(true))
     return;
+  // The thread keeps the recorder loaded until it ends.
+  HMODULE proprio = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&Aviso::Conta), &proprio))
+    return;  // told as the process ends
+  const win::Arquivo thread(CreateThread(nullptr, 0, &Aviso::Conta, this, 0, nullptr));
+  if (!thread) FreeLibrary(proprio);
+}
+
+DWORD WINAPI Aviso::Conta(void* dados) {
+  auto& aviso = *static_cast<Aviso*>(dados);
+  if (win::Variavel(kVariavelAvisos).empty() && HaQuemVeja()) {
+    int novo = kNovo;
+    if (aviso.estado_.compare_exchange_strong(novo, kNaCaixa)) {
+      MessageBoxW(nullptr, aviso.texto_.c_str(), L"Gravador KOVA", MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST);
+      aviso.estado_.store(kDito);
+    }
+  } else {
+    aviso.Escreve();
   }
-  std::wstring linha = texto;
+  HMODULE proprio = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&Aviso::Conta), &proprio);
+  FreeLibraryAndExitThread(proprio, 0);
+}
+
+void Aviso::AoTerminar() {
+  if (!definido_.load(std::memory_order_acquire)) return;
+  // A box still up: the operator may not have read it.
+  int naCaixa = kNaCaixa;
+  estado_.compare_exchange_strong(naCaixa, kNovo);
+  Escreve();
+}
+
+// Into the file, once: the notice is taken before it is written, so that it
+// is never written twice.
+void Aviso::Escreve() {
+  int novo = kNovo;
+  if (!estado_.compare_exchange_strong(novo, kDito)) return;
+  std::wstring linha = texto_;
   for (wchar_t& caractere : linha)
     if (caractere == L'\n' || caractere == L'\r') caractere = L' ';
   const std::string bytes = win::ParaUtf8(linha) + "\r\n";
-  const win::Arquivo arquivo(CreateFileW(destino.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  auto abre = [](const std::wstring& caminho) {
+    return win::Arquivo(CreateFileW(caminho.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  };
+  win::Arquivo arquivo = abre(arquivo_);
+  if (!win::Aberto(arquivo)) {
+    wchar_t temporaria[MAX_PATH + 1];
+    const DWORD tamanho = GetTempPathW(MAX_PATH + 1, temporaria);
+    if (tamanho > 0 && tamanho <= MAX_PATH) arquivo = abre(temporaria + arquivo_.substr(arquivo_.rfind(L'\\') + 1));
+  }
   DWORD escritos = 0;
   if (win::Aberto(arquivo)) WriteFile(arquivo.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &escritos, nullptr);
 }

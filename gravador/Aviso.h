@@ -1,18 +1,52 @@
-// The recorder's boxes: each tells the operator, once, what keeps the
+// The recorder's notices: each tells the operator, once, what keeps the
 // recorder from doing its work and what the program gets meanwhile.
+//
+// A notice never holds up a call nor lets another call in before it ends:
+// the call that finds the fault answers at once and the notice is told on a
+// thread of its own, in a box, or in a file where nobody could see a box (a
+// service, whose window station is not the visible one). A box the
+// operator had not closed when the process ended, or a notice whose thread
+// never ran, is written into the file as the process ends.
 #pragma once
 
+#include <windows.h>
+
+#include <atomic>
 #include <string>
 
 namespace kova::gravador {
 
-// The environment variable that names a file where the boxes' texts are
+// The environment variable that names a file where the notices' texts are
 // written, one a line (UTF-8, line breaks as spaces), instead of shown: for
 // recordings made where nobody can answer a box (a service, a test).
 inline constexpr const wchar_t* kVariavelAvisos = L"KOVAGRAVA_AVISOS";
 
-// Shows `texto` in a box on the calling thread and returns once the
-// operator closes it, or writes it into the file kVariavelAvisos names.
-void Avisa(const std::wstring& texto);
+class Aviso {
+ public:
+  // The notice's text, and the file it goes to where no box can be seen
+  // (kVariavelAvisos's file instead, when it names one; the same name in the
+  // user's temporary folder when that file cannot be written). Set once;
+  // a second text is passed over.
+  void Define(std::wstring texto, std::wstring arquivo);
+
+  // Tells the notice once it is set, on a thread of its own; returns at once.
+  void Avisa();
+
+  // As the process ends or the recorder unloads: a notice not told yet, or
+  // whose box is still up, goes into its file.
+  void AoTerminar();
+
+ private:
+  enum Estado { kNovo, kNaCaixa, kDito };
+
+  static DWORD WINAPI Conta(void* aviso);
+  void Escreve();
+
+  std::wstring texto_;
+  std::wstring arquivo_;
+  std::atomic<bool> definido_{false};
+  std::atomic<bool> lancado_{false};
+  std::atomic<int> estado_{kNovo};
+};
 
 }  // namespace kova::gravador

@@ -10,19 +10,15 @@
 namespace kova::gravador {
 namespace {
 
-// Set in the process's environment while the recorder loads the real
-// library: a recorder that finds it set as it loads is being loaded as a
-// real library, refuses to load and says so in it.
-constexpr const wchar_t* kMarca = L"KOVAGRAVA_CARREGANDO";
-constexpr const wchar_t* kCarregando = L"1";
-constexpr const wchar_t* kRecusou = L"gravador";
-
-std::wstring CaminhoCompleto(const std::wstring& caminho) {
-  const DWORD tamanho = GetFullPathNameW(caminho.c_str(), 0, nullptr, nullptr);
-  if (tamanho == 0) return caminho;
-  std::wstring completo(tamanho, L'\0');
-  completo.resize(GetFullPathNameW(caminho.c_str(), tamanho, completo.data(), nullptr));
-  return completo;
+// While the recorder loads the real library, an event named for the process
+// and the loading thread. The system runs a library's entry point on the
+// thread that loads it, so a recorder that finds the event as it loads is
+// being loaded as a real library: it refuses to load and sets the event,
+// which tells the first what happened. No other thread of the process and
+// no program it starts meanwhile sees it.
+std::wstring NomeDaMarca() {
+  return L"Local\\KovaGravaCarregando-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+         std::to_wstring(GetCurrentThreadId());
 }
 
 // Whether two paths name one file (whatever the spelling: case, short
@@ -46,8 +42,9 @@ constexpr const wchar_t* kSemResposta = L"\n\nSem ela, cada chamada devolve 0, c
 }  // namespace
 
 bool PodeCarregar() {
-  if (win::Variavel(kMarca) != kCarregando) return true;
-  SetEnvironmentVariableW(kMarca, kRecusou);
+  const win::Arquivo marca(OpenEventW(EVENT_MODIFY_STATE, FALSE, NomeDaMarca().c_str()));
+  if (!marca) return true;
+  SetEvent(marca.get());
   return false;
 }
 
@@ -56,7 +53,7 @@ BibliotecaReal CarregaBibliotecaReal(HMODULE proprio) {
   const std::wstring gravador = win::CaminhoDoModulo(proprio);
   std::wstring pedido = win::Variavel(kVariavelBiblioteca);
   if (pedido.empty()) pedido = gravador.substr(0, gravador.rfind(L'\\') + 1) + kNomeOriginal;
-  real.caminho = CaminhoCompleto(pedido);
+  real.caminho = win::CaminhoCompleto(pedido);
 
   const std::wstring daBiblioteca = L"A biblioteca do terminal\n" + real.caminho + L"\n";
   const std::wstring voltaAoGravador =
@@ -71,11 +68,10 @@ BibliotecaReal CarregaBibliotecaReal(HMODULE proprio) {
     return real;
   }
 
-  SetEnvironmentVariableW(kMarca, kCarregando);
+  const win::Arquivo marca(CreateEventW(nullptr, TRUE, FALSE, NomeDaMarca().c_str()));
   real.modulo = LoadLibraryExW(real.caminho.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   const DWORD erro = GetLastError();
-  const bool outroGravador = win::Variavel(kMarca) == kRecusou;
-  SetEnvironmentVariableW(kMarca, nullptr);
+  const bool outroGravador = marca && WaitForSingleObject(marca.get(), 0) == WAIT_OBJECT_0;
   if (real.modulo == proprio || outroGravador) {
     real.modulo = nullptr;
     real.problema = L"O caminho da biblioteca do terminal\n" + real.caminho + voltaAoGravador;

@@ -40,7 +40,10 @@ int Encaminha(F /*exportada*/, std::initializer_list<int> inteiros, const char* 
     registro.argumentos = inteiros;
     if constexpr (kFuncao == formato::kEscreveDisplay) {
       registro.temTexto = true;
-      if (texto != nullptr) registro.texto = texto;
+      if (texto != nullptr)
+        registro.texto = texto;
+      else
+        registro.textoNulo = true;
     }
     registro.resultado = resultado;
     gravador::Grava(std::move(registro));

@@ -4,12 +4,13 @@
 //
 // At the first call it loads the real library (BibliotecaReal.h) and opens
 // the recording (ArquivoDaGravacao.h). Whatever goes wrong, the program goes
-// on: a real library that cannot answer is told in one box and every call
-// then gives 0, as a terminal that does not answer; a recording that cannot
-// be written is told in one box and the calls go on to the real library,
-// unrecorded. No lock is held while a box is up or while the real library
-// runs, so calls from other threads, or from the program's timer under the
-// box, go on meanwhile.
+// on: a real library that cannot answer is told in one notice and every call
+// then gives 0 at once, as a terminal that does not answer; a recording that
+// cannot be written is told in one notice and the calls go on to the real
+// library, unrecorded. A notice is told from a thread of its own (Aviso.h):
+// the call that finds the fault answers at once, and no call waits for the
+// operator. No lock is held while the real library runs, so calls from other
+// threads go on meanwhile.
 #pragma once
 
 #include <windows.h>
@@ -18,13 +19,17 @@
 
 namespace kova::gravador {
 
-// KOVAGRAVA_OCULTA=1: what the terminals send and the display texts are
-// written as placeholders (formato/Oculta.h).
+// KOVAGRAVA_OCULTA=1 (or another yes: win::VariavelLigada): what the
+// terminals send, the serial bytes and the display texts are written as
+// placeholders (formato/Oculta.h).
 inline constexpr const wchar_t* kVariavelOculta = L"KOVAGRAVA_OCULTA";
 
 // From the library's entry point: as it loads (the moment calls are timed
-// from) and as it unloads (the runs in progress are written; at process end
-// only if no thread that the system ended was writing).
+// from, or the recording an earlier load in the process made, to go on with
+// it: Continuacao.h) and as it unloads (the runs in progress are written and
+// the file cut to its text; at process end only if no thread that the
+// system ended was writing; unloaded while the process goes on, the real
+// library is freed too).
 void AoCarregar(HMODULE proprio);
 void AoDescarregar(bool processoTerminando);
 
@@ -35,8 +40,9 @@ FARPROC FuncaoReal(int funcao);
 // Milliseconds since the library was loaded.
 double Agora();
 
-// Writes a call that the real library answered (or keeps it, a read that
-// found nothing, until its run ends).
+// Writes a call that the real library answered into the recording before it
+// returns; a repeat of an idle cycle already seen only counts, written with
+// its run's counts when the run ends (formato/Series.h).
 void Grava(formato::Registro chamada);
 
 }  // namespace kova::gravador

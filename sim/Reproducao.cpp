@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "FormatoPainel.h"
+#include "Oculta.h"
 #include "Series.h"
 
 namespace kova {
@@ -225,7 +226,11 @@ int Reproducao::Confere(Fila& fila, std::size_t j, std::uint32_t agora) {
 
 bool Reproducao::Iguais(const formato::Registro& gravado, const Chamada& chamada, std::string_view texto) const {
   if (gravado.argumentos.size() != static_cast<std::size_t>(chamada.numeroArgumentos)) return false;
-  if (!std::equal(gravado.argumentos.begin(), gravado.argumentos.end(), chamada.argumentos.begin())) return false;
+  const bool oculta = gravacao_.cabecalho.oculta;
+  for (std::size_t i = 0; i < gravado.argumentos.size(); ++i) {
+    const int feito = chamada.argumentos[i];
+    if (gravado.argumentos[i] != (oculta ? formato::ArgumentoOculto(gravado.funcao, i, feito) : feito)) return false;
+  }
   if (!gravado.temTexto) return true;
   // A hidden text keeps only its length.
   return gravacao_.cabecalho.oculta ? gravado.texto.size() == texto.size() : gravado.texto == texto;

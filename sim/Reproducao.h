@@ -15,8 +15,8 @@
 //   for time only: each read before a byte is due gives 0.
 // - Every other call is answered with the recorded result of the first
 //   recorded call of the same function on the same terminal not yet made,
-//   when the arguments are the same (a hidden display text: any text of its
-//   length). A recorded call a few places further in that order that has the
+//   when the arguments are the same (in a hidden recording, EnviaSerial's
+//   byte as its placeholder, and a display text any text of its length). A recorded call a few places further in that order that has the
 //   same arguments is taken, and the ones before it counted as never made.
 // - Where the program strays (other arguments, a call the recording lacks,
 //   reads of a terminal the recording never read) the simulation answers,

@@ -4,6 +4,8 @@
 // clear message.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -44,6 +46,12 @@ Registro Escreve(std::string texto, int resultado = 1) {
   return registro;
 }
 
+Registro Nulo() {
+  Registro registro = Escreve("");
+  registro.textoNulo = true;
+  return registro;
+}
+
 Registro Serie(double ms, std::uint64_t repeticoes, double duracao, int terminal = 0, std::uint32_t thread = 7) {
   Registro registro = Chamada(kLer, {terminal}, 0, ms, thread);
   registro.repeticoes = repeticoes;
@@ -69,7 +77,7 @@ std::string Texto(const formato::Cabecalho& cabecalho, const std::vector<Registr
 }
 
 const std::string kCabecalho =
-    "KOVAGRAVA\t1\t1.0.0\t2026-12-16 18:40:00\tC:\\Program Files\\Loja\\LUMQSB32.original.dll\t2.10.0.0\t"
+    "KOVAGRAVA\t2\t1.0.0\t2026-12-16 18:40:00\tC:\\Program Files\\Loja\\LUMQSB32.original.dll\t2.10.0.0\t"
     "Caixa \xC1gil.exe\tclara\r\n";
 
 // Every kind of field: each function, every escape, the edges of numbers.
@@ -80,7 +88,10 @@ std::vector<Registro> TodasAsFormas() {
       Chamada(formato::NumeroDaFuncao("LimpaDisplay"), {-5}, 0, 2.3),
       Escreve("Ol\xE1, \"mundo\"\\ \t\r\n" + Bytes({0, 1, 27, 0x7F, 0x81, 0x9D, 0xFF})),
       Escreve(""),
+      Nulo(),
+      Escreve("NULL"),
       Chamada(kCursor, {0, 2, 39}, 1, 99999999.9),
+      Chamada(kCursor, {0, 2, 39}, 1, 1e17),
       Chamada(kLer, {3}, 'A'),
       Chamada(kLer, {3}, 0x1E7),
       Chamada(kLer, {3}, -1),
@@ -110,7 +121,7 @@ TEST(FormatoGravacao, LinesReadAsTheFormatSays) {
   formato::Cabecalho comControle = Cabecalho(true);
   comControle.programa = "a\tb\r\nc";
   EXPECT_EQ(formato::LinhaDoCabecalho(comControle),
-            "KOVAGRAVA\t1\t1.0.0\t2026-12-16 18:40:00\tC:\\Program Files\\Loja\\LUMQSB32.original.dll\t2.10.0.0\t"
+            "KOVAGRAVA\t2\t1.0.0\t2026-12-16 18:40:00\tC:\\Program Files\\Loja\\LUMQSB32.original.dll\t2.10.0.0\t"
             "a b  c\toculta");
 
   struct Caso {
@@ -128,6 +139,12 @@ TEST(FormatoGravacao, LinesReadAsTheFormatSays) {
       {Escreve("\"\\"), "1234.5\t7\tEscreveDisplay\t0, \"\\\"\\\\\"\t1"},
       {Escreve(Bytes({1, 27, 0x7F}) + "\xE7[09]"), "1234.5\t7\tEscreveDisplay\t0, \"\\x01\\x1B\\x7F\xE7[09]\"\t1"},
       {Serie(100.25, 6000, 59990.04, 2, 9), "100.3\t9\tLerBuffer\t2\t0x00\t6000\t59990.0"},
+      {Nulo(), "1234.5\t7\tEscreveDisplay\t0, NULL\t1"},
+      {Escreve("NULL"), "1234.5\t7\tEscreveDisplay\t0, \"NULL\"\t1"},
+      {Chamada(kInicia, {}, 1, 0.04), "0.0\t7\tIniciaComunicacao\t\t1"},
+      {Chamada(kInicia, {}, 1, 1e17), "100000000000000000.0\t7\tIniciaComunicacao\t\t1"},
+      {Chamada(kInicia, {}, 1, 1e18), "1000000000000000000.0\t7\tIniciaComunicacao\t\t1"},
+      {Chamada(kInicia, {}, 1, -5), "0.0\t7\tIniciaComunicacao\t\t1"},
   };
   for (const auto& caso : casos) EXPECT_EQ(formato::LinhaDoRegistro(caso.registro), caso.linha);
 }
@@ -159,6 +176,17 @@ TEST(FormatoGravacao, LfLineEndsAndEmptyLinesFromAnEditorAreRead) {
   EXPECT_EQ(gravacao.registros[0], Chamada(kLer, {0}, 'A', 0.5, 1));
 }
 
+// However long a time, its line reads back: to the nearest tenth of a
+// millisecond, or to the double's own precision above that.
+TEST(FormatoGravacao, AnyTimeIsWrittenSoThatItReadsBack) {
+  for (const double ms : {0.0, 0.04, 12.34, 1e15 + 0.5, 1e17, 9.3e17, 1e19, 1e300, std::numeric_limits<double>::max()}) {
+    const auto lida = formato::LeGravacao(kCabecalho + formato::LinhaDoRegistro(Chamada(kInicia, {}, 1, ms)) + "\r\n");
+    ASSERT_TRUE(std::holds_alternative<formato::Gravacao>(lida)) << ms << ": " << std::get<formato::ErroDeLeitura>(lida).mensagem;
+    const double lido = std::get<formato::Gravacao>(lida).registros.at(0).milissegundos;
+    EXPECT_LE(std::abs(lido - ms), std::max(0.05, ms * 1e-15)) << ms;
+  }
+}
+
 // A recording cut at any byte (a crash, a full disk) reads as the calls of
 // its whole lines or is refused: never as a call with a field cut short.
 TEST(FormatoGravacao, ARecordingCutAnywhereIsReadUpToAWholeLineOrRefused) {
@@ -176,6 +204,36 @@ TEST(FormatoGravacao, ARecordingCutAnywhereIsReadUpToAWholeLineOrRefused) {
     const auto& lidos = std::get<formato::Gravacao>(lida).registros;
     ASSERT_LE(lidos.size(), registros.size());
     for (std::size_t i = 0; i < lidos.size(); ++i) ASSERT_EQ(lidos[i], registros[i]) << "cut at " << tamanho;
+  }
+}
+
+// What a recorder that died leaves: its text, then the zeroed room it had
+// grown the file by; or, if it died rewriting the runs in progress, a zero
+// where they began and what it had copied after it. The recording reads up
+// to the first zero byte.
+TEST(FormatoGravacao, ARecordingEndsAtItsFirstZeroByte) {
+  const std::string linha = "1.0\t7\tLerBuffer\t0\t0x41\r\n";
+  const std::string zeros(300, '\0');
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    std::size_t registros;  // read; npos: refused
+  };
+  const Caso casos[] = {
+      {"zeros after the text", kCabecalho + linha + zeros, 1},
+      {"zeros after the header", kCabecalho + zeros, 0},
+      {"a zero, then bytes of a rewrite cut short", kCabecalho + linha + '\0' + linha.substr(1) + "2.0\t7\tLer" + zeros, 1},
+      {"zeros in the middle of a line", kCabecalho + linha.substr(0, 10) + zeros, std::string::npos},
+      {"nothing but zeros", zeros, std::string::npos},
+  };
+  for (const Caso& caso : casos) {
+    const auto lida = formato::LeGravacao(caso.texto);
+    if (caso.registros == std::string::npos) {
+      EXPECT_TRUE(std::holds_alternative<formato::ErroDeLeitura>(lida)) << caso.nome;
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<formato::Gravacao>(lida)) << caso.nome;
+    EXPECT_EQ(std::get<formato::Gravacao>(lida).registros.size(), caso.registros) << caso.nome;
   }
 }
 
@@ -313,6 +371,34 @@ TEST(FormatoSeries, AnIdleCycleOfAReadAndTheSameFewCallsIsOneLinePerCall) {
   for (const auto& caso : casos) Confere(caso);
 }
 
+// What the recorder must write at each call: everything but a repeat of an
+// idle cycle already seen, which only counts.
+TEST(FormatoSeries, OnlyARepeatOfACycleAlreadySeenLeavesNothingToWrite) {
+  struct Caso {
+    const char* nome;
+    std::vector<Registro> chamadas;
+    std::vector<bool> escrever;
+  };
+  const Registro cursor = Chamada(kCursor, {0, 1, 0}, 1, 41);
+  const Caso casos[] = {
+      {"other calls", {cursor, cursor}, {true, true}},
+      {"a run of reads", {Vazia(0), Vazia(10), Vazia(20), Chamada(kLer, {0}, 'A', 30)}, {true, false, false, true}},
+      {"a cycle with its echo", {Vazia(0), Eco(1), Vazia(10), Eco(11), Vazia(20), cursor},
+       {true, true, false, false, false, true}},
+      {"a cycle that grows, then breaks", {Vazia(0), Eco(1), Eco(2, "A"), Vazia(10), Eco(11), Eco(12)},
+       {true, true, true, false, false, true}},
+      {"another thread's repeats", {Vazia(0, 0, 1), Vazia(1, 0, 2), Vazia(10, 0, 1), Vazia(11, 0, 2)},
+       {true, true, false, false}},
+  };
+  for (const Caso& caso : casos) {
+    formato::Series series;
+    std::vector<Registro> prontos;
+    std::vector<bool> escrever;
+    for (const Registro& chamada : caso.chamadas) escrever.push_back(series.Recebe(chamada, prontos));
+    EXPECT_EQ(escrever, caso.escrever) << caso.nome;
+  }
+}
+
 TEST(FormatoSeries, TheRunInProgressCountsUp) {
   formato::Series series;
   std::vector<Registro> prontos;
@@ -327,7 +413,7 @@ TEST(FormatoSeries, TheRunInProgressCountsUp) {
 // ---------------------------------------------------------------------------
 // Hidden recordings.
 
-TEST(FormatoOculta, TerminalBytesAndDisplayTextsBecomePlaceholdersOfTheSameLength) {
+TEST(FormatoOculta, TerminalBytesSerialBytesAndDisplayTextsBecomePlaceholdersKeepingControlBytes) {
   struct Caso {
     Registro registro;
     std::string linha;
@@ -339,9 +425,15 @@ TEST(FormatoOculta, TerminalBytesAndDisplayTextsBecomePlaceholdersOfTheSameLengt
       {Chamada(kLer, {0}, 0x02), "1234.5\t7\tLerBuffer\t0\t0x02"},  // STX, ETX, CR, ESC frame what was read
       {Chamada(kLer, {0}, 0x0D), "1234.5\t7\tLerBuffer\t0\t0x0D"},
       {Chamada(kLer, {0}, 0), "1234.5\t7\tLerBuffer\t0\t0x00"},
-      {Chamada(kLer, {0}, 0x130), "1234.5\t7\tLerBuffer\t0\t0x130"},  // not a byte
+      {Chamada(kLer, {0}, 0x130), "1234.5\t7\tLerBuffer\t0\t0x130"},  // more than a byte: each byte hidden
+      {Chamada(kLer, {0}, 0x1E7), "1234.5\t7\tLerBuffer\t0\t0x158"},
+      {Chamada(kLer, {0}, 0x10D), "1234.5\t7\tLerBuffer\t0\t0x10D"},
+      {Chamada(kLer, {0}, 0x41424344), "1234.5\t7\tLerBuffer\t0\t0x58585858"},
+      {Chamada(kLer, {0}, -1), "1234.5\t7\tLerBuffer\t0\t0xFFFFFFFF"},  // the library's own answer
       {Escreve("Cart\xE3o 4111-1111\r\n"), "1234.5\t7\tEscreveDisplay\t0, \"XXXXXX 0000X0000\\r\\n\"\t1"},
-      {Chamada(kSerial, {0, '9', 'S'}, 1), "1234.5\t7\tEnviaSerial\t0, 0x39, 'S'\t1"},  // what the program sends stays
+      {Chamada(kSerial, {0, '9', 'S'}, 1), "1234.5\t7\tEnviaSerial\t0, 0x30, 'S'\t1"},  // what the program sends
+      {Chamada(kSerial, {0, 0xE7, 'R'}, 1), "1234.5\t7\tEnviaSerial\t0, 0x58, 'R'\t1"},
+      {Chamada(kSerial, {0, 0x03, 'S'}, 1), "1234.5\t7\tEnviaSerial\t0, 0x03, 'S'\t1"},
       {Chamada(kCursor, {0, 2, 39}, 1), "1234.5\t7\tPosicionaCursor\t0, 2, 39\t1"},
   };
   for (auto caso : casos) {
@@ -365,8 +457,11 @@ TEST(FormatoGravacao, ADamagedRecordingIsRefusedWithItsLineAndWhatIsWrong) {
       {"\r\n\r\n", 2, "o arquivo está vazio: falta o cabeçalho"},
       {kCabecalho + linha + "2.0\t7\tLerBu", 3, "a linha está cortada: o arquivo termina no meio dela, sem o fim de linha"},
       {kCabecalho + "2.0\t7\tLerBuffer\t0\t0x41\r", 2, "a linha está cortada"},
-      {"KOVAGRAVA\t2\t9.0\tnovo campo\r\n", 1, "a gravação está na versão 2 do formato, mais nova; este programa lê a versão 1: use um programa mais novo"},
-      {"KOVAGRAVA\t0\r\n", 1, "a gravação está na versão 0 do formato, que não existe; este programa lê a versão 1"},
+      {"KOVAGRAVA\t3\t9.0\tnovo campo\r\n", 1, "a gravação está na versão 3 do formato, mais nova; este programa lê as versões 1 a 2: use um programa mais novo"},
+      {"KOVAGRAVA\t0\r\n", 1, "a gravação está na versão 0 do formato, que não existe; este programa lê as versões 1 a 2"},
+      {"KOVAGRAVA\t1\t\t\t\t\tp.exe\tclara\r\n1.0\t7\tEscreveDisplay\t0, NULL\t1\r\n", 2,
+       "o texto do display não está entre aspas: NULL"},  // version 1 had no NULL
+      {kCabecalho + "100000000000000000.0.5\t7\tLerBuffer\t0\t0x41\r\n", 2, "o tempo \"100000000000000000.0.5\" não é um número de milissegundos"},
       {"KOVAGRAVA\tum\r\n", 1, "a versão do formato \"um\" não é um número"},
       {"KOVAGRAVA\r\n", 1, "o cabeçalho termina antes da versão do formato"},
       {"KOVAGRAVA\t1\ta\tb\r\n", 1, "o cabeçalho tem 4 campo(s); o da versão 1 tem 8"},

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "Ambiente.h"
 #include "Formulario.h"
 #include "Gravacao.h"
 #include "Gravacoes.h"
@@ -45,6 +46,14 @@ std::string LeArquivo(const std::wstring& caminho) {
   DWORD lidos = 0;
   while (ReadFile(arquivo, parte, sizeof parte, &lidos, nullptr) && lidos > 0) texto.append(parte, lidos);
   CloseHandle(arquivo);
+  return texto;
+}
+
+// The recording's text while the recorder writes it: the file holds zeroed
+// room after it.
+std::string TextoDaGravacao(const std::wstring& caminho) {
+  std::string texto = LeArquivo(caminho);
+  texto.resize(std::min(texto.size(), texto.find('\0')));
   return texto;
 }
 
@@ -231,7 +240,7 @@ TEST_F(GravadorComOPrograma, TenIdleMinutesOfKeypadReadingAreAFewLines) {
   Trecho trecho;
   Clica(form().btnIniciaComunicacao);
   Clica(form().btnLerTeclado);
-  const std::size_t antes = LeArquivo(kGravacao).size();
+  const std::size_t antes = TextoDaGravacao(kGravacao).size();
   constexpr int kTicks = 10 * 60 * 100;
   for (int i = 0; i < kTicks; ++i) {
     AvancaRelogio(10);
@@ -239,12 +248,73 @@ TEST_F(GravadorComOPrograma, TenIdleMinutesOfKeypadReadingAreAFewLines) {
   }
   Clica(form().btnLerTeclado);
   const auto registros = trecho.Registros();
-  const std::size_t bytes = LeArquivo(kGravacao).size() - antes;
+  const std::size_t bytes = TextoDaGravacao(kGravacao).size() - antes;
 
   EXPECT_LT(bytes, 2048u);
   const auto porFuncao = PorFuncao(registros);
   EXPECT_EQ(porFuncao.at({formato::kLerBuffer, 0}).size(), static_cast<std::size_t>(kTicks));
   EXPECT_EQ(PorFuncao(registros), PorFuncao(sim::Chamadas()));
+}
+
+// A call as its line reads without its time and thread: function,
+// arguments, result, and the count of a run.
+std::string SemTempo(const formato::Registro& registro) {
+  std::string linha = formato::LinhaDoRegistro(registro);
+  linha.erase(0, linha.find('\t', linha.find('\t') + 1) + 1);  // the time and the thread
+  if (registro.repeticoes > 1) linha.erase(linha.rfind('\t'));  // the duration
+  return linha;
+}
+
+// Each call is in the file as it returns: an idle run's first read and the
+// calls after it too, as plain lines at the end. A repeat of the cycle only
+// counts; the run's lines take their counts when it ends.
+TEST(Gravador, EachCallIsInTheFileAsItReturnsButTheRepeatsOfAnIdleCycle) {
+  sim::Reinicia();
+  Lumarq_KOVA_IniciaComunicacao();
+  Lumarq_KOVA_LimpaDisplay(0);
+  const std::size_t antes = LeGravacao(kGravacao).registros.size();
+  struct Passo {
+    const char* nome;
+    void (*chamada)();
+    std::vector<std::string> linhas;  // the recording's lines from `antes` on, as SemTempo shows them
+  };
+  const std::string vazia = "LerBuffer\t0\t0x00";
+  const std::string eco = "EscreveDisplay\t0, \"\"\t0";
+  const Passo passos[] = {
+      {"an empty read", [] { Lumarq_KOVA_LerBuffer(0); }, {vazia}},
+      {"its echo", [] { Lumarq_KOVA_EscreveDisplay(0, ""); }, {vazia, eco}},
+      {"the read again", [] { Lumarq_KOVA_LerBuffer(0); }, {vazia, eco}},
+      {"the echo again", [] { Lumarq_KOVA_EscreveDisplay(0, ""); }, {vazia, eco}},
+      {"a read that finds a byte",
+       [] {
+         sim::EnfileiraBytes(0, "7");
+         Lumarq_KOVA_LerBuffer(0);
+       },
+       {vazia + "\t2", eco + "\t2", "LerBuffer\t0\t0x37"}},
+  };
+  for (const Passo& passo : passos) {
+    passo.chamada();
+    const auto registros = LeGravacao(kGravacao).registros;
+    std::vector<std::string> linhas;
+    for (std::size_t i = antes; i < registros.size(); ++i) linhas.push_back(SemTempo(registros[i]));
+    EXPECT_EQ(linhas, passo.linhas) << passo.nome;
+  }
+}
+
+// A display text that is no text at all (a null pointer) is recorded as
+// such, apart from an empty one.
+TEST(Gravador, ANullDisplayTextIsRecordedApartFromAnEmptyOne) {
+  sim::Reinicia();
+  Lumarq_KOVA_IniciaComunicacao();
+  Trecho trecho;
+  Lumarq_KOVA_EscreveDisplay(0, nullptr);
+  Lumarq_KOVA_EscreveDisplay(0, "");
+  const auto registros = trecho.Registros();
+  ASSERT_EQ(registros.size(), 3u);
+  EXPECT_EQ(SemTempo(registros[0]), "EscreveDisplay\t0, NULL\t0");
+  EXPECT_EQ(SemTempo(registros[1]), "EscreveDisplay\t0, \"\"\t0");
+  EXPECT_TRUE(registros[0].textoNulo);
+  EXPECT_FALSE(registros[1].textoNulo);
 }
 
 // Two threads calling through the recorder at once: every call in the file,
@@ -293,7 +363,8 @@ TEST(Gravador, TwoThreadsAtOnceHaveEveryCallRecordedOnWholeLines) {
 // recorder's variables given (an empty one unset) and this process's put
 // back afterwards; its exit code.
 DWORD ChamaAoLado(const std::wstring& pasta, const std::wstring& arquivo, const std::wstring& biblioteca = L"",
-                  const wchar_t* oculta = nullptr, const std::wstring& avisos = kAvisos) {
+                  const wchar_t* oculta = nullptr, const std::wstring& avisos = kAvisos,
+                  const std::wstring& argumentos = L"", const wchar_t* programa = L"ChamaBiblioteca.exe") {
   auto define = [](const wchar_t* nome, const std::wstring& valor) {
     SetEnvironmentVariableW(nome, valor.empty() ? nullptr : valor.c_str());
   };
@@ -303,8 +374,8 @@ DWORD ChamaAoLado(const std::wstring& pasta, const std::wstring& arquivo, const 
   SetEnvironmentVariableW(L"KOVAGRAVA_OCULTA", oculta);
   DWORD codigo = STILL_ACTIVE;
   {
-    teste::Processo programa(teste::PastaDosTestes() + pasta + L"ChamaBiblioteca.exe");
-    if (programa.Iniciou()) codigo = programa.CodigoDeSaida();
+    teste::Processo processo(teste::PastaDosTestes() + pasta + programa, argumentos);
+    if (processo.Iniciou()) codigo = processo.CodigoDeSaida();
   }
   define(L"KOVAGRAVA_ARQUIVO", kGravacao);
   define(L"KOVAGRAVA_BIBLIOTECA", L"");
@@ -313,41 +384,117 @@ DWORD ChamaAoLado(const std::wstring& pasta, const std::wstring& arquivo, const 
   return codigo;
 }
 
-TEST(GravadorNoAmbiente, WithoutAFileNamedTheRecordingIsANewFileNamedForTheProgramBesideTheRecorder) {
-  const std::wstring padrao = teste::PastaDosTestes() + L"ChamaBiblioteca-*.gravacao.txt";
-  auto achadas = [&] {
-    std::vector<std::wstring> nomes;
-    WIN32_FIND_DATAW dados;
-    const HANDLE busca = FindFirstFileW(padrao.c_str(), &dados);
-    if (busca == INVALID_HANDLE_VALUE) return nomes;
-    do nomes.push_back(dados.cFileName);
-    while (FindNextFileW(busca, &dados));
-    FindClose(busca);
-    return nomes;
-  };
-  for (const auto& velha : achadas()) DeleteFileW((teste::PastaDosTestes() + velha).c_str());
+// The files beside this executable whose names match `padrao` ("*" for any
+// part), each deleted when `apaga`.
+std::vector<std::wstring> Arquivos(const std::wstring& padrao, bool apaga = false) {
+  std::vector<std::wstring> nomes;
+  WIN32_FIND_DATAW dados;
+  const HANDLE busca = FindFirstFileW((teste::PastaDosTestes() + padrao).c_str(), &dados);
+  if (busca == INVALID_HANDLE_VALUE) return nomes;
+  do nomes.push_back(dados.cFileName);
+  while (FindNextFileW(busca, &dados));
+  FindClose(busca);
+  if (apaga)
+    for (const auto& nome : nomes) DeleteFileW((teste::PastaDosTestes() + nome).c_str());
+  return nomes;
+}
 
+TEST(GravadorNoAmbiente, WithoutAFileNamedTheRecordingIsANewFileNamedForTheProgramBesideTheRecorder) {
+  const std::wstring padrao = L"ChamaBiblioteca-*.gravacao.txt";
+  Arquivos(padrao, true);
   EXPECT_EQ(ChamaAoLado(L"", L""), 10u);
-  const auto nomes = achadas();
+  const auto nomes = Arquivos(padrao);
   ASSERT_EQ(nomes.size(), 1u);
   const std::wstring caminho = teste::PastaDosTestes() + nomes[0];
   EXPECT_EQ(nomes[0].size(), std::wstring(L"ChamaBiblioteca-20261216-184000.gravacao.txt").size()) << nomes[0];
   const auto gravacao = LeGravacao(caminho);
   EXPECT_EQ(gravacao.cabecalho.programa, "ChamaBiblioteca.exe");
   EXPECT_EQ(gravacao.registros.size(), 11u);
+  const std::string texto = LeArquivo(caminho);
+  EXPECT_EQ(texto.find('\0'), std::string::npos) << "the file is cut to its text as the program ends";
+  EXPECT_TRUE(texto.ends_with("\tFechaComunicacao\t\t1\r\n"));
   DeleteFileW(caminho.c_str());
 }
 
-TEST(GravadorNoAmbiente, AHiddenRecordingHoldsPlaceholdersForTheDisplayText) {
+// A program that loads the recorder itself and frees it, twice: each unload
+// closes the recording, cut to its text, and frees the real library (the
+// program checks both); the second load goes on with the same recording,
+// its times after the first's.
+TEST(GravadorNoAmbiente, LoadedAgainAfterAnUnloadTheRecorderGoesOnWithTheSameRecording) {
+  const std::wstring padrao = L"RecarregaGravador-*.gravacao.txt";
+  Arquivos(padrao, true);
+  EXPECT_EQ(ChamaAoLado(L"", L"", L"", nullptr, kAvisos, L"", L"RecarregaGravador.exe"), 0u);
+  const auto nomes = Arquivos(padrao);
+  ASSERT_EQ(nomes.size(), 1u);
+  const std::wstring caminho = teste::PastaDosTestes() + nomes[0];
+  const auto registros = LeGravacao(caminho).registros;
+  std::vector<std::string> linhas;
+  for (const auto& registro : registros) linhas.push_back(SemTempo(registro));
+  EXPECT_EQ(linhas, (std::vector<std::string>{"IniciaComunicacao\t\t1", "LimpaDisplay\t1\t1", "LerBuffer\t1\t0x00\t3",
+                                              "IniciaComunicacao\t\t1", "LimpaDisplay\t2\t1", "LerBuffer\t2\t0x00\t3"}));
+  for (std::size_t i = 1; i < registros.size(); ++i)
+    EXPECT_GE(registros[i].milissegundos, registros[i - 1].milissegundos + registros[i - 1].duracao) << i;
+  EXPECT_EQ(LeArquivo(caminho).find('\0'), std::string::npos);
+  DeleteFileW(caminho.c_str());
+}
+
+// A program that dies idle in its loop: every call it made is in its
+// recording, the idle run's read as a plain line; only the run's count is
+// lost. The file keeps the zeroed room after the text, which reads as the
+// recording's end.
+TEST(GravadorNoAmbiente, AProgramThatDiesLosesOnlyTheCountOfItsIdleRun) {
+  const std::wstring caminho = teste::ArquivoTemporario(L"gravador-morre");
+  EXPECT_EQ(ChamaAoLado(L"", caminho, L"", nullptr, kAvisos, L"morre"), 77u);
+  const auto gravacao = LeGravacao(caminho);
+  ASSERT_EQ(gravacao.registros.size(), 12u);
+  EXPECT_EQ(SemTempo(gravacao.registros[10]), "FechaComunicacao\t\t1");
+  EXPECT_EQ(SemTempo(gravacao.registros[11]), "LerBuffer\t0\t0x00");
+  EXPECT_NE(LeArquivo(caminho).find('\0'), std::string::npos) << "nobody cut the file";
+  DeleteFileW(caminho.c_str());
+}
+
+TEST(GravadorNoAmbiente, AHiddenRecordingHoldsPlaceholdersForTheDisplayTextAndTheSerialByte) {
   const std::wstring caminho = teste::ArquivoTemporario(L"gravador-oculta");
-  EXPECT_EQ(ChamaAoLado(L"", caminho, L"", L"1"), 10u);
+  EXPECT_EQ(ChamaAoLado(L"", caminho, L"", L"Sim"), 10u);
   const auto gravacao = LeGravacao(caminho);
   EXPECT_TRUE(gravacao.cabecalho.oculta);
   std::vector<std::string> textos;
   for (const auto& registro : gravacao.registros)
     if (registro.temTexto) textos.push_back(registro.texto);
   EXPECT_EQ(textos, std::vector<std::string>{"XXX"});  // "Ola"
+  std::vector<int> serial;
+  for (const auto& registro : gravacao.registros)
+    if (registro.funcao == formato::kEnviaSerial) serial.push_back(registro.argumentos[1]);
+  EXPECT_EQ(serial, std::vector<int>{'X'});  // 'A'
+  EXPECT_EQ(LeArquivo(caminho).find('\0'), std::string::npos);
   DeleteFileW(caminho.c_str());
+}
+
+// A recorder loading its real library once marked it in the whole process's
+// environment, which a program started meanwhile inherited: that program's
+// own recorder then refused to load, and the program could not start. The
+// mark is no longer in the environment, nor read from it.
+TEST(GravadorNoAmbiente, AProgramStartedWhileARecorderLoadsItsRealLibraryStartsAndRecords) {
+  const std::wstring caminho = teste::ArquivoTemporario(L"gravador-carregando");
+  SetEnvironmentVariableW(L"KOVAGRAVA_CARREGANDO", L"1");
+  EXPECT_EQ(ChamaAoLado(L"", caminho), 10u);
+  SetEnvironmentVariableW(L"KOVAGRAVA_CARREGANDO", nullptr);
+  EXPECT_EQ(LeGravacao(caminho).registros.size(), 11u);
+  DeleteFileW(caminho.c_str());
+}
+
+// KOVAGRAVA_OCULTA takes the usual ways of saying yes.
+TEST(GravadorNoAmbiente, HidingIsTurnedOnByAnyUsualYes) {
+  const std::pair<const wchar_t*, bool> casos[] = {
+      {L"1", true},   {L"sim", true},  {L"S", true},   {L"Verdadeiro", true}, {L"TRUE", true}, {L"yes", true},
+      {L"y", true},   {L"On", true},   {L"0", false},  {L"não", false},       {L"", false},    {L"false", false},
+      {L"11", false}, {L"sim ", false}};
+  for (const auto& [valor, ligada] : casos) {
+    SetEnvironmentVariableW(L"KOVAGRAVA_TESTE_LIGADA", valor);
+    EXPECT_EQ(win::VariavelLigada(L"KOVAGRAVA_TESTE_LIGADA"), ligada) << testing::PrintToString(std::wstring(valor));
+  }
+  SetEnvironmentVariableW(L"KOVAGRAVA_TESTE_LIGADA", nullptr);
+  EXPECT_FALSE(win::VariavelLigada(L"KOVAGRAVA_TESTE_LIGADA"));
 }
 
 // ---------------------------------------------------------------------------
@@ -395,6 +542,22 @@ TEST(GravadorFalhas, EachBadCaseGivesItsBoxOnceAndTheProgramGoesOn) {
     DeleteFileW(avisos.c_str());
     DeleteFileW(gravacao.c_str());
   }
+}
+
+// No notice holds up a call. Beside a recorder that finds no real library,
+// with nobody to close a box, the program's calls are each answered 0 at
+// once and it ends; the notice, not read to the end, goes into the file
+// beside its recording, once.
+TEST(GravadorFalhas, ANoticeNeverHoldsUpACallAndWhatIsNotSeenGoesBesideTheRecording) {
+  const std::wstring gravacao = teste::ArquivoTemporario(L"gravador-sem-caixa");
+  const std::wstring avisos = teste::ArquivoTemporario(L"gravador-sem-caixa", L".avisos.txt");
+  DeleteFileW(avisos.c_str());
+  EXPECT_EQ(ChamaAoLado(L"sem\\", gravacao, L"", nullptr, L""), 0u);
+  const std::string texto = LeArquivo(avisos);
+  EXPECT_EQ(std::count(texto.begin(), texto.end(), '\n'), 1) << texto;
+  EXPECT_NE(texto.find("n\xC3\xA3o encontrou a biblioteca do terminal"), std::string::npos) << texto;
+  DeleteFileW(avisos.c_str());
+  DeleteFileW(gravacao.c_str());
 }
 
 }  // namespace

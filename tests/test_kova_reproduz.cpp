@@ -71,7 +71,8 @@ TEST(KovaReproduz, TheExitCodeSaysWhetherTheProgramMatchedTheRecording) {
   std::string cortada = Sessao(kSaudacao);
   cortada.resize(cortada.size() - 20);
   std::string nova = Sessao(kSaudacao);
-  nova.replace(nova.find("\t1\t"), 3, "\t2\t");
+  const std::string versao = "\t" + std::to_string(formato::kVersao) + "\t";
+  nova.replace(nova.find(versao), versao.size(), "\t" + std::to_string(formato::kVersao + 1) + "\t");
   const Caso casos[] = {
       {"at recorded speed", Sessao(kSaudacao), L"", 0},
       {"at once", Sessao(kSaudacao), L"--velocidade imediata", 0},
@@ -143,13 +144,14 @@ class PastaDoGravador {
 // The example's session through the recorder: the virtual terminal behind
 // it replays the written session at its recorded pace, which gives the
 // example its key, its ENTER and its code; the recorder writes what came.
-std::string GravaPeloGravador(const PastaDoGravador& pasta) {
+std::string GravaPeloGravador(const PastaDoGravador& pasta, bool oculta = false) {
   const std::wstring roteiro = pasta / L"roteiro.kova";
   std::ofstream(std::filesystem::path(roteiro), std::ios::binary) << Sessao(kSaudacao);
   const Variavel reproduz(L"KOVASIM_REPRODUZ", roteiro);
   const Variavel relatorio(L"KOVASIM_RELATORIO", pasta / L"roteiro.relatorio");
   const Variavel arquivo(L"KOVAGRAVA_ARQUIVO", pasta / L"gravacao.kova");
   const Variavel avisos(L"KOVAGRAVA_AVISOS", pasta / L"avisos.txt");
+  const Variavel ocultaVariavel(L"KOVAGRAVA_OCULTA", oculta ? L"1" : L"");
   teste::Processo exemplo(pasta / L"ExemploConsole.exe", L"", pasta / L"exemplo.txt");
   EXPECT_TRUE(exemplo.Iniciou());
   EXPECT_EQ(exemplo.CodigoDeSaida(), 0u) << LeArquivo(pasta / L"exemplo.txt");
@@ -469,6 +471,33 @@ TEST(KovaReproduzOutraBiblioteca, InTheCurrentFolderIsRefusedNamedUnlessItIsTheV
     EXPECT_EQ(codigo, caso.codigo) << textoDaSaida << textoDosErros;
     EXPECT_NE(textoDaSaida.find(caso.naSaida), std::string::npos) << textoDaSaida;
     EXPECT_NE(textoDosErros.find(caso.nosErros), std::string::npos) << textoDosErros;
+  }
+}
+
+// A hidden recording: the keys, the code and the display texts are
+// placeholders, framing kept. The example, replayed against it, gets the
+// placeholders, echoes them, and makes every recorded call.
+TEST(KovaReproduz, AHiddenRecordingReplaysWithoutDivergenceForTheProgramThatMadeIt) {
+  const PastaDoGravador pasta;
+  const std::string gravacao = GravaPeloGravador(pasta, true);
+  const auto lida = formato::LeGravacao(gravacao);
+  ASSERT_TRUE(std::holds_alternative<formato::Gravacao>(lida)) << gravacao;
+  const formato::Gravacao& gravada = std::get<formato::Gravacao>(lida);
+  EXPECT_TRUE(gravada.cabecalho.oculta);
+  std::vector<int> lidos;
+  for (const formato::Registro& registro : gravada.registros)
+    if (registro.funcao == formato::kLerBuffer && registro.resultado != 0) lidos.push_back(registro.resultado);
+  EXPECT_EQ(lidos, (std::vector<int>{'0', '\r', 2, '0', 3})) << gravacao;  // "1", ENTER, STX "7" ETX
+
+  const std::wstring arquivo = pasta / L"oculta.kova";
+  std::ofstream(std::filesystem::path(arquivo), std::ios::binary) << gravacao;
+  for (const wchar_t* velocidade : {L"", L"--velocidade imediata "}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(velocidade)));
+    teste::Processo reproduz(teste::PastaDosTestes() + L"KovaReproduz.exe",
+                             velocidade + (L"\"" + arquivo + L"\" \"" + teste::PastaDosTestes() + L"ExemploConsole.exe\""),
+                             pasta / L"saida.txt");
+    ASSERT_TRUE(reproduz.Iniciou());
+    EXPECT_EQ(reproduz.CodigoDeSaida(), 0u) << LeArquivo(pasta / L"saida.txt");
   }
 }
 

@@ -423,6 +423,34 @@ TEST(Reproducao, AHiddenTextMatchesAnyTextOfItsLength) {
   }
 }
 
+// A hidden recording holds what the program sent out of a serial port as
+// placeholders, control bytes kept: the program's byte matches when its
+// placeholder is the recorded one.
+TEST(Reproducao, AHiddenSerialByteMatchesTheBytesOfItsPlaceholder) {
+  kova::formato::Gravacao gravacao;
+  gravacao.cabecalho.oculta = true;
+  auto serial = [](double ms, int byte) {
+    kova::formato::Registro registro;
+    registro.milissegundos = ms;
+    registro.funcao = KovaSim_EnviaSerial;
+    registro.argumentos = {kT, byte, 'S'};
+    registro.resultado = 1;
+    return registro;
+  };
+  kova::formato::Registro inicia;
+  inicia.funcao = KovaSim_IniciaComunicacao;
+  inicia.resultado = 1;
+  gravacao.registros = {inicia, serial(1, 'X'), serial(2, '0'), serial(3, 0x0D)};
+  const std::map<std::string, std::uint64_t> casos = {{"A7\r", 0}, {"b0\r", 0}, {"A7A", 1}, {"A7\n", 1}};
+  for (const auto& [bytes, desviadas] : casos) {
+    SCOPED_TRACE(bytes);
+    Reproduzida replay(gravacao, {1.0, true});
+    replay.rede.IniciaComunicacao();
+    for (char byte : bytes) replay.rede.EnviaSerial(kT, static_cast<unsigned char>(byte), 'S');
+    EXPECT_EQ(replay.Replay().Situacao().desviadas, desviadas) << replay.Relatorio();
+  }
+}
+
 TEST(Reproducao, ThePlaceAndTheFirstDivergenceAreKnownWhileItRuns) {
   const Gravada gravada(10);
   Reproduzida replay(gravada.gravacao, {1.0, true});

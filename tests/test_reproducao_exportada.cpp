@@ -105,7 +105,8 @@ TEST_F(ReproducaoExportada, ARecordingThatCannotBeReplayedIsRefusedWithItsReason
   };
   const std::string cabecalho = formato::LinhaDoCabecalho({}) + "\r\n";
   std::string novo = formato::LinhaDoCabecalho({});
-  novo.replace(novo.find("\t1\t"), 3, "\t99\t");
+  const std::string versao = "\t" + std::to_string(formato::kVersao) + "\t";
+  novo.replace(novo.find(versao), versao.size(), "\t99\t");
   const Caso casos[] = {
       {"no file", {}, "reproducao-exportada"},
       {"a line cut short", cabecalho + "12.0\t1\tEscreveDisplay\t0, \"Ol", "linha 2"},

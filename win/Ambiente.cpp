@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 namespace win {
 
 std::wstring Variavel(const wchar_t* nome) {
@@ -18,6 +20,13 @@ std::wstring Variavel(const wchar_t* nome) {
     tamanho = copiados;
   }
   return {};
+}
+
+bool VariavelLigada(const wchar_t* nome) {
+  const std::wstring valor = Variavel(nome);
+  for (const wchar_t* sim : {L"1", L"sim", L"s", L"verdadeiro", L"true", L"yes", L"y", L"on"})
+    if (CompareStringOrdinal(valor.c_str(), -1, sim, -1, TRUE) == CSTR_EQUAL) return true;
+  return false;
 }
 
 std::wstring CaminhoCompleto(const std::wstring& caminho) {

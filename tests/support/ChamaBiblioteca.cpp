@@ -2,9 +2,21 @@
 // the order a session would, and exits with the number of calls that gave
 // something other than 0: the tests start it beside the recorder in folders
 // where the real library is missing, incomplete or the recorder again.
+//
+// With the argument "morre" it then polls terminal 0 three times, as a
+// program idle in its loop, and dies there (TerminateProcess, exit code
+// kMorreu): no library is told the process ends.
+#include <windows.h>
+
+#include <cstring>
+
 #include "LUMQSB32.h"
 
-int main() {
+namespace {
+constexpr UINT kMorreu = 77;
+}
+
+int main(int argc, char** argv) {
   const int resultados[] = {
       Lumarq_KOVA_IniciaComunicacao(),
       Lumarq_KOVA_SelecionaProtocolo(0),
@@ -18,6 +30,10 @@ int main() {
       Lumarq_KOVA_LeituraCodigoBarras(0),
       Lumarq_KOVA_FechaComunicacao(),
   };
+  if (argc > 1 && std::strcmp(argv[1], "morre") == 0) {
+    for (int i = 0; i < 3; ++i) Lumarq_KOVA_LerBuffer(0);
+    TerminateProcess(GetCurrentProcess(), kMorreu);
+  }
   int diferentesDeZero = 0;
   for (int resultado : resultados)
     if (resultado != 0) ++diferentesDeZero;
