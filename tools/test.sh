@@ -64,41 +64,68 @@ cmake --preset win64 >"$logs/configure-win64.log"
 cmake --preset win32 >"$logs/configure-win32.log"
 anota "configure (both builds)" "$t"
 
+# ao_fundo <name> <command...>: runs the command in the background, its
+# output in build/logs/<name>.log and its time in build/logs/<name>.tempo;
+# its process id in $ultimo.
+ao_fundo() {
+  local nome=$1
+  shift
+  (
+    t=$SECONDS
+    status=0
+    "$@" || status=$?
+    echo "$((SECONDS - t))" >"$logs/$nome.tempo"
+    exit $status
+  ) >"$logs/$nome.log" 2>&1 &
+  ultimo=$!
+  fundo+=("$ultimo")
+}
+# espera_fundo <pid> <name> <what it did>: waits for it and notes both the
+# wait and its own time; its exit status.
+espera_fundo() {
+  local t=$SECONDS status=0
+  wait "$1" || status=$?
+  anota "wait for $2" "$t"
+  fases+=("$(printf '%-46s %5d s' "  ($3)" "$(cat "$logs/$2.tempo" 2>/dev/null || echo 0)")")
+  return $status
+}
+
 # The Wine prefix, made once by the 64-bit runner (the 32-bit run copies it),
 # beside the 32-bit build. Its session is then stopped, so that the copy is
 # of a prefix at rest.
-set -m
-(
-  t=$SECONDS
-  build/win64/wine-run.sh
+faz_prefixo() {
+  local status=0
+  build/win64/wine-run.sh || status=$?
   parar_wine win64
-  echo "$((SECONDS - t))" >"$logs/prefixo.tempo"
-) >"$logs/prefixo.log" 2>&1 &
-prefixo=$!
-fundo+=("$prefixo")
+  return $status
+}
+# The 32-bit run, on its own display and Wine session.
+roda_win32() {
+  KOVA_PREFIXO_MODELO="$PWD/build/win64/wineprefix" build/win32/wine-run.sh || return
+  echo "== 32-bit build: under the emulator"
+  if [ "$todos" = 1 ]; then
+    ctest --preset win32 -LE fronteira
+  else
+    ctest --preset win32 -LE completo
+  fi
+}
+
+set -m
+ao_fundo prefixo faz_prefixo
+prefixo=$ultimo
 
 t=$SECONDS
 cmake --build --preset win32 -j "$jobs"
 anota "build win32" "$t"
 
-t=$SECONDS
-wait "$prefixo" || { cat "$logs/prefixo.log"; echo "test.sh: the Wine prefix could not be made" >&2; exit 1; }
-anota "wait for the Wine prefix" "$t"
-fases+=("$(printf '%-46s %5d s' "  (the prefix, made beside the 32-bit build)" "$(cat "$logs/prefixo.tempo")")")
+espera_fundo "$prefixo" prefixo "the prefix, made beside the 32-bit build" || {
+  cat "$logs/prefixo.log"
+  echo "test.sh: the Wine prefix could not be made" >&2
+  exit 1
+}
 
-# The 32-bit run, in the background on its own display and Wine session.
-if [ "$todos" = 1 ]; then rotulos=(-LE fronteira); else rotulos=(-LE completo); fi
-(
-  t=$SECONDS
-  status=0
-  KOVA_PREFIXO_MODELO="$PWD/build/win64/wineprefix" build/win32/wine-run.sh
-  echo "== 32-bit build: under the emulator"
-  ctest --preset win32 "${rotulos[@]}" || status=$?
-  echo "$((SECONDS - t))" >"$logs/win32.tempo"
-  exit $status
-) >"$logs/testes-win32.log" 2>&1 &
-win32=$!
-fundo+=("$win32")
+ao_fundo win32 roda_win32
+win32=$ultimo
 
 t=$SECONDS
 cmake --build --preset win64 -j "$jobs"
@@ -110,18 +137,25 @@ echo "== 64-bit build: every test under Wine"
 # The session is made before CTest starts, so that its first test does not
 # spend its time limit on it.
 build/win64/wine-run.sh
-ctest --preset win64 || status=$?
+# A test process under Wine, rarely, ends at once with no output at all (seen
+# about once in 4,000 starts, beside the 32-bit run): such a test gets one
+# more try, and every test that needed it is named at the end.
+ctest --preset win64 --repeat until-pass:2 2>&1 | tee "$logs/testes-win64.log" || status=$?
 parar_wine win64
 anota "tests win64 (beside the 32-bit run)" "$t"
 
-t=$SECONDS
 win32_status=0
-wait "$win32" || win32_status=$?
+espera_fundo "$win32" win32 "the 32-bit run itself" || win32_status=$?
 fundo=()
-anota "wait for the 32-bit run" "$t"
-cat "$logs/testes-win32.log"
-fases+=("$(printf '%-46s %5d s' "  (the 32-bit run itself)" "$(cat "$logs/win32.tempo" 2>/dev/null || echo 0)")")
+cat "$logs/win32.log"
 [ "$win32_status" = 0 ] || status=$win32_status
+
+segunda=$(grep -o 'Test *#[0-9]*: [^ ]* \.*\*\*\*Failed' "$logs/testes-win64.log" | sed 's/Test *#[0-9]*: \([^ ]*\).*/\1/' | sort -u || true)
+if [ -n "$segunda" ]; then
+  echo
+  echo "== 64-bit tests that failed a try (the second try decides)"
+  echo "$segunda"
+fi
 
 echo
 echo "== time of each phase"
