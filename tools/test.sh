@@ -80,13 +80,13 @@ ao_fundo() {
   ultimo=$!
   fundo+=("$ultimo")
 }
-# espera_fundo <pid> <name> <what it did>: waits for it and notes both the
+# espera_fundo <pid> <name> <what it is>: waits for it and notes both the
 # wait and its own time; its exit status.
 espera_fundo() {
   local t=$SECONDS status=0
   wait "$1" || status=$?
-  anota "wait for $2" "$t"
-  fases+=("$(printf '%-46s %5d s' "  ($3)" "$(cat "$logs/$2.tempo" 2>/dev/null || echo 0)")")
+  anota "wait for $3" "$t"
+  fases+=("$(printf '%-46s %5d s' "  ($3 itself)" "$(cat "$logs/$2.tempo" 2>/dev/null || echo 0)")")
   return $status
 }
 
@@ -118,7 +118,7 @@ t=$SECONDS
 cmake --build --preset win32 -j "$jobs"
 anota "build win32" "$t"
 
-espera_fundo "$prefixo" prefixo "the prefix, made beside the 32-bit build" || {
+espera_fundo "$prefixo" prefixo "the Wine prefix, made beside the 32-bit build," || {
   cat "$logs/prefixo.log"
   echo "test.sh: the Wine prefix could not be made" >&2
   exit 1
@@ -145,7 +145,7 @@ parar_wine win64
 anota "tests win64 (beside the 32-bit run)" "$t"
 
 win32_status=0
-espera_fundo "$win32" win32 "the 32-bit run itself" || win32_status=$?
+espera_fundo "$win32" win32 "the 32-bit run" || win32_status=$?
 fundo=()
 cat "$logs/win32.log"
 [ "$win32_status" = 0 ] || status=$win32_status
