@@ -118,7 +118,7 @@ t=$SECONDS
 cmake --build --preset win32 -j "$jobs"
 anota "build win32" "$t"
 
-espera_fundo "$prefixo" prefixo "the Wine prefix, made beside the 32-bit build," || {
+espera_fundo "$prefixo" prefixo "the Wine prefix" || {
   cat "$logs/prefixo.log"
   echo "test.sh: the Wine prefix could not be made" >&2
   exit 1
