@@ -163,6 +163,7 @@ class Rede {
   // The terminal when it answers now (communication open, terminal present).
   Terminal* QueAtende(int terminal);
   double Agora() const { return relogio_ ? relogio_() : 0; }
+  std::uint32_t Thread() const { return qualThread_ ? qualThread_() : 0; }
   // The clock in whole milliseconds, as the replay counts them.
   std::uint32_t AgoraEmMilissegundos() const { return static_cast<std::uint32_t>(Agora()); }
   // Records the call and gives its result: the simulation's, or the

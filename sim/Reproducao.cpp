@@ -111,7 +111,7 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t ag
   }
 }
 
-std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t agora) {
+std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std::uint32_t agora) {
   ++numero_;
   const auto lida = bytes_.find(terminal);
   if (lida == bytes_.end()) {
@@ -149,6 +149,7 @@ std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t agora) {
       }
     }
   }
+  if (byte == 0) vazias_[thread] = numero_;
   Chamada chamada;
   chamada.funcao = KovaSim_LerBuffer;
   chamada.numeroArgumentos = 1;
@@ -185,13 +186,18 @@ int Reproducao::Atende(const Chamada& chamada, std::string_view textoInteiro, st
       if (esse == Estado::kPendente && primeiraPendente == fim) primeiraPendente = j;
     }
     const bool naCabeca = igual != fim && primeiraPendente >= igual;
-    const bool repete =
-        !naCabeca && fila.repetivel >= 0 && Iguais(registros[fila.repetivel], chamada, textoInteiro);
-    if (naCabeca || (!repete && igual != fim)) {
-      resultado = Confere(fila, igual, agora);
+    const bool repete = !naCabeca && RepeteOCiclo(fila, chamada, textoInteiro);
+    const bool aMais = !naCabeca && !repete && fila.ultima >= 0 &&
+                       Iguais(registros[static_cast<std::size_t>(fila.ultima)], chamada, textoInteiro);
+    if (naCabeca || (!repete && !aMais && igual != fim)) {
+      resultado = Confere(fila, igual, chamada.thread, agora);
     } else if (repete) {
       ++conferidas_;
-      resultado = registros[fila.repetivel].resultado;
+      fila.numeroDaUltima = numero_;
+      resultado = registros[static_cast<std::size_t>(fila.ultima)].resultado;
+    } else if (aMais) {
+      ++desviadas_;
+      Anota(Tipo::kAMais, fila.ultima, TextoDaChamada(chamada));
     } else if (primeiraPendente != fim) {
       ++desviadas_;
       const std::size_t gravada = fila.registros[primeiraPendente];
@@ -208,7 +214,7 @@ int Reproducao::Atende(const Chamada& chamada, std::string_view textoInteiro, st
   return resultado;
 }
 
-int Reproducao::Confere(Fila& fila, std::size_t j, std::uint32_t agora) {
+int Reproducao::Confere(Fila& fila, std::size_t j, std::uint32_t thread, std::uint32_t agora) {
   for (std::size_t passada = fila.cabeca; passada < j; ++passada) {
     const std::size_t registro = fila.registros[passada];
     if (estados_[registro] != Estado::kPendente) continue;
@@ -220,8 +226,19 @@ int Reproducao::Confere(Fila& fila, std::size_t j, std::uint32_t agora) {
   const bool ciclo = estados_[gravada] == Estado::kCiclo;
   Usa(gravada, ciclo ? Estado::kCiclo : Estado::kFeita, agora);
   fila.cabeca = ciclo ? j : j + 1;
-  fila.repetivel = ciclo || aposVazia_[gravada] ? static_cast<long>(gravada) : -1;
+  fila.ultima = static_cast<long>(gravada);
+  fila.threadDaUltima = thread;
+  fila.numeroDaUltima = numero_;
   return gravacao_.registros[gravada].resultado;
+}
+
+bool Reproducao::RepeteOCiclo(const Fila& fila, const Chamada& chamada, std::string_view texto) const {
+  if (fila.ultima < 0 || fila.threadDaUltima != chamada.thread) return false;
+  const auto ultima = static_cast<std::size_t>(fila.ultima);
+  if (estados_[ultima] != Estado::kCiclo && !aposVazia_[ultima]) return false;
+  const auto vazia = vazias_.find(chamada.thread);
+  return vazia != vazias_.end() && vazia->second > fila.numeroDaUltima &&
+         Iguais(gravacao_.registros[ultima], chamada, texto);
 }
 
 bool Reproducao::Iguais(const formato::Registro& gravado, const Chamada& chamada, std::string_view texto) const {
@@ -324,6 +341,9 @@ std::string Reproducao::ResumoDoDesvio(const Desvio& desvio) const {
              " tem " + TextoDoRegistro(desvio.registro);
     case Tipo::kSemGravacao:
       return texto + "veio " + desvio.feita + ", que a grava\xE7\xE3o n\xE3o tem";
+    case Tipo::kAMais:
+      return texto + "veio " + desvio.feita + " a mais, outra vez como a linha " +
+             std::to_string(Linha(desvio.registro)) + ", gravada uma vez";
     case Tipo::kNuncaFeita:
       break;
   }
@@ -337,6 +357,7 @@ void Reproducao::DescreveDesvio(const Desvio& desvio, std::string& texto) const 
       "a chamada veio com outros argumentos",
       "chamada que a grava\xE7\xE3o n\xE3o tem",
       "chamada gravada que o programa n\xE3o fez",
+      "chamada a mais: o programa repetiu uma chamada gravada uma vez",
   };
   texto += "Primeiro desvio, na chamada n\xBA " + std::to_string(desvio.numero) + " do programa: ";
   texto += kTitulos[static_cast<int>(desvio.tipo)];

@@ -27,8 +27,13 @@
 //   of an idle cycle (a call repeated after each empty read, counted on one
 //   line, formato/Series.h) answers any number of the same call, none
 //   included, and no byte is tied to it. A program that repeats the call it
-//   made right after an empty read gets the same answer again. So a
-//   recording made at one polling rate replays at another.
+//   made right after an empty read gets the same answer again, once more
+//   each time its thread read nothing again in between. So a recording made
+//   at one polling rate replays at another.
+// - A recorded call the program makes again where it is no such repeat (a
+//   byte sent twice to the printer's port) is a call too many ("a mais"):
+//   the simulation answers it, the report names it, and the recorded calls
+//   after it still wait for the program.
 #pragma once
 
 #include <cstddef>
@@ -87,12 +92,14 @@ class Reproducao {
   // agora: the model's clock when the replay starts.
   Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t agora);
 
-  // A read of the terminal: the byte (or 0) the recording releases now; no
-  // value when the recording never read this terminal (the simulation answers).
-  std::optional<int> LerBuffer(int terminal, std::uint32_t agora);
+  // A read of the terminal by the program's thread: the byte (or 0) the
+  // recording releases now; no value when the recording never read this
+  // terminal (the simulation answers).
+  std::optional<int> LerBuffer(int terminal, std::uint32_t thread, std::uint32_t agora);
 
   // Any other call, with the result the simulation gave it (chamada.resultado)
-  // and its whole display text: the result to give the program.
+  // and the program's thread (chamada.thread), and its whole display text:
+  // the result to give the program.
   int Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora);
 
   SituacaoDaReproducao Situacao() const;
@@ -106,7 +113,7 @@ class Reproducao {
  private:
   // kCiclo: a line of an idle cycle, made any number of times.
   enum class Estado { kPendente, kFeita, kOutra, kSaltada, kCiclo };
-  enum class Tipo { kOutrosArgumentos, kSemGravacao, kNuncaFeita };
+  enum class Tipo { kOutrosArgumentos, kSemGravacao, kNuncaFeita, kAMais };
   // A byte a terminal sent, released by time after its anchor.
   struct Byte {
     std::size_t registro;
@@ -118,7 +125,9 @@ class Reproducao {
   struct Fila {
     std::vector<std::size_t> registros;
     std::size_t cabeca = 0;
-    long repetivel = -1;  // the line last matched when it came right after an empty read
+    long ultima = -1;                 // the line last matched
+    std::uint32_t threadDaUltima = 0;  // the program's thread that matched it
+    std::uint64_t numeroDaUltima = 0;  // the program's call that matched or repeated it last
   };
   struct Desvio {
     std::uint64_t numero;  // the program's call it stands at (from 1)
@@ -134,10 +143,14 @@ class Reproducao {
   };
 
   bool Iguais(const formato::Registro& gravado, const Chamada& chamada, std::string_view texto) const;
+  // The call repeats the fila's last line as a program repeats its idle
+  // cycle: that line came right after an empty read (or is a cycle's), and
+  // the same thread read nothing again since it last made it.
+  bool RepeteOCiclo(const Fila& fila, const Chamada& chamada, std::string_view texto) const;
   void Usa(std::size_t registro, Estado estado, std::uint32_t agora);
   // The program's call answered from a recorded line: the line `j` of the
   // fila, the pending lines before it counted as never made.
-  int Confere(Fila& fila, std::size_t j, std::uint32_t agora);
+  int Confere(Fila& fila, std::size_t j, std::uint32_t thread, std::uint32_t agora);
   void Anota(Tipo tipo, long registro, std::string feita);
   void Lembra(std::string texto);
   void SaltaAte(std::size_t ancora, std::uint32_t agora);
@@ -162,6 +175,7 @@ class Reproducao {
   long alcance_ = -1;                      // the last recorded call made so far
 
   std::uint64_t numero_ = 0;  // the program's calls so far
+  std::map<std::uint32_t, std::uint64_t> vazias_;  // per thread of the program: its last empty read's call number
   std::uint64_t conferidas_ = 0;
   std::uint64_t desviadas_ = 0;
   std::vector<Feita> feitas_;

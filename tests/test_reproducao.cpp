@@ -6,8 +6,9 @@
 #include <clocale>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,10 +127,24 @@ struct Gravada {
   }
 };
 
-// The replay's side: a network with its own fake clock, replaying.
+// One recorded call.
+kova::formato::Registro Linha(double ms, KovaSimFuncao funcao, std::vector<int> argumentos, int resultado,
+                              std::uint32_t thread = 1) {
+  kova::formato::Registro registro;
+  registro.milissegundos = ms;
+  registro.thread = thread;
+  registro.funcao = funcao;
+  registro.argumentos = std::move(argumentos);
+  registro.resultado = resultado;
+  return registro;
+}
+
+// The replay's side: a network with its own fake clock, replaying; `thread`
+// is the thread that makes the program's next call.
 struct Reproduzida {
   std::uint32_t agora = 50'000;
-  Rede rede{[this] { return agora; }};
+  std::uint32_t thread = 1;
+  Rede rede{[this] { return agora; }, Rede::kLimiteChamadas, {}, {}, [this] { return thread; }};
 
   Reproduzida(const kova::formato::Gravacao& gravacao, Ritmo ritmo = {}) { rede.Reproduz(gravacao, ritmo); }
   const Reproducao& Replay() const { return *rede.ReproducaoEmCurso(); }
@@ -448,6 +463,56 @@ TEST(Reproducao, AHiddenSerialByteMatchesTheBytesOfItsPlaceholder) {
     replay.rede.IniciaComunicacao();
     for (char byte : bytes) replay.rede.EnviaSerial(kT, static_cast<unsigned char>(byte), 'S');
     EXPECT_EQ(replay.Replay().Situacao().desviadas, desviadas) << replay.Relatorio();
+  }
+}
+
+// A call the recording has once, made again where the program is not
+// repeating an idle cycle (its thread read nothing in between), is a call too
+// many: the report names it, and the recorded calls after it still wait for
+// the program. Recorded: an empty read, then A and B sent to the printer.
+TEST(Reproducao, ACallMadeTwiceOutsideAnIdleCycleIsOneTooMany) {
+  kova::formato::Gravacao gravacao;
+  gravacao.registros = {Linha(0, KovaSim_IniciaComunicacao, {}, 1), Linha(1, KovaSim_LerBuffer, {kT}, 0),
+                        Linha(2, KovaSim_EnviaSerial, {kT, 'A', 'S'}, 1),
+                        Linha(3, KovaSim_EnviaSerial, {kT, 'B', 'S'}, 1)};
+  struct Caso {
+    const char* programa;  // each call: its thread's digit, then '.' for an empty read or the byte sent
+    std::uint64_t desviadas;
+    std::string desvio;  // the first divergence's summary
+  };
+  const Caso casos[] = {
+      {"1. 1A 1B", 0, ""},
+      {"1. 1A 1A 1B", 1, "chamada n\xBA 4: veio EnviaSerial(0, 0x41, 'S') = 1 a mais, outra vez como a linha 4, gravada uma vez"},
+      {"1. 1A 1B 1B", 1, "chamada n\xBA 5: veio EnviaSerial(0, 0x42, 'S') = 1 a mais, outra vez como a linha 5, gravada uma vez"},
+      // Sent again after each empty read of its thread: an idle cycle at another polling rate.
+      {"1. 1A 1. 1A 1B", 0, ""},
+      {"1. 1A 1. 1A 1A 1B", 1, "chamada n\xBA 6: veio EnviaSerial(0, 0x41, 'S') = 1 a mais, outra vez como a linha 4, gravada uma vez"},
+      // Another thread's empty read makes no idle cycle of this one.
+      {"1. 1A 2. 1A 1B", 1, "chamada n\xBA 5: veio EnviaSerial(0, 0x41, 'S') = 1 a mais, outra vez como a linha 4, gravada uma vez"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.programa);
+    Reproduzida replay(gravacao, {1.0, true});
+    replay.rede.IniciaComunicacao();
+    std::istringstream chamadas(caso.programa);
+    for (std::string chamada; chamadas >> chamada;) {
+      replay.thread = static_cast<std::uint32_t>(chamada[0] - '0');
+      if (chamada[1] == '.') {
+        EXPECT_EQ(replay.rede.LerBuffer(kT), 0);
+      } else {
+        replay.rede.EnviaSerial(kT, static_cast<unsigned char>(chamada[1]), 'S');
+      }
+    }
+    const auto situacao = replay.Replay().Situacao();
+    EXPECT_EQ(situacao.desviadas, caso.desviadas) << replay.Relatorio();
+    EXPECT_EQ(situacao.naoUsadas, 0u) << replay.Relatorio();
+    EXPECT_EQ(replay.Replay().SemDesvios(), caso.desviadas == 0) << replay.Relatorio();
+    EXPECT_EQ(situacao.primeiroDesvio, caso.desvio);
+    if (caso.desviadas != 0) {
+      EXPECT_NE(replay.Relatorio().find("do programa: chamada a mais: o programa repetiu uma chamada gravada uma vez\r\n"),
+                std::string::npos)
+          << replay.Relatorio();
+    }
   }
 }
 
