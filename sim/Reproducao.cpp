@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <system_error>
 
 #include "FormatoPainel.h"
@@ -43,6 +44,11 @@ int TerminalDoRegistro(const formato::Registro& registro) {
   return registro.argumentos.empty() ? -1 : registro.argumentos[0];
 }
 
+// The terminal a recorded call names; -1 for the calls that name none.
+int Dono(const formato::Registro& registro) {
+  return NomeiaTerminal(static_cast<KovaSimFuncao>(registro.funcao)) ? TerminalDoRegistro(registro) : -1;
+}
+
 bool EhLeitura(const formato::Registro& registro) { return registro.funcao == KovaSim_LerBuffer; }
 
 // A read that gave a byte: what a terminal sent.
@@ -79,7 +85,6 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t ag
   aposVazia_.assign(registros.size(), false);
   quando_.assign(registros.size(), 0);
   numeros_.assign(registros.size(), 0);
-  long ancora = -1;
   // Per thread: the calls other than reads since its last empty read; none
   // when its last read gave a byte.
   std::map<std::uint32_t, std::size_t> desdeVazia;
@@ -87,10 +92,10 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t ag
     const formato::Registro& registro = registros[i];
     const int terminal = TerminalDoRegistro(registro);
     if (EhLeitura(registro)) {
+      leituras_[terminal].push_back(i);
       auto& fila = bytes_[terminal];
       if (EhByte(registro)) {
-        const double base = ancora >= 0 ? registros[ancora].milissegundos : 0;
-        fila.push_back({i, ancora, std::max(registro.milissegundos - base, 0.0)});
+        fila.push_back({i, -1, 0});
         desdeVazia.erase(registro.thread);
       } else {
         estados_[i] = Estado::kFeita;  // reads that found nothing stand for time only
@@ -101,14 +106,83 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t ag
     if (const auto vazia = desdeVazia.find(registro.thread); vazia != desdeVazia.end()) {
       aposVazia_[i] = ++vazia->second < formato::Series::kChamadasPorCiclo;
     }
-    const auto funcao = static_cast<KovaSimFuncao>(registro.funcao);
-    filas_[{registro.funcao, NomeiaTerminal(funcao) ? terminal : -1}].registros.push_back(i);
+    filas_[{registro.funcao, Dono(registro)}].registros.push_back(i);
     if (registro.repeticoes > 1) {
       estados_[i] = Estado::kCiclo;  // idle polling: time, not an anchor
     } else {
-      ancora = static_cast<long>(i);
+      ancoras_[Dono(registro)].push_back(i);
     }
   }
+  // A thread's idle run is written when it ends, after other threads' later
+  // lines: what stands before what is the recorded time.
+  const auto antes = [this](std::size_t a, std::size_t b) { return ChaveDe(a) < ChaveDe(b); };
+  for (auto& [dono, lista] : ancoras_) std::sort(lista.begin(), lista.end(), antes);
+  for (auto& [terminal, lista] : leituras_) std::sort(lista.begin(), lista.end(), antes);
+  for (auto& [terminal, fila] : bytes_) {
+    std::stable_sort(fila.begin(), fila.end(), [&](const Byte& a, const Byte& b) { return antes(a.registro, b.registro); });
+    for (Byte& byte : fila) {
+      byte.ancora = AncoraAntes(terminal, byte.registro);
+      const double base = byte.ancora >= 0 ? registros[static_cast<std::size_t>(byte.ancora)].milissegundos : 0;
+      byte.atraso = std::max(registros[byte.registro].milissegundos - base, 0.0);
+    }
+  }
+}
+
+Reproducao::Chave Reproducao::ChaveDe(std::size_t registro) const {
+  return {gravacao_.registros[registro].milissegundos, registro};
+}
+
+long Reproducao::AncoraAntes(int terminal, std::size_t registro) const {
+  const Chave chave = ChaveDe(registro);
+  long ancora = -1;
+  for (const int dono : {terminal, -1}) {
+    const auto lista = ancoras_.find(dono);
+    if (lista == ancoras_.end()) continue;
+    const auto depois = std::lower_bound(lista->second.begin(), lista->second.end(), chave,
+                                         [this](std::size_t i, const Chave& c) { return ChaveDe(i) < c; });
+    if (depois == lista->second.begin()) continue;
+    const std::size_t candidata = *std::prev(depois);
+    if (ancora < 0 || ChaveDe(static_cast<std::size_t>(ancora)) < ChaveDe(candidata)) ancora = static_cast<long>(candidata);
+  }
+  return ancora;
+}
+
+long Reproducao::Lugar(int terminal) const {
+  long lugar = -1;
+  for (const int dono : {terminal, -1}) {
+    const auto feito = lugares_.find(dono);
+    if (feito == lugares_.end()) continue;
+    if (lugar < 0 || ChaveDe(static_cast<std::size_t>(lugar)) < ChaveDe(static_cast<std::size_t>(feito->second)))
+      lugar = feito->second;
+  }
+  return lugar;
+}
+
+bool Reproducao::LidaAntes(int terminal, std::size_t ancora) const {
+  const auto& registros = gravacao_.registros;
+  const auto leituras = leituras_.find(terminal);
+  if (leituras == leituras_.end()) return false;
+  const auto& lista = leituras->second;
+  const long lugar = Lugar(terminal);
+  auto primeira = lista.begin();
+  if (lugar >= 0) {
+    auto desde = static_cast<std::size_t>(lugar);
+    if (registros[desde].repeticoes > 1) {
+      // A program still repeating the idle cycle it reached reads in it: the
+      // cycle's read, the first of its lines, counts as after the place.
+      const std::uint32_t thread = registros[desde].thread;
+      for (std::size_t passos = 1; passos < formato::Series::kChamadasPorCiclo && desde > 0 &&
+                                   registros[desde - 1].repeticoes > 1 && registros[desde - 1].thread == thread;
+           ++passos)
+        --desde;
+      primeira = std::lower_bound(lista.begin(), lista.end(), ChaveDe(desde),
+                                  [this](std::size_t i, const Chave& c) { return ChaveDe(i) < c; });
+    } else {
+      primeira = std::upper_bound(lista.begin(), lista.end(), ChaveDe(desde),
+                                  [this](const Chave& c, std::size_t i) { return c < ChaveDe(i); });
+    }
+  }
+  return primeira != lista.end() && ChaveDe(*primeira) < ChaveDe(ancora);
 }
 
 std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std::uint32_t agora) {
@@ -126,18 +200,11 @@ std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std
   auto& fila = lida->second;
   if (!fila.empty()) {
     const Byte proximo = fila.front();
-    if (proximo.ancora >= 0 && estados_[proximo.ancora] == Estado::kPendente) {
+    if (proximo.ancora >= 0 && estados_[proximo.ancora] == Estado::kPendente &&
+        !LidaAntes(terminal, static_cast<std::size_t>(proximo.ancora))) {
       // The recording reads this terminal only after the anchor: a read here
       // stands where the program skipped it.
-      // A program still repeating the idle cycle it reached reads there, not
-      // where the skipped call stood: the cycle's read counts as before it.
-      const auto& registros = gravacao_.registros;
-      long desde = alcance_ + 1;
-      while (desde > 0 && registros[static_cast<std::size_t>(desde - 1)].repeticoes > 1) --desde;
-      bool lidaAntes = false;
-      for (long i = desde; i < proximo.ancora && !lidaAntes; ++i)
-        lidaAntes = EhLeitura(registros[i]) && TerminalDoRegistro(registros[i]) == terminal;
-      if (!lidaAntes) SaltaAte(static_cast<std::size_t>(proximo.ancora), agora);
+      SaltaAte(terminal, static_cast<std::size_t>(proximo.ancora), agora);
     }
     if (proximo.ancora < 0 || estados_[proximo.ancora] != Estado::kPendente) {
       const double base = proximo.ancora >= 0 ? quando_[proximo.ancora] : inicio_;
@@ -257,18 +324,34 @@ void Reproducao::Usa(std::size_t registro, Estado estado, std::uint32_t agora) {
   estados_[registro] = estado;
   quando_[registro] = agora;
   numeros_[registro] = numero_;
-  alcance_ = std::max(alcance_, static_cast<long>(registro));
+  Alcanca(registro);
 }
 
-void Reproducao::SaltaAte(std::size_t ancora, std::uint32_t agora) {
-  const auto de = static_cast<std::size_t>(std::clamp<long>(alcance_ + 1, 0, static_cast<long>(ancora)));
-  for (std::size_t i = de; i <= ancora; ++i) {
-    if (estados_[i] != Estado::kPendente || EhByte(gravacao_.registros[i])) continue;
-    estados_[i] = Estado::kSaltada;
-    quando_[i] = agora;
-    Anota(Tipo::kNuncaFeita, static_cast<long>(i), {});
+void Reproducao::Alcanca(std::size_t registro) {
+  alcance_ = std::max(alcance_, static_cast<long>(registro));
+  long& lugar = lugares_.try_emplace(Dono(gravacao_.registros[registro]), -1).first->second;
+  if (lugar < 0 || ChaveDe(static_cast<std::size_t>(lugar)) < ChaveDe(registro)) lugar = static_cast<long>(registro);
+}
+
+void Reproducao::SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora) {
+  const auto salta = [&](std::size_t registro) {
+    if (estados_[registro] != Estado::kPendente) return;
+    estados_[registro] = Estado::kSaltada;
+    quando_[registro] = agora;
+    Anota(Tipo::kNuncaFeita, static_cast<long>(registro), {});
+  };
+  const long lugar = Lugar(terminal);
+  for (const int dono : {terminal, -1}) {
+    const auto lista = ancoras_.find(dono);
+    if (lista == ancoras_.end()) continue;
+    auto i = lista->second.begin();
+    if (lugar >= 0)
+      i = std::upper_bound(i, lista->second.end(), ChaveDe(static_cast<std::size_t>(lugar)),
+                           [this](const Chave& c, std::size_t j) { return c < ChaveDe(j); });
+    for (; i != lista->second.end() && ChaveDe(*i) < ChaveDe(ancora); ++i) salta(*i);
   }
-  alcance_ = std::max(alcance_, static_cast<long>(ancora));
+  salta(ancora);
+  Alcanca(ancora);
 }
 
 void Reproducao::Anota(Tipo tipo, long registro, std::string feita) {

@@ -7,8 +7,12 @@
 // time of each call is the model's clock, in milliseconds.
 //
 // - What the terminals sent (LerBuffer's non-zero results) is released by
-//   time, tied to what the program did: each byte to the recorded call that
-//   came last before it other than a read (its anchor). A byte that came
+//   time, tied to what the program did to that terminal: each byte to the
+//   last call before it in recorded time, other than a read or an idle
+//   cycle's, that names its terminal or names none (its anchor), whatever
+//   thread made it; so another thread writing on another terminal, and a
+//   thread's idle run written when it ends after other threads' later
+//   lines, move no byte. A byte that came
 //   2.3 s after the program armed the reader comes 2.3 s after the program
 //   arms the reader, whatever number of reads lie between; bytes of one
 //   terminal come in their order, one a read. Reads that found nothing stand
@@ -153,7 +157,24 @@ class Reproducao {
   int Confere(Fila& fila, std::size_t j, std::uint32_t thread, std::uint32_t agora);
   void Anota(Tipo tipo, long registro, std::string feita);
   void Lembra(std::string texto);
-  void SaltaAte(std::size_t ancora, std::uint32_t agora);
+  // Where a line stands in recorded time: its time, then its place in the file.
+  using Chave = std::pair<double, std::size_t>;
+  Chave ChaveDe(std::size_t registro) const;
+  // The byte's anchor: the last call before it in recorded time, other than
+  // a read or an idle cycle's, that names its terminal or names none; -1
+  // when there is none.
+  long AncoraAntes(int terminal, std::size_t registro) const;
+  // The program's place on the terminal: the latest line in recorded time
+  // it made that names the terminal or names none; -1 before any.
+  long Lugar(int terminal) const;
+  // Whether the recording read the terminal after the program's place on
+  // it and before the anchor: a read there is still to come.
+  bool LidaAntes(int terminal, std::size_t ancora) const;
+  // The anchor counted as skipped, with the calls on its terminal (or on
+  // none) between the program's place and it.
+  void SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora);
+  // The line made or skipped: the place reached.
+  void Alcanca(std::size_t registro);
   // The divergences so far, in the program's order, with the recorded calls
   // before `ate` that were never made.
   std::vector<Desvio> Desvios(std::size_t ate) const;
@@ -171,8 +192,13 @@ class Reproducao {
   std::vector<double> quando_;          // the replay's time each recorded call was made
   std::vector<std::uint64_t> numeros_;  // the program's call number that made it; 0 none
   std::map<std::pair<int, int>, Fila> filas_;
-  std::map<int, std::deque<Byte>> bytes_;  // per terminal the recording reads, in order
-  long alcance_ = -1;                      // the last recorded call made so far
+  std::map<int, std::deque<Byte>> bytes_;  // per terminal the recording reads, in recorded time
+  // Per terminal (-1: the calls that name none), in recorded time: the calls
+  // a byte can be tied to, and the reads.
+  std::map<int, std::vector<std::size_t>> ancoras_;
+  std::map<int, std::vector<std::size_t>> leituras_;
+  std::map<int, long> lugares_;  // per terminal (-1: none) the latest line in recorded time made so far
+  long alcance_ = -1;            // the last recorded call in the file made so far
 
   std::uint64_t numero_ = 0;  // the program's calls so far
   std::map<std::uint32_t, std::uint64_t> vazias_;  // per thread of the program: its last empty read's call number

@@ -466,6 +466,153 @@ TEST(Reproducao, AHiddenSerialByteMatchesTheBytesOfItsPlaceholder) {
   }
 }
 
+// A program of several threads on a fake clock. Each thread is a step that
+// makes its calls at the time it is given (ms since the program started)
+// and says when it wants to run again, or that it ended. The step due first
+// runs first; at the same time, the thread listed first. `terminais` runs
+// before each step: the recorded session's terminals queue their bytes there.
+using Passo = std::function<std::optional<std::uint32_t>(Rede&, std::uint32_t)>;
+
+void ExecutaThreads(Rede& rede, std::uint32_t& agora, std::uint32_t& thread, std::vector<Passo> passos,
+                    const std::function<void(std::uint32_t)>& terminais = [](std::uint32_t) {}) {
+  const std::uint32_t inicio = agora;
+  std::vector<std::optional<std::uint32_t>> quando(passos.size(), 0u);
+  for (;;) {
+    std::size_t proxima = passos.size();
+    for (std::size_t i = 0; i < passos.size(); ++i)
+      if (quando[i] && (proxima == passos.size() || *quando[i] < *quando[proxima])) proxima = i;
+    if (proxima == passos.size()) return;
+    agora = inicio + *quando[proxima];
+    thread = static_cast<std::uint32_t>(proxima + 1);
+    terminais(*quando[proxima]);
+    quando[proxima] = passos[proxima](rede, *quando[proxima]);
+  }
+}
+
+// Two shapes of program with two threads, each reading terminal 0 from one
+// thread while the other thread calls the library too.
+struct DuasThreads {
+  bool janela = false;         // a window thread beside a polling worker; else a key poller beside a clock
+  std::uint32_t periodo = 10;  // the reading thread's polling period
+  // What the reading thread got, when, and when the call the bytes are tied to came.
+  std::string lidos;
+  std::optional<std::uint32_t> ancoraEm;
+  std::uint32_t primeiroEm = 0;
+
+  std::vector<Passo> Passos() {
+    int passo = 0;
+    // One read of terminal 0; the reading ends with the byte `fim`.
+    const auto le = [this](Rede& rede, std::uint32_t t, unsigned char fim) -> std::optional<std::uint32_t> {
+      const int byte = rede.LerBuffer(kT);
+      if (byte == 0) return t + periodo;
+      if (lidos.empty()) primeiroEm = t;
+      lidos += static_cast<char>(byte);
+      if (byte == fim) return std::nullopt;
+      return t + periodo;
+    };
+    if (!janela) {
+      // Thread 1 prompts on terminal 0 and polls it for one key; thread 2
+      // writes a clock on terminal 1's display every second, three times.
+      return {[this, le, passo](Rede& rede, std::uint32_t t) mutable -> std::optional<std::uint32_t> {
+                if (passo++ == 0) {
+                  rede.IniciaComunicacao();
+                  rede.EscreveDisplay(kT, "Tecle:");
+                  ancoraEm = t;
+                  return t + periodo;
+                }
+                const auto depois = le(rede, t, '5');
+                if (!depois) rede.EscreveDisplay(kT, "*");
+                return depois;
+              },
+              [tique = 0](Rede& rede, std::uint32_t t) mutable -> std::optional<std::uint32_t> {
+                if (tique > 0) rede.EscreveDisplay(1, ("tick 00" + std::to_string(tique)).c_str());
+                return ++tique <= 3 ? std::optional<std::uint32_t>(t + 1000) : std::nullopt;
+              }};
+    }
+    // Thread 1, the window: greets, asks for the card at 800 ms and arms the
+    // reader, thanks at 3 s. Thread 2 polls terminal 0 until the code's ETX.
+    return {[this, passo](Rede& rede, std::uint32_t t) mutable -> std::optional<std::uint32_t> {
+              switch (passo++) {
+                case 0:
+                  rede.IniciaComunicacao();
+                  rede.LimpaDisplay(kT);
+                  rede.EscreveDisplay(kT, "Bem-vindo");
+                  return 800;
+                case 1:
+                  rede.EscreveDisplay(kT, "Passe o cart\xE3o");
+                  rede.LeituraCodigoBarras(kT);
+                  ancoraEm = t;
+                  return 3000;
+                default:
+                  rede.EscreveDisplay(kT, "Obrigado");
+                  return std::nullopt;
+              }
+            },
+            [le](Rede& rede, std::uint32_t t) { return le(rede, t, kEtx); }};
+  }
+
+  // Recorded: the key 1,237 ms after the prompt, the code 1,237 ms after arming.
+  static kova::formato::Gravacao Gravacao(bool janela) {
+    std::uint32_t agora = 1000;
+    std::uint32_t thread = 0;
+    Rede rede{[&agora] { return agora; }, Rede::kLimiteChamadas, {}, {}, [&thread] { return thread; }};
+    DuasThreads programa;
+    programa.janela = janela;
+    bool enviado = false;
+    ExecutaThreads(rede, agora, thread, programa.Passos(), [&](std::uint32_t t) {
+      if (enviado || !programa.ancoraEm || t < *programa.ancoraEm + 1237) return;
+      const unsigned char tecla = '5';
+      if (janela) rede.Leitura(kT, "789");
+      else rede.EnfileiraBytes(kT, {&tecla, 1});
+      enviado = true;
+    });
+    return GravacaoDoRastro(rede);
+  }
+};
+
+// Several threads replay as they were recorded: a byte is tied to what the
+// program did to its terminal, in recorded time, whatever another thread did
+// to another terminal or when a thread's idle run was written.
+TEST(Reproducao, TwoThreadsReplayWithoutDivergenceAndTheBytesAsLongAfterTheirCall) {
+  for (const bool janela : {false, true}) {
+    const auto gravacao = DuasThreads::Gravacao(janela);
+    // The reading thread's idle run stands in the file after lines of the
+    // other thread made while it ran.
+    std::size_t ultimaDaOutra = 0, primeiraVazia = 0;
+    for (std::size_t i = 0; i < gravacao.registros.size(); ++i) {
+      const auto& registro = gravacao.registros[i];
+      if (registro.thread == (janela ? 1u : 2u) && registro.milissegundos < 1000 + 1237) ultimaDaOutra = i;
+      if (registro.repeticoes > 1 && primeiraVazia == 0) primeiraVazia = i;
+    }
+    ASSERT_GT(primeiraVazia, ultimaDaOutra) << "the recording has the shape that strays when read in file order";
+
+    struct Caso {
+      Ritmo ritmo;
+      std::uint32_t periodo;
+    };
+    for (const Caso& caso : {Caso{{}, 10}, Caso{{}, 7}, Caso{{1.0, true}, 10}, Caso{{1.0, true}, 7}}) {
+      SCOPED_TRACE(std::string(janela ? "janela e leitora" : "teclado e rel\xF3gio") + " a " +
+                   std::to_string(caso.periodo) + " ms" + (caso.ritmo.imediata ? ", imediata" : ""));
+      Reproduzida replay(gravacao, caso.ritmo);
+      DuasThreads programa;
+      programa.janela = janela;
+      programa.periodo = caso.periodo;
+      ExecutaThreads(replay.rede, replay.agora, replay.thread, programa.Passos());
+      EXPECT_EQ(programa.lidos, janela ? "\x02" "789\x03" : "5");
+      EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
+      EXPECT_EQ(replay.Replay().Situacao().conferidas, replay.rede.TotalChamadas()) << replay.Relatorio();
+      ASSERT_TRUE(programa.ancoraEm);
+      const std::uint32_t depois = programa.primeiroEm - *programa.ancoraEm;
+      if (caso.ritmo.imediata) {
+        EXPECT_LE(depois, caso.periodo) << "the first read after the call";
+      } else {
+        EXPECT_GE(depois, 1240u);
+        EXPECT_LT(depois, 1240u + caso.periodo);
+      }
+    }
+  }
+}
+
 // A call the recording has once, made again where the program is not
 // repeating an idle cycle (its thread read nothing in between), is a call too
 // many: the report names it, and the recorded calls after it still wait for
