@@ -49,6 +49,8 @@ void Rede::Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar a
   EncerraReproducao();
   reproducao_ = std::make_unique<Reproducao>(std::move(gravacao), ritmo, AgoraEmMilissegundos());
   aoEncerrar_ = std::move(aoEncerrar);
+  marcasDaReproducao_.clear();
+  for (const auto& [numero, terminal] : terminais_) marcasDaReproducao_[numero] = terminal.Enfileiradas();
   ++alteracoes_;
 }
 
@@ -58,6 +60,11 @@ void Rede::EncerraReproducao() {
   const std::unique_ptr<Reproducao> encerrada = std::move(reproducao_);
   const AoEncerrar aoEncerrar = std::move(aoEncerrar_);
   aoEncerrar_ = {};
+  for (auto& [numero, terminal] : terminais_) {
+    const auto marca = marcasDaReproducao_.find(numero);
+    terminal.DescartaDesde(marca != marcasDaReproducao_.end() ? marca->second : 0);
+  }
+  marcasDaReproducao_.clear();
   if (aoEncerrar) aoEncerrar(*encerrada);
   ++alteracoes_;
 }

@@ -25,6 +25,9 @@ constexpr std::size_t kAntes = 5;
 // The program's calls kept for the report; a longer run keeps counting.
 constexpr std::size_t kLembradas = 100'000;
 constexpr std::size_t kDesviosDescritos = 1'000;
+// The divergences the report lists one a line after the first; the rest are
+// counted.
+constexpr std::size_t kOutrosListados = 100;
 
 std::size_t Linha(std::size_t registro) { return registro + 2; }  // the header is line 1
 
@@ -355,6 +358,7 @@ void Reproducao::SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora)
 }
 
 void Reproducao::Anota(Tipo tipo, long registro, std::string feita) {
+  ++anotados_;
   if (desvios_.size() < kDesviosDescritos) desvios_.push_back({numero_, tipo, registro, std::move(feita)});
 }
 
@@ -492,7 +496,14 @@ std::string Reproducao::Relatorio(std::string_view nomeDaGravacao) const {
     DescreveDesvio(desvios.front(), texto);
     if (desvios.size() > 1) {
       texto += "\r\nOutros desvios:\r\n";
-      for (std::size_t i = 1; i < desvios.size(); ++i) texto += "  " + ResumoDoDesvio(desvios[i]) + "\r\n";
+      const std::size_t listados = std::min(desvios.size(), kOutrosListados + 1);
+      for (std::size_t i = 1; i < listados; ++i) texto += "  " + ResumoDoDesvio(desvios[i]) + "\r\n";
+      // Those noted past kDesviosDescritos were counted only.
+      const std::uint64_t todos = anotados_ + (desvios.size() - desvios_.size());
+      if (todos > listados) {
+        const std::uint64_t mais = todos - listados;
+        texto += "  e mais " + std::to_string(mais) + (mais == 1 ? " desvio" : " desvios") + "\r\n";
+      }
     }
     texto += "\r\n";
   }

@@ -111,7 +111,8 @@ class Reproducao {
 
   // The whole report, Windows-1252 text with CR LF line ends: its first line
   // (kSemDesvios or kComDesvios and the recording's name), the first
-  // divergence in full, the others one a line, then the counts.
+  // divergence in full, the next hundred one a line and how many more, then
+  // the counts.
   std::string Relatorio(std::string_view nomeDaGravacao) const;
 
  private:
@@ -205,7 +206,8 @@ class Reproducao {
   std::uint64_t conferidas_ = 0;
   std::uint64_t desviadas_ = 0;
   std::vector<Feita> feitas_;
-  std::vector<Desvio> desvios_;
+  std::vector<Desvio> desvios_;       // the first kDesviosDescritos noted
+  std::uint64_t anotados_ = 0;        // every one noted
 };
 
 }  // namespace kova

@@ -3,6 +3,7 @@
 // answered from the recording; the report of where a program strays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <functional>
@@ -227,6 +228,34 @@ TEST(Reproducao, IdleCyclesAnswerAnyNumberOfRepeats) {
       EXPECT_GE(situacao.desviadas, caso.desviadas);
       EXPECT_NE(replay.Relatorio().find("  Veio:    EscreveDisplay(0, \"\")"), std::string::npos)
           << replay.Relatorio();
+    }
+  }
+}
+
+// Recorded polling every 2.5 s: a single empty read, and its echo once, stand
+// before a key and before the code. A program that polls at another period,
+// at the recorded speed or at once, echoes where it reads nothing and leaves
+// no recorded call unused.
+TEST(Reproducao, AnEchoRecordedOnceAfterASingleEmptyReadIsMadeAtAnySpeed) {
+  const Gravada gravada(2500, false, true);
+  bool unica = false;
+  const auto& registros = gravada.gravacao.registros;
+  for (std::size_t i = 1; i + 1 < registros.size(); ++i)
+    unica = unica || (registros[i - 1].funcao == KovaSim_LerBuffer && registros[i - 1].resultado == 0 &&
+                      registros[i - 1].repeticoes == 1 && registros[i].funcao == KovaSim_EscreveDisplay &&
+                      registros[i].texto.empty() && registros[i].repeticoes == 1);
+  ASSERT_TRUE(unica) << "an echo recorded once after a single empty read";
+  for (const Ritmo ritmo : {Ritmo{1.0, true}, Ritmo{}}) {
+    for (const std::uint32_t periodo : {10u, 2500u, 5000u}) {
+      SCOPED_TRACE(std::to_string(periodo) + " ms" + (ritmo.imediata ? ", imediata" : ""));
+      Reproduzida replay(gravada.gravacao, ritmo);
+      Programa programa;
+      programa.periodo = periodo;
+      programa.ecoaVazia = true;
+      programa.Executa(replay.rede, replay.agora);
+      EXPECT_EQ(programa.lidos, gravada.programa.lidos);
+      EXPECT_EQ(replay.Replay().Situacao().naoUsadas, 0u) << replay.Relatorio();
+      EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
     }
   }
 }
@@ -661,6 +690,72 @@ TEST(Reproducao, ACallMadeTwiceOutsideAnIdleCycleIsOneTooMany) {
           << replay.Relatorio();
     }
   }
+}
+
+// However many divergences, the report lists a hundred after the first one
+// a line and counts the rest: recorded calls never made, and calls the
+// recording lacks past those the replay notes one by one.
+TEST(Reproducao, TheReportListsAHundredOtherDivergencesAndCountsTheRest) {
+  struct Caso {
+    const char* nome;
+    int gravadas;  // EnviaSerial lines in the recording
+    int feitas;    // LimpaDisplay calls the recording lacks
+    std::string ultima;
+  };
+  const Caso casos[] = {
+      {"few", 3, 0, "  chamada n\xBA 2: o programa n\xE3o fez EnviaSerial(0, 0x41, 'S') = 1 (linha 5)\r\n"},
+      {"one more than listed", 102, 0, "  e mais 1 desvio\r\n"},
+      {"never made", 300, 0, "  e mais 199 desvios\r\n"},
+      {"noted past those described", 0, 1500, "  e mais 1399 desvios\r\n"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    kova::formato::Gravacao gravacao;
+    gravacao.registros.push_back(Linha(0, KovaSim_IniciaComunicacao, {}, 1));
+    for (int i = 0; i < caso.gravadas; ++i) gravacao.registros.push_back(Linha(1, KovaSim_EnviaSerial, {kT, 'A', 'S'}, 1));
+    Reproduzida replay(gravacao, {1.0, true});
+    replay.rede.IniciaComunicacao();
+    for (int i = 0; i < caso.feitas; ++i) replay.rede.LimpaDisplay(kT);
+    const std::string relatorio = replay.Replay().Relatorio("sessao.kova");
+    const auto outros = relatorio.find("Outros desvios:\r\n");
+    ASSERT_NE(outros, std::string::npos) << relatorio;
+    const auto contagem = relatorio.find("\r\n\r\nConferidas: ", outros);
+    ASSERT_NE(contagem, std::string::npos) << relatorio;
+    const std::string lista = relatorio.substr(outros, contagem + 2 - outros);
+    EXPECT_TRUE(lista.ends_with(caso.ultima)) << lista;
+    const auto linhas = std::count(lista.begin(), lista.end(), '\n');
+    EXPECT_LE(linhas, 102) << "the title, a hundred divergences and the count";
+  }
+}
+
+// What the simulation queued while a replay ran (the firmware version the
+// program asked for, a key or a pause from the panel) is dropped when the
+// replay ends; what was queued before it began is still there to read.
+TEST(Reproducao, WhatTheSimulationQueuedDuringTheReplayEndsWithIt) {
+  const Gravada gravada(10);
+  std::uint32_t agora = 0;
+  Rede rede{[&agora] { return agora; }};
+  const unsigned char antes[] = {'a', 'b'};
+  rede.EnfileiraBytes(kT, {antes, 1});
+  rede.EnfileiraBytes(2, antes);
+  rede.Reproduz(gravada.gravacao, Ritmo{});
+  rede.IniciaComunicacao();
+  rede.VersaoFirmware(kT);
+  const unsigned char tecla = '7';
+  rede.EnfileiraBytes(kT, {&tecla, 1});
+  rede.EnfileiraPausa(kT, 3);
+  rede.EnfileiraBytes(5, {&tecla, 1});
+  rede.EnfileiraBytes(2, {&tecla, 1});
+  EXPECT_EQ(rede.LerBuffer(2), 'a') << "a terminal the recording never read answers as the simulation";
+  EXPECT_EQ(rede.LerBuffer(kT), 0) << "the replay answers terminal 0: its first key is not due yet";
+  rede.EncerraReproducao();
+
+  EXPECT_EQ(rede.Consulta(kT).Pendentes(), 1);
+  EXPECT_EQ(rede.LerBuffer(kT), 'a');
+  EXPECT_EQ(rede.LerBuffer(kT), 0);
+  EXPECT_EQ(rede.LerBuffer(2), 'b');
+  EXPECT_EQ(rede.LerBuffer(2), 0);
+  EXPECT_EQ(rede.Consulta(5).Pendentes(), 0);
 }
 
 TEST(Reproducao, ThePlaceAndTheFirstDivergenceAreKnownWhileItRuns) {
