@@ -161,6 +161,10 @@ class Reproducao {
   // Where a line stands in recorded time: its time, then its place in the file.
   using Chave = std::pair<double, std::size_t>;
   Chave ChaveDe(std::size_t registro) const;
+  // Lines in recorded time: the first at `chave` or after it; the first after it.
+  using Linhas = std::vector<std::size_t>;
+  Linhas::const_iterator Desde(const Linhas& linhas, const Chave& chave) const;
+  Linhas::const_iterator Depois(const Linhas& linhas, const Chave& chave) const;
   // The byte's anchor: the last call before it in recorded time, other than
   // a read or an idle cycle's, that names its terminal or names none; -1
   // when there is none.
