@@ -31,7 +31,9 @@
 //   in its last turn (formato/Series.h). A count is always 2 or more: a call
 //   of the cycle made only once (the run broke off right after the read
 //   came again) is an ordinary line, with neither count nor duration. A run
-//   of reads alone is one line.
+//   of reads alone is one line. Only a read that gave 0 counts repeats: a
+//   read that gave anything else is a line of its own, and the reader
+//   refuses a count on it.
 //
 // "oculta" in the header: what the terminals sent (each byte of LerBuffer's
 // value, the whole value and not only its low byte; a negative value, the

@@ -196,6 +196,12 @@ Registro LeRegistro(const std::vector<std::string_view>& campos, int versao) {
     registro.repeticoes = NumeroOuDefeito<std::uint64_t>(campos[5], "o número de repetições");
     if (registro.repeticoes < 2)
       throw Defeito{"uma chamada repetida tem 2 repetições ou mais, não " + Citado(campos[5])};
+    // Only a wait folds: the bytes a terminal sent are one line each, with
+    // the time each came, and a line that counted them would leave the
+    // replay no time for the bytes after the first.
+    if (registro.funcao == kLerBuffer && registro.resultado != 0)
+      throw Defeito{"LerBuffer deu " + Citado(campos[4]) + " e conta " + Citado(campos[5]) +
+                    " repetições: só uma leitura vazia (0x00) se repete; cada byte que o terminal mandou é uma linha"};
     registro.duracao = Milissegundos(campos[6], "a duração");
   }
   return registro;

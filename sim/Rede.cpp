@@ -49,6 +49,8 @@ void Rede::Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar a
   EncerraReproducao();
   reproducao_ = std::make_unique<Reproducao>(std::move(gravacao), ritmo, AgoraEmMilissegundos());
   aoEncerrar_ = std::move(aoEncerrar);
+  marcasDaReproducao_.clear();
+  for (const auto& [numero, terminal] : terminais_) marcasDaReproducao_[numero] = terminal.Enfileiradas();
   ++alteracoes_;
 }
 
@@ -58,6 +60,11 @@ void Rede::EncerraReproducao() {
   const std::unique_ptr<Reproducao> encerrada = std::move(reproducao_);
   const AoEncerrar aoEncerrar = std::move(aoEncerrar_);
   aoEncerrar_ = {};
+  for (auto& [numero, terminal] : terminais_) {
+    const auto marca = marcasDaReproducao_.find(numero);
+    terminal.DescartaDesde(marca != marcasDaReproducao_.end() ? marca->second : 0);
+  }
+  marcasDaReproducao_.clear();
   if (aoEncerrar) aoEncerrar(*encerrada);
   ++alteracoes_;
 }
@@ -97,7 +104,7 @@ int Rede::Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, 
 int Rede::Registra(Chamada chamada, std::string_view textoInteiro) {
   if (custoChamada_ > 0) espera_(custoChamada_);
   chamada.milissegundos = Agora();
-  chamada.thread = qualThread_ ? qualThread_() : 0;
+  chamada.thread = Thread();
   if (reproducao_ && chamada.funcao != KovaSim_LerBuffer)
     chamada.resultado = reproducao_->Atende(chamada, textoInteiro, static_cast<std::uint32_t>(chamada.milissegundos));
   if (NomeiaTerminal(chamada.funcao)) ultimoTerminal_ = chamada.argumentos[0];
@@ -160,7 +167,8 @@ int Rede::PosicionaCursor(int terminal, int linha, int coluna) {
 
 int Rede::LerBuffer(int terminal) {
   if (reproducao_) {
-    if (const auto byte = reproducao_->LerBuffer(terminal, AgoraEmMilissegundos())) return Registra(KovaSim_LerBuffer, {terminal}, *byte);
+    if (const auto byte = reproducao_->LerBuffer(terminal, Thread(), AgoraEmMilissegundos()))
+      return Registra(KovaSim_LerBuffer, {terminal}, *byte);
   }
   Terminal* atende = QueAtende(terminal);
   return Registra(KovaSim_LerBuffer, {terminal}, atende != nullptr ? atende->LerBuffer() : 0);

@@ -146,8 +146,11 @@ class Rede {
   // Replaying a recording (Reproducao.h): from now on the library calls are
   // answered from it, until EncerraReproducao or Reinicia. The terminals'
   // state goes on as the simulation has it, so the panel shows what the
-  // program did. aoEncerrar runs, under the lock, with the replay as it
-  // ends: at EncerraReproducao, Reinicia, or the next Reproduz.
+  // program did; what the simulation queued for a terminal while the replay
+  // ran (a firmware version asked, a key of the panel) is dropped when it
+  // ends, and what was queued before stays. aoEncerrar runs, under the
+  // lock, with the replay as it ends: at EncerraReproducao, Reinicia, or
+  // the next Reproduz.
   using AoEncerrar = std::function<void(const Reproducao&)>;
   void Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
   void EncerraReproducao();
@@ -163,6 +166,7 @@ class Rede {
   // The terminal when it answers now (communication open, terminal present).
   Terminal* QueAtende(int terminal);
   double Agora() const { return relogio_ ? relogio_() : 0; }
+  std::uint32_t Thread() const { return qualThread_ ? qualThread_() : 0; }
   // The clock in whole milliseconds, as the replay counts them.
   std::uint32_t AgoraEmMilissegundos() const { return static_cast<std::uint32_t>(Agora()); }
   // Records the call and gives its result: the simulation's, or the
@@ -187,6 +191,9 @@ class Rede {
   std::uint64_t alteracoes_ = 0;
   std::unique_ptr<Reproducao> reproducao_;
   AoEncerrar aoEncerrar_;
+  // Per terminal, its queue's mark (Terminal::Enfileiradas) when the replay
+  // began; a terminal not there had none.
+  std::map<int, std::uint64_t> marcasDaReproducao_;
 };
 
 }  // namespace kova

@@ -1,60 +1,30 @@
-// How a replay answers each call, times the terminals' bytes and writes its
-// report.
+// How a replay matches the program's calls with the recorded ones and
+// answers them.
 #include "Reproducao.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <system_error>
 
 #include "FormatoPainel.h"
+#include "LinhasGravadas.h"
 #include "Oculta.h"
 #include "Series.h"
 
 namespace kova {
 namespace {
 
+using gravadas::Dono;
+using gravadas::EhByte;
+using gravadas::EhLeitura;
+using gravadas::TerminalDoRegistro;
+
 // How far along its function's order a call may find its recorded twin, the
 // recorded calls it passes counted as never made.
 constexpr std::size_t kBusca = 8;
-// Recorded calls shown on each side of a divergence, and the program's calls
-// shown before it.
-constexpr long kEmVolta = 2;
-constexpr std::size_t kAntes = 5;
 // The program's calls kept for the report; a longer run keeps counting.
 constexpr std::size_t kLembradas = 100'000;
 constexpr std::size_t kDesviosDescritos = 1'000;
-
-std::size_t Linha(std::size_t registro) { return registro + 2; }  // the header is line 1
-
-Chamada ChamadaDoRegistro(const formato::Registro& registro) {
-  Chamada chamada;
-  chamada.funcao = static_cast<KovaSimFuncao>(registro.funcao);
-  chamada.numeroArgumentos = static_cast<int>(std::min(registro.argumentos.size(), chamada.argumentos.size()));
-  std::copy_n(registro.argumentos.begin(), chamada.numeroArgumentos, chamada.argumentos.begin());
-  chamada.temTexto = registro.temTexto;
-  chamada.texto = registro.texto;
-  chamada.tamanhoTexto = static_cast<int>(registro.texto.size());
-  chamada.resultado = registro.resultado;
-  return chamada;
-}
-
-int TerminalDoRegistro(const formato::Registro& registro) {
-  return registro.argumentos.empty() ? -1 : registro.argumentos[0];
-}
-
-bool EhLeitura(const formato::Registro& registro) { return registro.funcao == KovaSim_LerBuffer; }
-
-// A read that gave a byte: what a terminal sent.
-bool EhByte(const formato::Registro& registro) {
-  return EhLeitura(registro) && registro.resultado != 0 && registro.repeticoes <= 1;
-}
-
-std::string Numero(double valor) {
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "%.1f", valor);
-  return texto;
-}
 
 }  // namespace
 
@@ -79,7 +49,6 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t ag
   aposVazia_.assign(registros.size(), false);
   quando_.assign(registros.size(), 0);
   numeros_.assign(registros.size(), 0);
-  long ancora = -1;
   // Per thread: the calls other than reads since its last empty read; none
   // when its last read gave a byte.
   std::map<std::uint32_t, std::size_t> desdeVazia;
@@ -87,10 +56,10 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t ag
     const formato::Registro& registro = registros[i];
     const int terminal = TerminalDoRegistro(registro);
     if (EhLeitura(registro)) {
+      leituras_[terminal].push_back(i);
       auto& fila = bytes_[terminal];
       if (EhByte(registro)) {
-        const double base = ancora >= 0 ? registros[ancora].milissegundos : 0;
-        fila.push_back({i, ancora, std::max(registro.milissegundos - base, 0.0)});
+        fila.push_back({i, -1, 0});
         desdeVazia.erase(registro.thread);
       } else {
         estados_[i] = Estado::kFeita;  // reads that found nothing stand for time only
@@ -101,61 +70,27 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t ag
     if (const auto vazia = desdeVazia.find(registro.thread); vazia != desdeVazia.end()) {
       aposVazia_[i] = ++vazia->second < formato::Series::kChamadasPorCiclo;
     }
-    const auto funcao = static_cast<KovaSimFuncao>(registro.funcao);
-    filas_[{registro.funcao, NomeiaTerminal(funcao) ? terminal : -1}].registros.push_back(i);
+    filas_[{registro.funcao, Dono(registro)}].registros.push_back(i);
     if (registro.repeticoes > 1) {
       estados_[i] = Estado::kCiclo;  // idle polling: time, not an anchor
     } else {
-      ancora = static_cast<long>(i);
+      ancoras_[Dono(registro)].push_back(i);
     }
   }
-}
-
-std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t agora) {
-  ++numero_;
-  const auto lida = bytes_.find(terminal);
-  if (lida == bytes_.end()) {
-    ++desviadas_;
-    std::string feita = "LerBuffer(" + std::to_string(terminal) + ")";
-    Anota(Tipo::kSemGravacao, alcance_, feita);
-    Lembra(std::move(feita));
-    return std::nullopt;
-  }
-  ++conferidas_;
-  int byte = 0;
-  auto& fila = lida->second;
-  if (!fila.empty()) {
-    const Byte proximo = fila.front();
-    if (proximo.ancora >= 0 && estados_[proximo.ancora] == Estado::kPendente) {
-      // The recording reads this terminal only after the anchor: a read here
-      // stands where the program skipped it.
-      // A program still repeating the idle cycle it reached reads there, not
-      // where the skipped call stood: the cycle's read counts as before it.
-      const auto& registros = gravacao_.registros;
-      long desde = alcance_ + 1;
-      while (desde > 0 && registros[static_cast<std::size_t>(desde - 1)].repeticoes > 1) --desde;
-      bool lidaAntes = false;
-      for (long i = desde; i < proximo.ancora && !lidaAntes; ++i)
-        lidaAntes = EhLeitura(registros[i]) && TerminalDoRegistro(registros[i]) == terminal;
-      if (!lidaAntes) SaltaAte(static_cast<std::size_t>(proximo.ancora), agora);
-    }
-    if (proximo.ancora < 0 || estados_[proximo.ancora] != Estado::kPendente) {
-      const double base = proximo.ancora >= 0 ? quando_[proximo.ancora] : inicio_;
-      const double devido = ritmo_.imediata ? base : base + proximo.atraso / ritmo_.fator;
-      if (agora >= devido) {
-        byte = gravacao_.registros[proximo.registro].resultado;
-        Usa(proximo.registro, Estado::kFeita, agora);
-        fila.pop_front();
-      }
+  // A thread's idle run is written when it ends, after other threads' later
+  // lines: what stands before what is the recorded time.
+  const auto antes = [this](std::size_t a, std::size_t b) { return ChaveDe(a) < ChaveDe(b); };
+  for (auto& [dono, lista] : ancoras_) std::sort(lista.begin(), lista.end(), antes);
+  for (auto& [terminal, lista] : leituras_) std::sort(lista.begin(), lista.end(), antes);
+  for (auto& [terminal, fila] : bytes_) {
+    std::stable_sort(fila.begin(), fila.end(),
+                     [&](const Byte& a, const Byte& b) { return antes(a.registro, b.registro); });
+    for (Byte& byte : fila) {
+      byte.ancora = AncoraAntes(terminal, byte.registro);
+      const double base = byte.ancora >= 0 ? registros[static_cast<std::size_t>(byte.ancora)].milissegundos : 0;
+      byte.atraso = std::max(registros[byte.registro].milissegundos - base, 0.0);
     }
   }
-  Chamada chamada;
-  chamada.funcao = KovaSim_LerBuffer;
-  chamada.numeroArgumentos = 1;
-  chamada.argumentos[0] = terminal;
-  chamada.resultado = byte;
-  Lembra(TextoDaChamada(chamada));
-  return byte;
 }
 
 int Reproducao::Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora) {
@@ -185,13 +120,18 @@ int Reproducao::Atende(const Chamada& chamada, std::string_view textoInteiro, st
       if (esse == Estado::kPendente && primeiraPendente == fim) primeiraPendente = j;
     }
     const bool naCabeca = igual != fim && primeiraPendente >= igual;
-    const bool repete =
-        !naCabeca && fila.repetivel >= 0 && Iguais(registros[fila.repetivel], chamada, textoInteiro);
-    if (naCabeca || (!repete && igual != fim)) {
-      resultado = Confere(fila, igual, agora);
+    const bool repete = !naCabeca && RepeteOCiclo(fila, chamada, textoInteiro);
+    const bool aMais = !naCabeca && !repete && fila.ultima >= 0 &&
+                       Iguais(registros[static_cast<std::size_t>(fila.ultima)], chamada, textoInteiro);
+    if (naCabeca || (!repete && !aMais && igual != fim)) {
+      resultado = Confere(fila, igual, chamada.thread, agora);
     } else if (repete) {
       ++conferidas_;
-      resultado = registros[fila.repetivel].resultado;
+      fila.numeroDaUltima = numero_;
+      resultado = registros[static_cast<std::size_t>(fila.ultima)].resultado;
+    } else if (aMais) {
+      ++desviadas_;
+      Anota(Tipo::kAMais, fila.ultima, TextoDaChamada(chamada));
     } else if (primeiraPendente != fim) {
       ++desviadas_;
       const std::size_t gravada = fila.registros[primeiraPendente];
@@ -208,7 +148,7 @@ int Reproducao::Atende(const Chamada& chamada, std::string_view textoInteiro, st
   return resultado;
 }
 
-int Reproducao::Confere(Fila& fila, std::size_t j, std::uint32_t agora) {
+int Reproducao::Confere(Fila& fila, std::size_t j, std::uint32_t thread, std::uint32_t agora) {
   for (std::size_t passada = fila.cabeca; passada < j; ++passada) {
     const std::size_t registro = fila.registros[passada];
     if (estados_[registro] != Estado::kPendente) continue;
@@ -220,8 +160,19 @@ int Reproducao::Confere(Fila& fila, std::size_t j, std::uint32_t agora) {
   const bool ciclo = estados_[gravada] == Estado::kCiclo;
   Usa(gravada, ciclo ? Estado::kCiclo : Estado::kFeita, agora);
   fila.cabeca = ciclo ? j : j + 1;
-  fila.repetivel = ciclo || aposVazia_[gravada] ? static_cast<long>(gravada) : -1;
+  fila.ultima = static_cast<long>(gravada);
+  fila.threadDaUltima = thread;
+  fila.numeroDaUltima = numero_;
   return gravacao_.registros[gravada].resultado;
+}
+
+bool Reproducao::RepeteOCiclo(const Fila& fila, const Chamada& chamada, std::string_view texto) const {
+  if (fila.ultima < 0 || fila.threadDaUltima != chamada.thread) return false;
+  const auto ultima = static_cast<std::size_t>(fila.ultima);
+  if (estados_[ultima] != Estado::kCiclo && !aposVazia_[ultima]) return false;
+  const auto vazia = vazias_.find(chamada.thread);
+  return vazia != vazias_.end() && vazia->second > fila.numeroDaUltima &&
+         Iguais(gravacao_.registros[ultima], chamada, texto);
 }
 
 bool Reproducao::Iguais(const formato::Registro& gravado, const Chamada& chamada, std::string_view texto) const {
@@ -240,21 +191,11 @@ void Reproducao::Usa(std::size_t registro, Estado estado, std::uint32_t agora) {
   estados_[registro] = estado;
   quando_[registro] = agora;
   numeros_[registro] = numero_;
-  alcance_ = std::max(alcance_, static_cast<long>(registro));
-}
-
-void Reproducao::SaltaAte(std::size_t ancora, std::uint32_t agora) {
-  const auto de = static_cast<std::size_t>(std::clamp<long>(alcance_ + 1, 0, static_cast<long>(ancora)));
-  for (std::size_t i = de; i <= ancora; ++i) {
-    if (estados_[i] != Estado::kPendente || EhByte(gravacao_.registros[i])) continue;
-    estados_[i] = Estado::kSaltada;
-    quando_[i] = agora;
-    Anota(Tipo::kNuncaFeita, static_cast<long>(i), {});
-  }
-  alcance_ = std::max(alcance_, static_cast<long>(ancora));
+  Alcanca(registro);
 }
 
 void Reproducao::Anota(Tipo tipo, long registro, std::string feita) {
+  ++anotados_;
   if (desvios_.size() < kDesviosDescritos) desvios_.push_back({numero_, tipo, registro, std::move(feita)});
 }
 
@@ -264,137 +205,6 @@ void Reproducao::Lembra(std::string texto) {
     return;
   }
   if (feitas_.size() < kLembradas) feitas_.push_back({numero_, std::move(texto), 1});
-}
-
-std::vector<Reproducao::Desvio> Reproducao::Desvios(std::size_t ate) const {
-  std::vector<Desvio> desvios = desvios_;
-  // A recorded call never made stands where the program made the first
-  // recorded call after it (or after the program's last call).
-  std::uint64_t seguinte = numero_ + 1;
-  std::vector<Desvio> nuncaFeitas;
-  for (std::size_t i = estados_.size(); i-- > 0;) {
-    if (numeros_[i] != 0) seguinte = numeros_[i];
-    if (i < ate && estados_[i] == Estado::kPendente) nuncaFeitas.push_back({seguinte, Tipo::kNuncaFeita, static_cast<long>(i), {}});
-  }
-  desvios.insert(desvios.end(), nuncaFeitas.rbegin(), nuncaFeitas.rend());
-  std::stable_sort(desvios.begin(), desvios.end(), [](const Desvio& a, const Desvio& b) {
-    if (a.numero != b.numero) return a.numero < b.numero;
-    // Calls never made come before the call that stands in their place.
-    return a.tipo == Tipo::kNuncaFeita && b.tipo != Tipo::kNuncaFeita;
-  });
-  return desvios;
-}
-
-std::uint64_t Reproducao::NaoUsadas(std::size_t ate) const {
-  std::uint64_t naoUsadas = 0;
-  for (std::size_t i = 0; i < estados_.size(); ++i) {
-    if (estados_[i] == Estado::kSaltada || (i < ate && estados_[i] == Estado::kPendente)) ++naoUsadas;
-  }
-  return naoUsadas;
-}
-
-SituacaoDaReproducao Reproducao::Situacao() const {
-  SituacaoDaReproducao situacao;
-  situacao.linha = alcance_ >= 0 ? Linha(static_cast<std::size_t>(alcance_)) : 0;
-  situacao.linhas = gravacao_.registros.size() + 1;
-  situacao.conferidas = conferidas_;
-  situacao.desviadas = desviadas_;
-  const auto ate = static_cast<std::size_t>(alcance_ + 1);
-  situacao.naoUsadas = NaoUsadas(ate);
-  const auto desvios = Desvios(ate);
-  if (!desvios.empty()) situacao.primeiroDesvio = ResumoDoDesvio(desvios.front());
-  return situacao;
-}
-
-bool Reproducao::SemDesvios() const { return desviadas_ == 0 && NaoUsadas(estados_.size()) == 0; }
-
-std::string Reproducao::TextoDoRegistro(std::size_t registro) const {
-  const formato::Registro& gravado = gravacao_.registros[registro];
-  std::string texto = TextoDaChamada(ChamadaDoRegistro(gravado));
-  if (gravado.repeticoes > 1)
-    texto += " \xD7 " + std::to_string(gravado.repeticoes) + " em " + Numero(gravado.duracao) + " ms";
-  return texto;
-}
-
-std::string Reproducao::ResumoDoDesvio(const Desvio& desvio) const {
-  std::string texto = "chamada n\xBA " + std::to_string(desvio.numero) + ": ";
-  switch (desvio.tipo) {
-    case Tipo::kOutrosArgumentos:
-      return texto + "veio " + desvio.feita + " onde a linha " + std::to_string(Linha(desvio.registro)) +
-             " tem " + TextoDoRegistro(desvio.registro);
-    case Tipo::kSemGravacao:
-      return texto + "veio " + desvio.feita + ", que a grava\xE7\xE3o n\xE3o tem";
-    case Tipo::kNuncaFeita:
-      break;
-  }
-  const bool byte = EhByte(gravacao_.registros[desvio.registro]);
-  return texto + (byte ? "o programa n\xE3o leu " : "o programa n\xE3o fez ") + TextoDoRegistro(desvio.registro) +
-         " (linha " + std::to_string(Linha(desvio.registro)) + ")";
-}
-
-void Reproducao::DescreveDesvio(const Desvio& desvio, std::string& texto) const {
-  static constexpr std::string_view kTitulos[] = {
-      "a chamada veio com outros argumentos",
-      "chamada que a grava\xE7\xE3o n\xE3o tem",
-      "chamada gravada que o programa n\xE3o fez",
-  };
-  texto += "Primeiro desvio, na chamada n\xBA " + std::to_string(desvio.numero) + " do programa: ";
-  texto += kTitulos[static_cast<int>(desvio.tipo)];
-  texto += "\r\n";
-  const bool temGravada = desvio.tipo != Tipo::kSemGravacao && desvio.registro >= 0;
-  texto += "  Gravada: ";
-  texto += temGravada ? TextoDoRegistro(desvio.registro) + " (linha " + std::to_string(Linha(desvio.registro)) + ")"
-                      : std::string("nada");
-  texto += "\r\n  Veio:    " + (desvio.feita.empty() ? std::string("nada") : desvio.feita) + "\r\n";
-
-  const long total = static_cast<long>(gravacao_.registros.size());
-  if (total > 0) {
-    // Around the recorded call concerned, or just past the place reached.
-    const long centro = temGravada ? desvio.registro : std::min(desvio.registro + 1, total - 1);
-    texto += "  Na grava\xE7\xE3o, em volta:\r\n";
-    for (long i = std::max(centro - kEmVolta, 0L); i <= std::min(centro + kEmVolta, total - 1); ++i) {
-      texto += (temGravada && i == desvio.registro) ? "    > " : "      ";
-      texto += "linha " + std::to_string(Linha(i)) + "  " + TextoDoRegistro(i) + "\r\n";
-    }
-  }
-
-  const auto depois = std::lower_bound(feitas_.begin(), feitas_.end(), desvio.numero,
-                                       [](const Feita& feita, std::uint64_t numero) { return feita.numero < numero; });
-  const auto antes = depois - std::min<std::ptrdiff_t>(depois - feitas_.begin(), kAntes);
-  if (antes != depois) {
-    texto += "  O programa, logo antes:\r\n";
-    for (auto feita = antes; feita != depois; ++feita) {
-      const std::uint64_t ultima = std::min(feita->numero + feita->vezes - 1, desvio.numero - 1);
-      const bool repetida = ultima > feita->numero;
-      texto += "      n\xBA ";
-      texto += std::to_string(feita->numero);
-      if (repetida) texto.append("\x96").append(std::to_string(ultima));
-      texto.append("  ").append(feita->texto);
-      if (repetida) texto.append(" \xD7 ").append(std::to_string(ultima - feita->numero + 1));
-      texto += "\r\n";
-    }
-  }
-}
-
-std::string Reproducao::Relatorio(std::string_view nomeDaGravacao) const {
-  const auto desvios = Desvios(estados_.size());
-  const bool semDesvios = SemDesvios();
-  std::string texto(semDesvios ? kSemDesvios : kComDesvios);
-  texto += ": ";
-  texto += nomeDaGravacao;
-  texto += "\r\n";
-  if (!desvios.empty()) {
-    texto += "\r\n";
-    DescreveDesvio(desvios.front(), texto);
-    if (desvios.size() > 1) {
-      texto += "\r\nOutros desvios:\r\n";
-      for (std::size_t i = 1; i < desvios.size(); ++i) texto += "  " + ResumoDoDesvio(desvios[i]) + "\r\n";
-    }
-    texto += "\r\n";
-  }
-  texto += "Conferidas: " + std::to_string(conferidas_) + " \xB7 desviadas: " + std::to_string(desviadas_) +
-           " \xB7 n\xE3o usadas: " + std::to_string(NaoUsadas(estados_.size())) + "\r\n";
-  return texto;
 }
 
 }  // namespace kova

@@ -7,8 +7,12 @@
 // time of each call is the model's clock, in milliseconds.
 //
 // - What the terminals sent (LerBuffer's non-zero results) is released by
-//   time, tied to what the program did: each byte to the recorded call that
-//   came last before it other than a read (its anchor). A byte that came
+//   time, tied to what the program did to that terminal: each byte to the
+//   last call before it in recorded time, other than a read or an idle
+//   cycle's, that names its terminal or names none (its anchor), whatever
+//   thread made it; so another thread writing on another terminal, and a
+//   thread's idle run written when it ends after other threads' later
+//   lines, move no byte. A byte that came
 //   2.3 s after the program armed the reader comes 2.3 s after the program
 //   arms the reader, whatever number of reads lie between; bytes of one
 //   terminal come in their order, one a read. Reads that found nothing stand
@@ -27,8 +31,13 @@
 //   of an idle cycle (a call repeated after each empty read, counted on one
 //   line, formato/Series.h) answers any number of the same call, none
 //   included, and no byte is tied to it. A program that repeats the call it
-//   made right after an empty read gets the same answer again. So a
-//   recording made at one polling rate replays at another.
+//   made right after an empty read gets the same answer again, once more
+//   each time its thread read nothing again in between. So a recording made
+//   at one polling rate replays at another.
+// - A recorded call the program makes again where it is no such repeat (a
+//   byte sent twice to the printer's port) is a call too many ("a mais"):
+//   the simulation answers it, the report names it, and the recorded calls
+//   after it still wait for the program.
 #pragma once
 
 #include <cstddef>
@@ -87,12 +96,14 @@ class Reproducao {
   // agora: the model's clock when the replay starts.
   Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t agora);
 
-  // A read of the terminal: the byte (or 0) the recording releases now; no
-  // value when the recording never read this terminal (the simulation answers).
-  std::optional<int> LerBuffer(int terminal, std::uint32_t agora);
+  // A read of the terminal by the program's thread: the byte (or 0) the
+  // recording releases now; no value when the recording never read this
+  // terminal (the simulation answers).
+  std::optional<int> LerBuffer(int terminal, std::uint32_t thread, std::uint32_t agora);
 
   // Any other call, with the result the simulation gave it (chamada.resultado)
-  // and its whole display text: the result to give the program.
+  // and the program's thread (chamada.thread), and its whole display text:
+  // the result to give the program.
   int Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora);
 
   SituacaoDaReproducao Situacao() const;
@@ -100,13 +111,14 @@ class Reproducao {
 
   // The whole report, Windows-1252 text with CR LF line ends: its first line
   // (kSemDesvios or kComDesvios and the recording's name), the first
-  // divergence in full, the others one a line, then the counts.
+  // divergence in full, the next hundred one a line and how many more, then
+  // the counts.
   std::string Relatorio(std::string_view nomeDaGravacao) const;
 
  private:
   // kCiclo: a line of an idle cycle, made any number of times.
   enum class Estado { kPendente, kFeita, kOutra, kSaltada, kCiclo };
-  enum class Tipo { kOutrosArgumentos, kSemGravacao, kNuncaFeita };
+  enum class Tipo { kOutrosArgumentos, kSemGravacao, kNuncaFeita, kAMais };
   // A byte a terminal sent, released by time after its anchor.
   struct Byte {
     std::size_t registro;
@@ -118,7 +130,9 @@ class Reproducao {
   struct Fila {
     std::vector<std::size_t> registros;
     std::size_t cabeca = 0;
-    long repetivel = -1;  // the line last matched when it came right after an empty read
+    long ultima = -1;                 // the line last matched
+    std::uint32_t threadDaUltima = 0;  // the program's thread that matched it
+    std::uint64_t numeroDaUltima = 0;  // the program's call that matched or repeated it last
   };
   struct Desvio {
     std::uint64_t numero;  // the program's call it stands at (from 1)
@@ -134,13 +148,38 @@ class Reproducao {
   };
 
   bool Iguais(const formato::Registro& gravado, const Chamada& chamada, std::string_view texto) const;
+  // The call repeats the fila's last line as a program repeats its idle
+  // cycle: that line came right after an empty read (or is a cycle's), and
+  // the same thread read nothing again since it last made it.
+  bool RepeteOCiclo(const Fila& fila, const Chamada& chamada, std::string_view texto) const;
   void Usa(std::size_t registro, Estado estado, std::uint32_t agora);
   // The program's call answered from a recorded line: the line `j` of the
   // fila, the pending lines before it counted as never made.
-  int Confere(Fila& fila, std::size_t j, std::uint32_t agora);
+  int Confere(Fila& fila, std::size_t j, std::uint32_t thread, std::uint32_t agora);
   void Anota(Tipo tipo, long registro, std::string feita);
   void Lembra(std::string texto);
-  void SaltaAte(std::size_t ancora, std::uint32_t agora);
+  // Where a line stands in recorded time: its time, then its place in the file.
+  using Chave = std::pair<double, std::size_t>;
+  Chave ChaveDe(std::size_t registro) const;
+  // Lines in recorded time: the first at `chave` or after it; the first after it.
+  using Linhas = std::vector<std::size_t>;
+  Linhas::const_iterator Desde(const Linhas& linhas, const Chave& chave) const;
+  Linhas::const_iterator Depois(const Linhas& linhas, const Chave& chave) const;
+  // The byte's anchor: the last call before it in recorded time, other than
+  // a read or an idle cycle's, that names its terminal or names none; -1
+  // when there is none.
+  long AncoraAntes(int terminal, std::size_t registro) const;
+  // The program's place on the terminal: the latest line in recorded time
+  // it made that names the terminal or names none; -1 before any.
+  long Lugar(int terminal) const;
+  // Whether the recording read the terminal after the program's place on
+  // it and before the anchor: a read there is still to come.
+  bool LidaAntes(int terminal, std::size_t ancora) const;
+  // The anchor counted as skipped, with the calls on its terminal (or on
+  // none) between the program's place and it.
+  void SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora);
+  // The line made or skipped: the place reached.
+  void Alcanca(std::size_t registro);
   // The divergences so far, in the program's order, with the recorded calls
   // before `ate` that were never made.
   std::vector<Desvio> Desvios(std::size_t ate) const;
@@ -158,14 +197,21 @@ class Reproducao {
   std::vector<double> quando_;          // the replay's time each recorded call was made
   std::vector<std::uint64_t> numeros_;  // the program's call number that made it; 0 none
   std::map<std::pair<int, int>, Fila> filas_;
-  std::map<int, std::deque<Byte>> bytes_;  // per terminal the recording reads, in order
-  long alcance_ = -1;                      // the last recorded call made so far
+  std::map<int, std::deque<Byte>> bytes_;  // per terminal the recording reads, in recorded time
+  // Per terminal (-1: the calls that name none), in recorded time: the calls
+  // a byte can be tied to, and the reads.
+  std::map<int, std::vector<std::size_t>> ancoras_;
+  std::map<int, std::vector<std::size_t>> leituras_;
+  std::map<int, long> lugares_;  // per terminal (-1: none) the latest line in recorded time made so far
+  long alcance_ = -1;            // the last recorded call in the file made so far
 
   std::uint64_t numero_ = 0;  // the program's calls so far
+  std::map<std::uint32_t, std::uint64_t> vazias_;  // per thread of the program: its last empty read's call number
   std::uint64_t conferidas_ = 0;
   std::uint64_t desviadas_ = 0;
   std::vector<Feita> feitas_;
-  std::vector<Desvio> desvios_;
+  std::vector<Desvio> desvios_;       // the first kDesviosDescritos noted
+  std::uint64_t anotados_ = 0;        // every one noted
 };
 
 }  // namespace kova

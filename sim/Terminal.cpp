@@ -71,12 +71,23 @@ std::string Terminal::Linha(int linha) const {
 void Terminal::EnfileiraBytes(std::span<const unsigned char> bytes) {
   for (unsigned char byte : bytes) fila_.push_back({byte, 0});
   pendentes_ += static_cast<std::int64_t>(bytes.size());
+  enfileiradas_ += bytes.size();
 }
 
 void Terminal::EnfileiraPausa(int leituras) {
   if (leituras <= 0) return;
   fila_.push_back({0, leituras});
   pendentes_ += leituras;
+  ++enfileiradas_;
+}
+
+void Terminal::DescartaDesde(std::uint64_t marca) {
+  // Entries leave from the front, so those after the mark are the last ones.
+  const std::uint64_t depois = enfileiradas_ - std::min(marca, enfileiradas_);
+  for (std::uint64_t i = 0; i < depois && !fila_.empty(); ++i) {
+    pendentes_ -= fila_.back().pausas > 0 ? fila_.back().pausas : 1;
+    fila_.pop_back();
+  }
 }
 
 int Terminal::Pendentes() const { return static_cast<int>(std::min<std::int64_t>(pendentes_, INT_MAX)); }

@@ -47,6 +47,10 @@ class Terminal {
   void EnfileiraBytes(std::span<const unsigned char> bytes);
   void EnfileiraPausa(int leituras);
   int Pendentes() const;
+  // Entries queued since load, taken or not: a mark to drop what came after.
+  std::uint64_t Enfileiradas() const { return enfileiradas_; }
+  // Drops the entries still queued that came after the mark.
+  void DescartaDesde(std::uint64_t marca);
   // Next entry: its byte, or 0 for a pause or an empty queue. With noise set,
   // the noise value every time, and the queue is left as it is.
   int LerBuffer();
@@ -90,6 +94,7 @@ class Terminal {
 
   std::deque<Entrada> fila_;
   std::int64_t pendentes_ = 0;
+  std::uint64_t enfileiradas_ = 0;
   int ruido_ = 0;
 
   bool leitorArmado_ = false;

@@ -488,6 +488,9 @@ TEST(FormatoGravacao, ADamagedRecordingIsRefusedWithItsLineAndWhatIsWrong) {
       {kCabecalho + "1.0\t7\tEscreveDisplay\t0, \"a\\qb\"\t1\r\n", 2, "o texto do display tem uma barra invertida que não é"},
       {kCabecalho + "1.0\t7\tLerBuffer\t0\t0x00\t1\t0.0\r\n", 2, "uma chamada repetida tem 2 repetições ou mais, não 1"},
       {kCabecalho + "1.0\t7\tLerBuffer\t0\t0x00\tmuitas\t1.0\r\n", 2, "o número de repetições \"muitas\" não é um número"},
+      {kCabecalho + linha + "2.0\t7\tLerBuffer\t0\t0x41\t2\t10.0\r\n", 3,
+       "LerBuffer deu 0x41 e conta 2 repetições: só uma leitura vazia (0x00) se repete; cada byte que o terminal mandou é uma linha"},
+      {kCabecalho + "1.0\t7\tLerBuffer\t0\t0xFFFFFFFF\t5\t10.0\r\n", 2, "LerBuffer deu 0xFFFFFFFF e conta 5 repetições"},
       {kCabecalho + "1.0\t7\tLerBuffer\t0\t0x00\t3\t\r\n", 2, "a duração \"\" não é um número de milissegundos"},
   };
   for (const auto& caso : casos) {

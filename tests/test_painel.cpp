@@ -1206,10 +1206,15 @@ TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReplaysItAndShowsItsPlaceOrNamesWhat
   EXPECT_EQ(texto(painel::kDesvio).rfind(L"Primeiro desvio: ", 0), 0u) << texto(painel::kDesvio);
   EXPECT_NE(texto(painel::kDesvio).find(L"Tchau"), std::wstring::npos) << texto(painel::kDesvio);
 
+  // A byte queued while the replay answers the reads waits in the
+  // simulation's queue, and goes when "Encerrar" ends the replay.
+  sim::EnfileiraBytes(0, "7");
+  EXPECT_EQ(sim::Pendentes(0), 1);
   clica(painel::kEncerrar);
   espera();
   EXPECT_EQ(texto(painel::kEstadoReproducao), L"Reprodução: nenhuma gravação");
   EXPECT_EQ(texto(painel::kDesvio), L"");
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(0), 0) << "the byte queued while the replay ran";
   DeleteFileW(boa.c_str());
   DeleteFileW(cortada.c_str());
 }

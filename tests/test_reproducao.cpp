@@ -3,11 +3,13 @@
 // answered from the recording; the report of where a program strays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,10 +128,24 @@ struct Gravada {
   }
 };
 
-// The replay's side: a network with its own fake clock, replaying.
+// One recorded call.
+kova::formato::Registro Linha(double ms, KovaSimFuncao funcao, std::vector<int> argumentos, int resultado,
+                              std::uint32_t thread = 1) {
+  kova::formato::Registro registro;
+  registro.milissegundos = ms;
+  registro.thread = thread;
+  registro.funcao = funcao;
+  registro.argumentos = std::move(argumentos);
+  registro.resultado = resultado;
+  return registro;
+}
+
+// The replay's side: a network with its own fake clock, replaying; `thread`
+// is the thread that makes the program's next call.
 struct Reproduzida {
   std::uint32_t agora = 50'000;
-  Rede rede{[this] { return agora; }};
+  std::uint32_t thread = 1;
+  Rede rede{[this] { return agora; }, Rede::kLimiteChamadas, {}, {}, [this] { return thread; }};
 
   Reproduzida(const kova::formato::Gravacao& gravacao, Ritmo ritmo = {}) { rede.Reproduz(gravacao, ritmo); }
   const Reproducao& Replay() const { return *rede.ReproducaoEmCurso(); }
@@ -212,6 +228,34 @@ TEST(Reproducao, IdleCyclesAnswerAnyNumberOfRepeats) {
       EXPECT_GE(situacao.desviadas, caso.desviadas);
       EXPECT_NE(replay.Relatorio().find("  Veio:    EscreveDisplay(0, \"\")"), std::string::npos)
           << replay.Relatorio();
+    }
+  }
+}
+
+// Recorded polling every 2.5 s: a single empty read, and its echo once, stand
+// before a key and before the code. A program that polls at another period,
+// at the recorded speed or at once, echoes where it reads nothing and leaves
+// no recorded call unused.
+TEST(Reproducao, AnEchoRecordedOnceAfterASingleEmptyReadIsMadeAtAnySpeed) {
+  const Gravada gravada(2500, false, true);
+  bool unica = false;
+  const auto& registros = gravada.gravacao.registros;
+  for (std::size_t i = 1; i + 1 < registros.size(); ++i)
+    unica = unica || (registros[i - 1].funcao == KovaSim_LerBuffer && registros[i - 1].resultado == 0 &&
+                      registros[i - 1].repeticoes == 1 && registros[i].funcao == KovaSim_EscreveDisplay &&
+                      registros[i].texto.empty() && registros[i].repeticoes == 1);
+  ASSERT_TRUE(unica) << "an echo recorded once after a single empty read";
+  for (const Ritmo ritmo : {Ritmo{1.0, true}, Ritmo{}}) {
+    for (const std::uint32_t periodo : {10u, 2500u, 5000u}) {
+      SCOPED_TRACE(std::to_string(periodo) + " ms" + (ritmo.imediata ? ", imediata" : ""));
+      Reproduzida replay(gravada.gravacao, ritmo);
+      Programa programa;
+      programa.periodo = periodo;
+      programa.ecoaVazia = true;
+      programa.Executa(replay.rede, replay.agora);
+      EXPECT_EQ(programa.lidos, gravada.programa.lidos);
+      EXPECT_EQ(replay.Replay().Situacao().naoUsadas, 0u) << replay.Relatorio();
+      EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
     }
   }
 }
@@ -449,6 +493,269 @@ TEST(Reproducao, AHiddenSerialByteMatchesTheBytesOfItsPlaceholder) {
     for (char byte : bytes) replay.rede.EnviaSerial(kT, static_cast<unsigned char>(byte), 'S');
     EXPECT_EQ(replay.Replay().Situacao().desviadas, desviadas) << replay.Relatorio();
   }
+}
+
+// A program of several threads on a fake clock. Each thread is a step that
+// makes its calls at the time it is given (ms since the program started)
+// and says when it wants to run again, or that it ended. The step due first
+// runs first; at the same time, the thread listed first. `terminais` runs
+// before each step: the recorded session's terminals queue their bytes there.
+using Passo = std::function<std::optional<std::uint32_t>(Rede&, std::uint32_t)>;
+
+void ExecutaThreads(Rede& rede, std::uint32_t& agora, std::uint32_t& thread, std::vector<Passo> passos,
+                    const std::function<void(std::uint32_t)>& terminais = [](std::uint32_t) {}) {
+  const std::uint32_t inicio = agora;
+  std::vector<std::optional<std::uint32_t>> quando(passos.size(), 0u);
+  for (;;) {
+    std::size_t proxima = passos.size();
+    for (std::size_t i = 0; i < passos.size(); ++i)
+      if (quando[i] && (proxima == passos.size() || *quando[i] < *quando[proxima])) proxima = i;
+    if (proxima == passos.size()) return;
+    agora = inicio + *quando[proxima];
+    thread = static_cast<std::uint32_t>(proxima + 1);
+    terminais(*quando[proxima]);
+    quando[proxima] = passos[proxima](rede, *quando[proxima]);
+  }
+}
+
+// Two shapes of program with two threads, each reading terminal 0 from one
+// thread while the other thread calls the library too.
+struct DuasThreads {
+  bool janela = false;         // a window thread beside a polling worker; else a key poller beside a clock
+  std::uint32_t periodo = 10;  // the reading thread's polling period
+  // What the reading thread got, when, and when the call the bytes are tied to came.
+  std::string lidos;
+  std::optional<std::uint32_t> ancoraEm;
+  std::uint32_t primeiroEm = 0;
+
+  std::vector<Passo> Passos() {
+    int passo = 0;
+    // One read of terminal 0; the reading ends with the byte `fim`.
+    const auto le = [this](Rede& rede, std::uint32_t t, unsigned char fim) -> std::optional<std::uint32_t> {
+      const int byte = rede.LerBuffer(kT);
+      if (byte == 0) return t + periodo;
+      if (lidos.empty()) primeiroEm = t;
+      lidos += static_cast<char>(byte);
+      if (byte == fim) return std::nullopt;
+      return t + periodo;
+    };
+    if (!janela) {
+      // Thread 1 prompts on terminal 0 and polls it for one key; thread 2
+      // writes a clock on terminal 1's display every second, three times.
+      return {[this, le, passo](Rede& rede, std::uint32_t t) mutable -> std::optional<std::uint32_t> {
+                if (passo++ == 0) {
+                  rede.IniciaComunicacao();
+                  rede.EscreveDisplay(kT, "Tecle:");
+                  ancoraEm = t;
+                  return t + periodo;
+                }
+                const auto depois = le(rede, t, '5');
+                if (!depois) rede.EscreveDisplay(kT, "*");
+                return depois;
+              },
+              [tique = 0](Rede& rede, std::uint32_t t) mutable -> std::optional<std::uint32_t> {
+                if (tique > 0) rede.EscreveDisplay(1, ("tick 00" + std::to_string(tique)).c_str());
+                return ++tique <= 3 ? std::optional<std::uint32_t>(t + 1000) : std::nullopt;
+              }};
+    }
+    // Thread 1, the window: greets, asks for the card at 800 ms and arms the
+    // reader, thanks at 3 s. Thread 2 polls terminal 0 until the code's ETX.
+    return {[this, passo](Rede& rede, std::uint32_t t) mutable -> std::optional<std::uint32_t> {
+              switch (passo++) {
+                case 0:
+                  rede.IniciaComunicacao();
+                  rede.LimpaDisplay(kT);
+                  rede.EscreveDisplay(kT, "Bem-vindo");
+                  return 800;
+                case 1:
+                  rede.EscreveDisplay(kT, "Passe o cart\xE3o");
+                  rede.LeituraCodigoBarras(kT);
+                  ancoraEm = t;
+                  return 3000;
+                default:
+                  rede.EscreveDisplay(kT, "Obrigado");
+                  return std::nullopt;
+              }
+            },
+            [le](Rede& rede, std::uint32_t t) { return le(rede, t, kEtx); }};
+  }
+
+  // Recorded: the key 1,237 ms after the prompt, the code 1,237 ms after arming.
+  static kova::formato::Gravacao Gravacao(bool janela) {
+    std::uint32_t agora = 1000;
+    std::uint32_t thread = 0;
+    Rede rede{[&agora] { return agora; }, Rede::kLimiteChamadas, {}, {}, [&thread] { return thread; }};
+    DuasThreads programa;
+    programa.janela = janela;
+    bool enviado = false;
+    ExecutaThreads(rede, agora, thread, programa.Passos(), [&](std::uint32_t t) {
+      if (enviado || !programa.ancoraEm || t < *programa.ancoraEm + 1237) return;
+      const unsigned char tecla = '5';
+      if (janela) rede.Leitura(kT, "789");
+      else rede.EnfileiraBytes(kT, {&tecla, 1});
+      enviado = true;
+    });
+    return GravacaoDoRastro(rede);
+  }
+};
+
+// Several threads replay as they were recorded: a byte is tied to what the
+// program did to its terminal, in recorded time, whatever another thread did
+// to another terminal or when a thread's idle run was written.
+TEST(Reproducao, TwoThreadsReplayWithoutDivergenceAndTheBytesAsLongAfterTheirCall) {
+  for (const bool janela : {false, true}) {
+    const auto gravacao = DuasThreads::Gravacao(janela);
+    // The reading thread's idle run stands in the file after lines of the
+    // other thread made while it ran.
+    std::size_t ultimaDaOutra = 0, primeiraVazia = 0;
+    for (std::size_t i = 0; i < gravacao.registros.size(); ++i) {
+      const auto& registro = gravacao.registros[i];
+      if (registro.thread == (janela ? 1u : 2u) && registro.milissegundos < 1000 + 1237) ultimaDaOutra = i;
+      if (registro.repeticoes > 1 && primeiraVazia == 0) primeiraVazia = i;
+    }
+    ASSERT_GT(primeiraVazia, ultimaDaOutra) << "the recording has the shape that strays when read in file order";
+
+    struct Caso {
+      Ritmo ritmo;
+      std::uint32_t periodo;
+    };
+    for (const Caso& caso : {Caso{{}, 10}, Caso{{}, 7}, Caso{{1.0, true}, 10}, Caso{{1.0, true}, 7}}) {
+      SCOPED_TRACE(std::string(janela ? "janela e leitora" : "teclado e rel\xF3gio") + " a " +
+                   std::to_string(caso.periodo) + " ms" + (caso.ritmo.imediata ? ", imediata" : ""));
+      Reproduzida replay(gravacao, caso.ritmo);
+      DuasThreads programa;
+      programa.janela = janela;
+      programa.periodo = caso.periodo;
+      ExecutaThreads(replay.rede, replay.agora, replay.thread, programa.Passos());
+      EXPECT_EQ(programa.lidos, janela ? "\x02" "789\x03" : "5");
+      EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
+      EXPECT_EQ(replay.Replay().Situacao().conferidas, replay.rede.TotalChamadas()) << replay.Relatorio();
+      ASSERT_TRUE(programa.ancoraEm);
+      const std::uint32_t depois = programa.primeiroEm - *programa.ancoraEm;
+      if (caso.ritmo.imediata) {
+        EXPECT_LE(depois, caso.periodo) << "the first read after the call";
+      } else {
+        EXPECT_GE(depois, 1240u);
+        EXPECT_LT(depois, 1240u + caso.periodo);
+      }
+    }
+  }
+}
+
+// A call the recording has once, made again where the program is not
+// repeating an idle cycle (its thread read nothing in between), is a call too
+// many: the report names it, and the recorded calls after it still wait for
+// the program. Recorded: an empty read, then A and B sent to the printer.
+TEST(Reproducao, ACallMadeTwiceOutsideAnIdleCycleIsOneTooMany) {
+  kova::formato::Gravacao gravacao;
+  gravacao.registros = {Linha(0, KovaSim_IniciaComunicacao, {}, 1), Linha(1, KovaSim_LerBuffer, {kT}, 0),
+                        Linha(2, KovaSim_EnviaSerial, {kT, 'A', 'S'}, 1),
+                        Linha(3, KovaSim_EnviaSerial, {kT, 'B', 'S'}, 1)};
+  struct Caso {
+    const char* programa;  // each call: its thread's digit, then '.' for an empty read or the byte sent
+    std::uint64_t desviadas;
+    std::string desvio;  // the first divergence's summary
+  };
+  const Caso casos[] = {
+      {"1. 1A 1B", 0, ""},
+      {"1. 1A 1A 1B", 1, "chamada n\xBA 4: veio EnviaSerial(0, 0x41, 'S') = 1 a mais, outra vez como a linha 4, gravada uma vez"},
+      {"1. 1A 1B 1B", 1, "chamada n\xBA 5: veio EnviaSerial(0, 0x42, 'S') = 1 a mais, outra vez como a linha 5, gravada uma vez"},
+      // Sent again after each empty read of its thread: an idle cycle at another polling rate.
+      {"1. 1A 1. 1A 1B", 0, ""},
+      {"1. 1A 1. 1A 1A 1B", 1, "chamada n\xBA 6: veio EnviaSerial(0, 0x41, 'S') = 1 a mais, outra vez como a linha 4, gravada uma vez"},
+      // Another thread's empty read makes no idle cycle of this one.
+      {"1. 1A 2. 1A 1B", 1, "chamada n\xBA 5: veio EnviaSerial(0, 0x41, 'S') = 1 a mais, outra vez como a linha 4, gravada uma vez"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.programa);
+    Reproduzida replay(gravacao, {1.0, true});
+    replay.rede.IniciaComunicacao();
+    std::istringstream chamadas(caso.programa);
+    for (std::string chamada; chamadas >> chamada;) {
+      replay.thread = static_cast<std::uint32_t>(chamada[0] - '0');
+      if (chamada[1] == '.') {
+        EXPECT_EQ(replay.rede.LerBuffer(kT), 0);
+      } else {
+        replay.rede.EnviaSerial(kT, static_cast<unsigned char>(chamada[1]), 'S');
+      }
+    }
+    const auto situacao = replay.Replay().Situacao();
+    EXPECT_EQ(situacao.desviadas, caso.desviadas) << replay.Relatorio();
+    EXPECT_EQ(situacao.naoUsadas, 0u) << replay.Relatorio();
+    EXPECT_EQ(replay.Replay().SemDesvios(), caso.desviadas == 0) << replay.Relatorio();
+    EXPECT_EQ(situacao.primeiroDesvio, caso.desvio);
+    if (caso.desviadas != 0) {
+      EXPECT_NE(replay.Relatorio().find("do programa: chamada a mais: o programa repetiu uma chamada gravada uma vez\r\n"),
+                std::string::npos)
+          << replay.Relatorio();
+    }
+  }
+}
+
+// However many divergences, the report lists a hundred after the first one
+// a line and counts the rest: recorded calls never made, and calls the
+// recording lacks past those the replay notes one by one.
+TEST(Reproducao, TheReportListsAHundredOtherDivergencesAndCountsTheRest) {
+  struct Caso {
+    const char* nome;
+    int gravadas;  // EnviaSerial lines in the recording
+    int feitas;    // LimpaDisplay calls the recording lacks
+    std::string ultima;
+  };
+  const Caso casos[] = {
+      {"few", 3, 0, "  chamada n\xBA 2: o programa n\xE3o fez EnviaSerial(0, 0x41, 'S') = 1 (linha 5)\r\n"},
+      {"one more than listed", 102, 0, "  e mais 1 desvio\r\n"},
+      {"never made", 300, 0, "  e mais 199 desvios\r\n"},
+      {"noted past those described", 0, 1500, "  e mais 1399 desvios\r\n"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    kova::formato::Gravacao gravacao;
+    gravacao.registros.push_back(Linha(0, KovaSim_IniciaComunicacao, {}, 1));
+    for (int i = 0; i < caso.gravadas; ++i) gravacao.registros.push_back(Linha(1, KovaSim_EnviaSerial, {kT, 'A', 'S'}, 1));
+    Reproduzida replay(gravacao, {1.0, true});
+    replay.rede.IniciaComunicacao();
+    for (int i = 0; i < caso.feitas; ++i) replay.rede.LimpaDisplay(kT);
+    const std::string relatorio = replay.Replay().Relatorio("sessao.kova");
+    const auto outros = relatorio.find("Outros desvios:\r\n");
+    ASSERT_NE(outros, std::string::npos) << relatorio;
+    const auto contagem = relatorio.find("\r\n\r\nConferidas: ", outros);
+    ASSERT_NE(contagem, std::string::npos) << relatorio;
+    const std::string lista = relatorio.substr(outros, contagem + 2 - outros);
+    EXPECT_TRUE(lista.ends_with(caso.ultima)) << lista;
+    const auto linhas = std::count(lista.begin(), lista.end(), '\n');
+    EXPECT_LE(linhas, 102) << "the title, a hundred divergences and the count";
+  }
+}
+
+// What the simulation queued while a replay ran (the firmware version the
+// program asked for, a key or a pause from the panel) is dropped when the
+// replay ends; what was queued before it began is still there to read.
+TEST(Reproducao, WhatTheSimulationQueuedDuringTheReplayEndsWithIt) {
+  const Gravada gravada(10);
+  std::uint32_t agora = 0;
+  Rede rede{[&agora] { return agora; }};
+  const unsigned char antes[] = {'a', 'b'};
+  rede.EnfileiraBytes(kT, {antes, 1});
+  rede.EnfileiraBytes(2, antes);
+  rede.Reproduz(gravada.gravacao, Ritmo{});
+  rede.IniciaComunicacao();
+  rede.VersaoFirmware(kT);
+  const unsigned char tecla = '7';
+  rede.EnfileiraBytes(kT, {&tecla, 1});
+  rede.EnfileiraPausa(kT, 3);
+  rede.EnfileiraBytes(5, {&tecla, 1});
+  rede.EnfileiraBytes(2, {&tecla, 1});
+  EXPECT_EQ(rede.LerBuffer(2), 'a') << "a terminal the recording never read answers as the simulation";
+  EXPECT_EQ(rede.LerBuffer(kT), 0) << "the replay answers terminal 0: its first key is not due yet";
+  rede.EncerraReproducao();
+
+  EXPECT_EQ(rede.Consulta(kT).Pendentes(), 1);
+  EXPECT_EQ(rede.LerBuffer(kT), 'a');
+  EXPECT_EQ(rede.LerBuffer(kT), 0);
+  EXPECT_EQ(rede.LerBuffer(2), 'b');
+  EXPECT_EQ(rede.LerBuffer(2), 0);
+  EXPECT_EQ(rede.Consulta(5).Pendentes(), 0);
 }
 
 TEST(Reproducao, ThePlaceAndTheFirstDivergenceAreKnownWhileItRuns) {

@@ -1,0 +1,146 @@
+// When a replay releases the terminals' bytes: each tied to its anchor in
+// recorded time, and where the program stands on each terminal.
+#include "Reproducao.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "FormatoPainel.h"
+#include "LinhasGravadas.h"
+#include "Series.h"
+
+namespace kova {
+
+using gravadas::Dono;
+
+Reproducao::Chave Reproducao::ChaveDe(std::size_t registro) const {
+  return {gravacao_.registros[registro].milissegundos, registro};
+}
+
+Reproducao::Linhas::const_iterator Reproducao::Desde(const Linhas& linhas, const Chave& chave) const {
+  return std::lower_bound(linhas.begin(), linhas.end(), chave,
+                          [this](std::size_t i, const Chave& c) { return ChaveDe(i) < c; });
+}
+
+Reproducao::Linhas::const_iterator Reproducao::Depois(const Linhas& linhas, const Chave& chave) const {
+  return std::upper_bound(linhas.begin(), linhas.end(), chave,
+                          [this](const Chave& c, std::size_t i) { return c < ChaveDe(i); });
+}
+
+long Reproducao::AncoraAntes(int terminal, std::size_t registro) const {
+  const Chave chave = ChaveDe(registro);
+  long ancora = -1;
+  for (const int dono : {terminal, -1}) {
+    const auto lista = ancoras_.find(dono);
+    if (lista == ancoras_.end()) continue;
+    const auto desde = Desde(lista->second, chave);
+    if (desde == lista->second.begin()) continue;
+    const std::size_t candidata = *std::prev(desde);
+    if (ancora < 0 || ChaveDe(static_cast<std::size_t>(ancora)) < ChaveDe(candidata))
+      ancora = static_cast<long>(candidata);
+  }
+  return ancora;
+}
+
+long Reproducao::Lugar(int terminal) const {
+  long lugar = -1;
+  for (const int dono : {terminal, -1}) {
+    const auto feito = lugares_.find(dono);
+    if (feito == lugares_.end()) continue;
+    if (lugar < 0 || ChaveDe(static_cast<std::size_t>(lugar)) < ChaveDe(static_cast<std::size_t>(feito->second)))
+      lugar = feito->second;
+  }
+  return lugar;
+}
+
+bool Reproducao::LidaAntes(int terminal, std::size_t ancora) const {
+  const auto& registros = gravacao_.registros;
+  const auto leituras = leituras_.find(terminal);
+  if (leituras == leituras_.end()) return false;
+  const auto& lista = leituras->second;
+  const long lugar = Lugar(terminal);
+  auto primeira = lista.begin();
+  if (lugar >= 0) {
+    auto desde = static_cast<std::size_t>(lugar);
+    if (registros[desde].repeticoes > 1) {
+      // A program still repeating the idle cycle it reached reads in it: the
+      // cycle's read, the first of its lines, counts as after the place.
+      const std::uint32_t thread = registros[desde].thread;
+      for (std::size_t passos = 1; passos < formato::Series::kChamadasPorCiclo && desde > 0 &&
+                                   registros[desde - 1].repeticoes > 1 && registros[desde - 1].thread == thread;
+           ++passos)
+        --desde;
+      primeira = Desde(lista, ChaveDe(desde));
+    } else {
+      primeira = Depois(lista, ChaveDe(desde));
+    }
+  }
+  return primeira != lista.end() && ChaveDe(*primeira) < ChaveDe(ancora);
+}
+
+std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std::uint32_t agora) {
+  ++numero_;
+  const auto lida = bytes_.find(terminal);
+  if (lida == bytes_.end()) {
+    ++desviadas_;
+    std::string feita = "LerBuffer(" + std::to_string(terminal) + ")";
+    Anota(Tipo::kSemGravacao, alcance_, feita);
+    Lembra(std::move(feita));
+    return std::nullopt;
+  }
+  ++conferidas_;
+  int byte = 0;
+  auto& fila = lida->second;
+  if (!fila.empty()) {
+    const Byte proximo = fila.front();
+    if (proximo.ancora >= 0 && estados_[proximo.ancora] == Estado::kPendente &&
+        !LidaAntes(terminal, static_cast<std::size_t>(proximo.ancora))) {
+      // The recording reads this terminal only after the anchor: a read here
+      // stands where the program skipped it.
+      SaltaAte(terminal, static_cast<std::size_t>(proximo.ancora), agora);
+    }
+    if (proximo.ancora < 0 || estados_[proximo.ancora] != Estado::kPendente) {
+      const double base = proximo.ancora >= 0 ? quando_[proximo.ancora] : inicio_;
+      const double devido = ritmo_.imediata ? base : base + proximo.atraso / ritmo_.fator;
+      if (agora >= devido) {
+        byte = gravacao_.registros[proximo.registro].resultado;
+        Usa(proximo.registro, Estado::kFeita, agora);
+        fila.pop_front();
+      }
+    }
+  }
+  if (byte == 0) vazias_[thread] = numero_;
+  Chamada chamada;
+  chamada.funcao = KovaSim_LerBuffer;
+  chamada.numeroArgumentos = 1;
+  chamada.argumentos[0] = terminal;
+  chamada.resultado = byte;
+  Lembra(TextoDaChamada(chamada));
+  return byte;
+}
+
+void Reproducao::Alcanca(std::size_t registro) {
+  alcance_ = std::max(alcance_, static_cast<long>(registro));
+  long& lugar = lugares_.try_emplace(Dono(gravacao_.registros[registro]), -1).first->second;
+  if (lugar < 0 || ChaveDe(static_cast<std::size_t>(lugar)) < ChaveDe(registro)) lugar = static_cast<long>(registro);
+}
+
+void Reproducao::SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora) {
+  const auto salta = [&](std::size_t registro) {
+    if (estados_[registro] != Estado::kPendente) return;
+    estados_[registro] = Estado::kSaltada;
+    quando_[registro] = agora;
+    Anota(Tipo::kNuncaFeita, static_cast<long>(registro), {});
+  };
+  const long lugar = Lugar(terminal);
+  for (const int dono : {terminal, -1}) {
+    const auto lista = ancoras_.find(dono);
+    if (lista == ancoras_.end()) continue;
+    auto i = lugar >= 0 ? Depois(lista->second, ChaveDe(static_cast<std::size_t>(lugar))) : lista->second.begin();
+    for (; i != lista->second.end() && ChaveDe(*i) < ChaveDe(ancora); ++i) salta(*i);
+  }
+  salta(ancora);
+  Alcanca(ancora);
+}
+
+}  // namespace kova
