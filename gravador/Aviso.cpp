@@ -34,7 +34,14 @@ void Aviso::Define(std::wstring texto, std::wstring arquivo) {
 void Aviso::Avisa() {
   if (!definido_.load(std::memory_order_acquire) || lancado_.load(std::memory_order_relaxed) || lancado_.exchange(true))
     return;
-  // The thread keeps the recorder loaded until it ends.
+  // A file is written at once: a thread of its own could be ended with the
+  // process after taking the notice and before writing it.
+  if (!win::Variavel(kVariavelAvisos).empty() || !HaQuemVeja()) {
+    Escreve();
+    return;
+  }
+  // The box comes up on a thread of its own, which keeps the recorder loaded
+  // until it ends.
   HMODULE proprio = nullptr;
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&Aviso::Conta), &proprio))
     return;  // told as the process ends
@@ -44,14 +51,10 @@ void Aviso::Avisa() {
 
 DWORD WINAPI Aviso::Conta(void* dados) {
   auto& aviso = *static_cast<Aviso*>(dados);
-  if (win::Variavel(kVariavelAvisos).empty() && HaQuemVeja()) {
-    int novo = kNovo;
-    if (aviso.estado_.compare_exchange_strong(novo, kNaCaixa)) {
-      MessageBoxW(nullptr, aviso.texto_.c_str(), L"Gravador KOVA", MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST);
-      aviso.estado_.store(kDito);
-    }
-  } else {
-    aviso.Escreve();
+  int novo = kNovo;
+  if (aviso.estado_.compare_exchange_strong(novo, kNaCaixa)) {
+    MessageBoxW(nullptr, aviso.texto_.c_str(), L"Gravador KOVA", MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST);
+    aviso.estado_.store(kDito);
   }
   HMODULE proprio = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
