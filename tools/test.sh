@@ -103,10 +103,14 @@ faz_prefixo() {
 roda_win32() {
   KOVA_PREFIXO_MODELO="$PWD/build/win64/wineprefix" build/win32/wine-run.sh || return
   echo "== 32-bit build: under the emulator"
+  # The emulator itself now and then kills a threaded 32-bit process, even
+  # one whose every test has passed (qemu: "uncaught target signal 11" as the
+  # process ends): such an executable gets one more try too, and is named at
+  # the end.
   if [ "$todos" = 1 ]; then
-    ctest --preset win32 -LE fronteira
+    ctest --preset win32 -LE fronteira --repeat until-pass:2
   else
-    ctest --preset win32 -LE completo
+    ctest --preset win32 -LE completo --repeat until-pass:2
   fi
 }
 
@@ -150,12 +154,19 @@ fundo=()
 cat "$logs/win32.log"
 [ "$win32_status" = 0 ] || status=$win32_status
 
-segunda=$(grep -o 'Test *#[0-9]*: [^ ]* \.*\*\*\*Failed' "$logs/testes-win64.log" | sed 's/Test *#[0-9]*: \([^ ]*\).*/\1/' | sort -u || true)
-if [ -n "$segunda" ]; then
-  echo
-  echo "== 64-bit tests that failed a try (the second try decides)"
-  echo "$segunda"
-fi
+# tentativas <log>: the tests that failed a try in that run, whatever the
+# failure (a failed test, a crash, a time-out).
+tentativas() {
+  grep -o 'Test *#[0-9]*: [^ ]* \.*\*\*\*' "$1" | sed 's/Test *#[0-9]*: \([^ ]*\).*/\1/' | sort -u || true
+}
+for run in "64-bit:$logs/testes-win64.log" "32-bit:$logs/win32.log"; do
+  segunda=$(tentativas "${run#*:}")
+  if [ -n "$segunda" ]; then
+    echo
+    echo "== ${run%%:*} tests that failed a try (the second try decides)"
+    echo "$segunda"
+  fi
+done
 
 echo
 echo "== time of each phase"
