@@ -1,0 +1,89 @@
+// Windows-1252 bytes to and from UTF-8 (see Texto1252Json.h).
+#include "Texto1252Json.h"
+
+#include <array>
+#include <cstdint>
+
+namespace kova::controle {
+namespace {
+
+// The characters of bytes 0x80 to 0x9F; the others are their own number.
+constexpr std::array<char32_t, 32> kDe80a9F = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t CaractereDoByte(unsigned char byte) {
+  return byte >= 0x80 && byte <= 0x9F ? kDe80a9F[byte - 0x80] : char32_t{byte};
+}
+
+std::optional<unsigned char> ByteDoCaractere(char32_t caractere) {
+  if (caractere < 0x80 || (caractere >= 0xA0 && caractere <= 0xFF)) return static_cast<unsigned char>(caractere);
+  for (std::size_t i = 0; i < kDe80a9F.size(); ++i) {
+    if (kDe80a9F[i] == caractere) return static_cast<unsigned char>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+void AcrescentaUtf8(std::string& saida, char32_t c) {
+  if (c < 0x80) {
+    saida += static_cast<char>(c);
+  } else if (c < 0x800) {
+    saida += static_cast<char>(0xC0 | (c >> 6));
+    saida += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    saida += static_cast<char>(0xE0 | (c >> 12));
+    saida += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    saida += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The next character of UTF-8 text at `i`, which moves past it; no value
+// for a byte sequence that is not UTF-8.
+std::optional<char32_t> ProximoCaractere(std::string_view texto, std::size_t& i) {
+  const auto primeiro = static_cast<unsigned char>(texto[i++]);
+  if (primeiro < 0x80) return primeiro;
+  int seguintes = 0;
+  char32_t c = 0;
+  if ((primeiro & 0xE0) == 0xC0) {
+    seguintes = 1;
+    c = primeiro & 0x1F;
+  } else if ((primeiro & 0xF0) == 0xE0) {
+    seguintes = 2;
+    c = primeiro & 0x0F;
+  } else if ((primeiro & 0xF8) == 0xF0) {
+    seguintes = 3;
+    c = primeiro & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  for (int n = 0; n < seguintes; ++n, ++i) {
+    if (i >= texto.size() || (static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (static_cast<unsigned char>(texto[i]) & 0x3F);
+  }
+  return c;
+}
+
+}  // namespace
+
+std::string Utf8De1252(std::string_view bytes) {
+  std::string saida;
+  saida.reserve(bytes.size());
+  for (const char byte : bytes) AcrescentaUtf8(saida, CaractereDoByte(static_cast<unsigned char>(byte)));
+  return saida;
+}
+
+std::optional<std::string> Utf8Para1252(std::string_view texto) {
+  std::string bytes;
+  bytes.reserve(texto.size());
+  for (std::size_t i = 0; i < texto.size();) {
+    const auto caractere = ProximoCaractere(texto, i);
+    if (!caractere) return std::nullopt;
+    const auto byte = ByteDoCaractere(*caractere);
+    if (!byte) return std::nullopt;
+    bytes += static_cast<char>(*byte);
+  }
+  return bytes;
+}
+
+}  // namespace kova::controle
