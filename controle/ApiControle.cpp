@@ -26,9 +26,12 @@ std::string Minusculas(std::string texto) {
 }
 
 bool HostDoLaco(const std::string& host, std::uint16_t porta) {
-  const std::string esperado = ":" + std::to_string(porta);
   const std::string minusculo = Minusculas(host);
-  return minusculo == "127.0.0.1" + esperado || minusculo == "localhost" + esperado;
+  const std::string_view texto = minusculo;
+  const auto doisPontos = texto.rfind(':');
+  if (doisPontos == std::string_view::npos || texto.substr(doisPontos + 1) != std::to_string(porta)) return false;
+  const std::string_view nome = texto.substr(0, doisPontos);
+  return nome == "127.0.0.1" || nome == "localhost";
 }
 
 std::optional<int> Numero(std::string_view texto) {
