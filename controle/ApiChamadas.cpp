@@ -4,7 +4,10 @@
 // Each call has its number since the library was loaded (the first is 1),
 // which stays the same when older calls leave the journal: a client that
 // remembers the next number ("proxima") asks for what is new since.
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "FormatoPainel.h"
 #include "Rotas.h"
@@ -91,18 +94,26 @@ const std::array kRotas = {
     Rota{"GET", "/v1/chamadas",
          [](const Contexto& c) {
            const Filtro filtro = FiltroDaConsulta(c);
-           const auto trava = c.rede.Trava();
+           // Copied under the lock, written as JSON after it.
+           std::vector<std::pair<Chamada, std::uint64_t>> copiadas;
+           std::uint64_t proxima = 0;
+           std::uint64_t total = 0;
+           {
+             const auto trava = c.rede.Trava();
+             total = c.rede.TotalChamadas();
+             proxima = std::max(filtro.desde, total + 1);
+             Percorre(c.rede, filtro, [&](const Chamada& chamada, std::uint64_t numero) {
+               if (copiadas.size() == filtro.limite) {
+                 proxima = numero;
+                 return false;
+               }
+               copiadas.emplace_back(chamada, numero);
+               return true;
+             });
+           }
            Json lista = Json::array();
-           std::uint64_t proxima = std::max(filtro.desde, c.rede.TotalChamadas() + 1);
-           Percorre(c.rede, filtro, [&](const Chamada& chamada, std::uint64_t numero) {
-             if (lista.size() == filtro.limite) {
-               proxima = numero;
-               return false;
-             }
-             lista.push_back(DaChamada(chamada, numero));
-             return true;
-           });
-           return Resultado{200, {{"chamadas", lista}, {"proxima", proxima}, {"total", c.rede.TotalChamadas()}}};
+           for (const auto& [chamada, numero] : copiadas) lista.push_back(DaChamada(chamada, numero));
+           return Resultado{200, {{"chamadas", lista}, {"proxima", proxima}, {"total", total}}};
          }},
     Rota{"GET", "/v1/chamadas/contagem",
          [](const Contexto& c) {
