@@ -45,8 +45,10 @@ std::optional<long long> Numero(const std::string& texto) {
 std::string Consulta(const std::map<std::string, std::string>& opcoes) {
   std::string consulta;
   for (const char* nome : {"funcao", "terminal", "desde"}) {
-    if (const auto opcao = opcoes.find(nome); opcao != opcoes.end())
-      consulta += (consulta.empty() ? "?" : "&") + std::string(nome) + "=" + opcao->second;
+    if (const auto opcao = opcoes.find(nome); opcao != opcoes.end()) {
+      consulta += consulta.empty() ? '?' : '&';
+      consulta.append(nome).append(1, '=').append(opcao->second);
+    }
   }
   return consulta;
 }
