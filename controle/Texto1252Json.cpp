@@ -1,41 +1,24 @@
 // Windows-1252 bytes to and from UTF-8 (see Texto1252Json.h).
 #include "Texto1252Json.h"
 
-#include <array>
-#include <cstdint>
+#include "Unicode1252.h"
 
 namespace kova::controle {
 namespace {
 
-// The characters of bytes 0x80 to 0x9F; the others are their own number.
-constexpr std::array<char32_t, 32> kDe80a9F = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t CaractereDoByte(unsigned char byte) {
-  return byte >= 0x80 && byte <= 0x9F ? kDe80a9F[byte - 0x80] : char32_t{byte};
+// The byte's character, as Windows converts it: an undefined byte as the
+// character of the same number.
+char32_t CaractereDe(unsigned char byte) {
+  const char32_t caractere = formato::CaractereDoByte(byte);
+  return caractere != 0 || byte == 0 ? caractere : char32_t{byte};
 }
 
 std::optional<unsigned char> ByteDoCaractere(char32_t caractere) {
   if (caractere < 0x80 || (caractere >= 0xA0 && caractere <= 0xFF)) return static_cast<unsigned char>(caractere);
-  for (std::size_t i = 0; i < kDe80a9F.size(); ++i) {
-    if (kDe80a9F[i] == caractere) return static_cast<unsigned char>(0x80 + i);
+  for (unsigned byte = 0x80; byte <= 0x9F; ++byte) {
+    if (CaractereDe(static_cast<unsigned char>(byte)) == caractere) return static_cast<unsigned char>(byte);
   }
   return std::nullopt;
-}
-
-void AcrescentaUtf8(std::string& saida, char32_t c) {
-  if (c < 0x80) {
-    saida += static_cast<char>(c);
-  } else if (c < 0x800) {
-    saida += static_cast<char>(0xC0 | (c >> 6));
-    saida += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    saida += static_cast<char>(0xE0 | (c >> 12));
-    saida += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    saida += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // The next character of UTF-8 text at `i`, which moves past it; no value
@@ -69,7 +52,7 @@ std::optional<char32_t> ProximoCaractere(std::string_view texto, std::size_t& i)
 std::string Utf8De1252(std::string_view bytes) {
   std::string saida;
   saida.reserve(bytes.size());
-  for (const char byte : bytes) AcrescentaUtf8(saida, CaractereDoByte(static_cast<unsigned char>(byte)));
+  for (const char byte : bytes) formato::AcrescentaUtf8(CaractereDe(static_cast<unsigned char>(byte)), saida);
   return saida;
 }
 
