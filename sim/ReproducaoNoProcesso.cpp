@@ -105,15 +105,19 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo)
   auto lida = formato::LeGravacao(std::get<std::string>(arquivo));
   if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
     return caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem);
+  Comeca(rede, std::move(std::get<formato::Gravacao>(lida)), NomeDoArquivo(caminho), ritmo);
+  return {};
+}
+
+void Comeca(Rede& rede, formato::Gravacao gravacao, std::string nome, const Ritmo& ritmo) {
   Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
   Unico().escritoEm = 0;  // written at the replay's first call
-  rede.Reproduz(std::move(std::get<formato::Gravacao>(lida)), ritmo, [](const Reproducao& fim) {
+  rede.Reproduz(std::move(gravacao), ritmo, [](const Reproducao& fim) {
     Estado& estado = Unico();
     estado.ultimoRelatorio = fim.Relatorio(estado.nome);
     if (!estado.relatorioEm.empty()) Escreve(estado.relatorioEm, estado.ultimoRelatorio);
   });
-  Unico().nome = NomeDoArquivo(caminho);
-  return {};
+  Unico().nome = std::move(nome);
 }
 
 std::string Relatorio(const Rede& rede) {

@@ -17,6 +17,9 @@ namespace kova::reproducao {
 // cannot (the file cannot be read, or is not a recording this library reads).
 std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo);
 
+// Starts replaying a recording already read; `nome` names it in the report.
+void Comeca(Rede& rede, formato::Gravacao gravacao, std::string nome, const Ritmo& ritmo);
+
 // The report (Windows-1252, Reproducao::Relatorio) of the replay in progress,
 // or of the last one ended; empty before any.
 std::string Relatorio(const Rede& rede);

@@ -24,6 +24,7 @@ $nome/LEIAME.txt
 $nome/gravador/KovaReproduz.exe
 $nome/gravador/LUMQSB32.DLL
 $nome/terminal-virtual/KovaBasico.exe
+$nome/terminal-virtual/KovaSim.exe
 $nome/terminal-virtual/LUMQSB32.DLL"
 listado=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)
 if [ "$listado" != "$esperado" ]; then
@@ -32,7 +33,7 @@ if [ "$listado" != "$esperado" ]; then
 fi
 
 unzip -q "$zip" -d "$tmp/aberto"
-for binario in KovaBasico.exe terminal-virtual/KovaBasico.exe terminal-virtual/LUMQSB32.DLL gravador/LUMQSB32.DLL gravador/KovaReproduz.exe; do
+for binario in KovaBasico.exe terminal-virtual/KovaBasico.exe terminal-virtual/KovaSim.exe terminal-virtual/LUMQSB32.DLL gravador/LUMQSB32.DLL gravador/KovaReproduz.exe; do
   if "$objdump" -h "$tmp/aberto/$nome/$binario" | grep -q '\.debug_'; then
     echo "$binario is not stripped"
     exit 1

@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "ControlesDeFora.h"
 #include "Processo.h"
 #include "TextoJanela.h"
+
+using teste::Botao;
+using teste::Pressiona;
+using teste::Registro;
+using teste::TextoDoControle;
 
 namespace {
 
@@ -57,56 +63,6 @@ class Versao {
   }
   std::vector<unsigned char> dados_;
 };
-
-// The first control anywhere below the window for which escolhe is true.
-template <typename Escolha>
-HWND Controle(HWND janela, Escolha escolhe) {
-  struct Busca {
-    Escolha& escolhe;
-    HWND achado;
-  } busca{escolhe, nullptr};
-  EnumChildWindows(
-      janela,
-      [](HWND filho, LPARAM dados) CALLBACK -> BOOL {
-        auto* b = reinterpret_cast<Busca*>(dados);
-        if (!b->escolhe(filho)) return TRUE;
-        b->achado = filho;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&busca));
-  return busca.achado;
-}
-
-std::wstring Classe(HWND janela) {
-  wchar_t nome[64] = {};
-  GetClassNameW(janela, nome, 64);
-  return nome;
-}
-
-HWND Botao(HWND janela, const std::wstring& texto) {
-  return Controle(janela, [&](HWND c) { return Classe(c) == L"Button" && win::TextoDaJanela(c) == texto; });
-}
-
-// The message log: the window's multi-line edit control.
-HWND Registro(HWND janela) {
-  return Controle(janela, [](HWND c) { return Classe(c) == L"Edit" && (GetWindowLongW(c, GWL_STYLE) & ES_MULTILINE); });
-}
-
-// The text of a control of another process (GetWindowText would give only
-// the caption it was created with).
-std::wstring TextoDoControle(HWND controle) {
-  const auto tamanho = static_cast<size_t>(SendMessageW(controle, WM_GETTEXTLENGTH, 0, 0));
-  std::wstring texto(tamanho + 1, L'\0');
-  texto.resize(static_cast<size_t>(
-      SendMessageW(controle, WM_GETTEXT, texto.size(), reinterpret_cast<LPARAM>(texto.data()))));
-  return texto;
-}
-
-// Presses a button as a click would, and waits until its handler has run.
-bool Pressiona(HWND botao) {
-  DWORD_PTR resultado = 0;
-  return botao && SendMessageTimeoutW(botao, BM_CLICK, 0, 0, SMTO_NORMAL, teste::kEsperaProcesso, &resultado) != 0;
-}
 
 // Waits, while the process runs, until the log holds the text.
 bool RegistroMostra(HWND janela, const std::wstring& texto) {

@@ -28,6 +28,7 @@ class Processo {
   Processo& operator=(const Processo&) = delete;
 
   bool Iniciou() const { return iniciou_; }
+  DWORD Id() const { return info_.dwProcessId; }
 
   // A visible top-level window of the process with the given class, now.
   HWND Janela(const wchar_t* classe) const;

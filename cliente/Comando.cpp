@@ -1,0 +1,236 @@
+// KovaSim.exe's commands (see Comando.h).
+#include "Comando.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "Texto1252Json.h"
+
+namespace kova::cliente {
+
+const char* const kUso =
+    "Uso: KovaSim [--porta N | --processo PID] <comando> ...\n"
+    "  teclas T TEXTO           o terminal T envia o texto (\\r ENTER, \\xHH um byte)\n"
+    "  pausa T LEITURAS         leituras sem nada no meio do que envia\n"
+    "  leitura T CODIGO         uma leitura do leitor armado\n"
+    "  esc T | timeout T        ESC ou o tempo esgotado do leitor armado\n"
+    "  presente T sim|nao       o terminal responde ou n\u00e3o\n"
+    "  ruido T VALOR            um byte sem fim (0 desliga)\n"
+    "  display T                as duas linhas do display\n"
+    "  serial T S|R             o que saiu da serial 1 (S) ou 2 (R)\n"
+    "  recusa N                 a N-\u00e9sima EnviaSerial daqui em diante \u00e9 recusada\n"
+    "  custo MICROSSEGUNDOS     o custo de cada chamada\n"
+    "  chamadas [--funcao F] [--terminal T] [--desde N]\n"
+    "  contagem [--funcao F] [--terminal T] [--desde N]\n"
+    "  reproduz ARQUIVO [--velocidade V] | relatorio | encerra\n"
+    "  estado | reinicia\n"
+    "  espera display T TEXTO | espera chamada F [--vezes N] [--terminal T]\n"
+    "         | espera serial T S|R TEXTO   [--limite SEGUNDOS]  (0 atendida, 1 no limite)\n"
+    "A porta: --porta, --processo (o arquivo que o terminal virtual escreve), ou KOVASIM_CONTROLE.\n";
+
+namespace {
+
+using Json = nlohmann::json;
+using Erro = std::string;
+
+std::optional<long long> Numero(const std::string& texto) {
+  long long valor = 0;
+  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+  if (erro != std::errc{} || fim != texto.data() + texto.size() || texto.empty()) return std::nullopt;
+  return valor;
+}
+
+std::string Consulta(const std::map<std::string, std::string>& opcoes) {
+  std::string consulta;
+  for (const char* nome : {"funcao", "terminal", "desde"}) {
+    if (const auto opcao = opcoes.find(nome); opcao != opcoes.end()) {
+      consulta += consulta.empty() ? '?' : '&';
+      consulta.append(nome).append(1, '=').append(opcao->second);
+    }
+  }
+  return consulta;
+}
+
+}  // namespace
+
+std::optional<std::string> SemEscapes(const std::string& texto) {
+  std::string bytes;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] != '\\') {
+      bytes += texto[i];
+      continue;
+    }
+    if (++i >= texto.size()) return std::nullopt;
+    switch (texto[i]) {
+      case 'r': bytes += '\r'; break;
+      case 'n': bytes += '\n'; break;
+      case 't': bytes += '\t'; break;
+      case '\\': bytes += '\\'; break;
+      case 'x': {
+        unsigned valor = 0;
+        if (i + 2 >= texto.size() || std::from_chars(texto.data() + i + 1, texto.data() + i + 3, valor, 16).ptr !=
+                                             texto.data() + i + 3)
+          return std::nullopt;
+        bytes += controle::Utf8De1252(std::string(1, static_cast<char>(valor)));
+        i += 2;
+        break;
+      }
+      default: return std::nullopt;
+    }
+  }
+  return bytes;
+}
+
+std::string ComEscapes(const std::string& texto) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string saida;
+  for (const char c : texto) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\r') saida += "\\r";
+    else if (c == '\n') saida += "\\n";
+    else if (c == '\t') saida += "\\t";
+    else if (c == '\\') saida += "\\\\";
+    else if (byte < 0x20 || byte == 0x7F) saida += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+    else saida += c;
+  }
+  return saida;
+}
+
+std::variant<Comando, std::string> LeComando(const std::vector<std::string>& argumentos) {
+  Comando comando;
+  std::vector<std::string> posicionais;
+  std::map<std::string, std::string> opcoes;
+  for (std::size_t i = 0; i < argumentos.size(); ++i) {
+    const std::string& argumento = argumentos[i];
+    if (argumento.rfind("--", 0) != 0 || argumento.size() == 2) {
+      posicionais.push_back(argumento);
+      continue;
+    }
+    if (i + 1 >= argumentos.size()) return Erro("Falta o valor de " + argumento + ".");
+    opcoes[argumento.substr(2)] = argumentos[++i];
+  }
+  for (const auto& [nome, valor] : opcoes) {
+    static const char* const kConhecidas[] = {"porta", "processo", "funcao", "terminal", "desde", "vezes", "limite", "velocidade"};
+    if (std::find(std::begin(kConhecidas), std::end(kConhecidas), nome) == std::end(kConhecidas))
+      return Erro("Op\u00e7\u00e3o desconhecida: --" + nome + ".");
+    if (nome != "funcao" && nome != "velocidade" && nome != "limite" && !Numero(valor))
+      return Erro("--" + nome + " deve ser um n\u00famero: " + valor + ".");
+  }
+  if (opcoes.contains("porta")) {
+    const auto porta = Numero(opcoes["porta"]);
+    if (*porta < 1 || *porta > 65535) return Erro("--porta deve estar entre 1 e 65535.");
+    comando.porta = static_cast<std::uint16_t>(*porta);
+  }
+  if (opcoes.contains("processo")) comando.processo = static_cast<unsigned long>(*Numero(opcoes["processo"]));
+  if (opcoes.contains("limite")) {
+    try {
+      comando.limite = std::stod(opcoes["limite"]);
+    } catch (const std::exception&) {
+      return Erro("--limite deve ser um n\u00famero de segundos.");
+    }
+  }
+  if (posicionais.empty()) return Erro("Falta o comando.");
+  const std::string nome = posicionais[0];
+  const auto quantos = [&](std::size_t n) { return posicionais.size() == n + 1; };
+  const auto terminal = [&](std::size_t i) -> std::optional<std::string> {
+    if (i >= posicionais.size() || !Numero(posicionais[i])) return std::nullopt;
+    return "/v1/terminais/" + posicionais[i];
+  };
+  auto& req = comando.requisicao;
+  const auto post = [&](const std::string& alvo, const Json& corpo) {
+    req = {"POST", alvo, corpo.is_null() ? "" : corpo.dump()};
+  };
+  const Erro uso = "Comando \"" + nome + "\" com argumentos errados.";
+
+  if (nome == "teclas" || nome == "leitura") {
+    if (!quantos(2) || !terminal(1)) return uso;
+    const auto texto = SemEscapes(posicionais[2]);
+    if (!texto) return Erro("Escape inv\u00e1lido em " + posicionais[2] + ".");
+    if (nome == "teclas") post(*terminal(1) + "/bytes", {{"bytes", *texto}});
+    else post(*terminal(1) + "/leitura", {{"codigo", *texto}});
+  } else if (nome == "pausa" || nome == "ruido") {
+    if (!quantos(2) || !terminal(1) || !Numero(posicionais[2])) return uso;
+    if (nome == "pausa") post(*terminal(1) + "/pausa", {{"leituras", *Numero(posicionais[2])}});
+    else req = {"PUT", *terminal(1) + "/ruido", Json{{"valor", *Numero(posicionais[2])}}.dump()};
+  } else if (nome == "esc" || nome == "timeout") {
+    if (!quantos(1) || !terminal(1)) return uso;
+    post(*terminal(1) + (nome == "esc" ? "/esc" : "/timeout-leitor"), nullptr);
+  } else if (nome == "presente") {
+    if (!quantos(2) || !terminal(1) || (posicionais[2] != "sim" && posicionais[2] != "nao")) return uso;
+    req = {"PUT", *terminal(1) + "/presente", Json{{"presente", posicionais[2] == "sim"}}.dump()};
+  } else if (nome == "display") {
+    if (!quantos(1) || !terminal(1)) return uso;
+    req = {"GET", *terminal(1) + "/display", ""};
+    comando.saida = Saida::kDisplay;
+  } else if (nome == "serial") {
+    if (!quantos(2) || !terminal(1) || (posicionais[2] != "S" && posicionais[2] != "R")) return uso;
+    req = {"GET", *terminal(1) + "/serial/" + posicionais[2], ""};
+    comando.saida = Saida::kSerial;
+  } else if (nome == "recusa" || nome == "custo") {
+    if (!quantos(1) || !Numero(posicionais[1])) return uso;
+    if (nome == "recusa") req = {"PUT", "/v1/recusa-serial", Json{{"enesima", *Numero(posicionais[1])}}.dump()};
+    else req = {"PUT", "/v1/custo-chamada", Json{{"microssegundos", *Numero(posicionais[1])}}.dump()};
+  } else if (nome == "chamadas" || nome == "contagem") {
+    if (!quantos(0)) return uso;
+    req = {"GET", std::string(nome == "chamadas" ? "/v1/chamadas" : "/v1/chamadas/contagem") + Consulta(opcoes), ""};
+    comando.saida = nome == "chamadas" ? Saida::kChamadas : Saida::kContagem;
+  } else if (nome == "reproduz") {
+    if (!quantos(1)) return uso;
+    comando.arquivo = posicionais[1];
+    comando.velocidade = opcoes.contains("velocidade") ? opcoes["velocidade"] : "";
+    req = {"POST", "/v1/reproducao", ""};
+    comando.saida = Saida::kJson;
+  } else if (nome == "relatorio" || nome == "encerra") {
+    if (!quantos(0)) return uso;
+    req = {nome == "relatorio" ? "GET" : "DELETE", nome == "relatorio" ? "/v1/reproducao/relatorio" : "/v1/reproducao", ""};
+    comando.saida = Saida::kRelatorio;
+  } else if (nome == "estado" || nome == "reinicia") {
+    if (!quantos(0)) return uso;
+    req = {nome == "estado" ? "GET" : "POST", nome == "estado" ? "/v1/estado" : "/v1/reinicia", ""};
+    comando.saida = Saida::kJson;
+  } else if (nome == "espera") {
+    const std::string tipo = posicionais.size() > 1 ? posicionais[1] : "";
+    if (tipo == "display" && quantos(3) && terminal(2)) {
+      const auto texto = SemEscapes(posicionais[3]);
+      if (!texto) return uso;
+      comando.condicao = Condicao{Condicao::Tipo::kDisplay, *texto};
+      req = {"GET", *terminal(2) + "/display", ""};
+    } else if (tipo == "serial" && quantos(4) && terminal(2) && (posicionais[3] == "S" || posicionais[3] == "R")) {
+      const auto texto = SemEscapes(posicionais[4]);
+      if (!texto) return uso;
+      comando.condicao = Condicao{Condicao::Tipo::kSerial, *texto};
+      req = {"GET", *terminal(2) + "/serial/" + posicionais[3], ""};
+    } else if (tipo == "chamada" && quantos(2)) {
+      opcoes["funcao"] = posicionais[2];
+      const auto vezes = opcoes.contains("vezes") ? *Numero(opcoes["vezes"]) : 1;
+      comando.condicao = Condicao{Condicao::Tipo::kChamada, "", static_cast<std::uint64_t>(std::max(vezes, 1LL))};
+      req = {"GET", "/v1/chamadas/contagem" + Consulta(opcoes), ""};
+    } else {
+      return uso;
+    }
+  } else {
+    return Erro("Comando desconhecido: " + nome + ".");
+  }
+  return comando;
+}
+
+bool Atende(const Condicao& condicao, const std::string& resposta) {
+  const Json json = Json::parse(resposta, nullptr, false);
+  if (!json.is_object()) return false;
+  switch (condicao.tipo) {
+    case Condicao::Tipo::kDisplay:
+      for (const Json& linha : json.value("linhas", Json::array())) {
+        if (linha.is_string() && linha.get<std::string>().find(condicao.texto) != std::string::npos) return true;
+      }
+      return false;
+    case Condicao::Tipo::kSerial:
+      return json.value("bytes", "").find(condicao.texto) != std::string::npos;
+    case Condicao::Tipo::kChamada:
+      return json.value("contagem", std::uint64_t{0}) >= condicao.vezes;
+  }
+  return false;
+}
+
+}  // namespace kova::cliente

@@ -1,0 +1,63 @@
+// KovaSim.exe's command line read into what to ask the control API: plain
+// C++, no network, so that every command's request can be checked alone.
+//
+//   KovaSim [--porta N | --processo PID] <comando> <argumentos> [opções]
+//
+// Texts on the command line take the escapes \r, \n, \t, \\ and \xHH (a
+// Windows-1252 byte), so that "1234\r" is the keys 1 2 3 4 and ENTER.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kova::cliente {
+
+// One request to the API.
+struct Requisicao {
+  std::string metodo;
+  std::string alvo;
+  std::string corpo;  // JSON; empty for none
+};
+
+// How the answer is shown on the standard output.
+enum class Saida { kNada, kDisplay, kSerial, kChamadas, kContagem, kRelatorio, kJson };
+
+// A condition `espera` waits for: the request asked again until `Atende`
+// says it holds or the limit passes.
+struct Condicao {
+  enum class Tipo { kDisplay, kChamada, kSerial } tipo;
+  std::string texto;       // UTF-8: on the display, or in the port's output
+  std::uint64_t vezes = 1;  // calls
+};
+
+struct Comando {
+  std::optional<std::uint16_t> porta;
+  std::optional<unsigned long> processo;
+  Requisicao requisicao;
+  Saida saida = Saida::kNada;
+  std::optional<Condicao> condicao;
+  double limite = 10;       // seconds, for espera
+  std::string arquivo;      // reproduz: the recording to send, as the user named it
+  std::string velocidade;   // reproduz
+};
+
+// The command, or the message (Portuguese, UTF-8) that says what is wrong
+// with the line; the arguments are UTF-8.
+std::variant<Comando, std::string> LeComando(const std::vector<std::string>& argumentos);
+
+// The command line's escapes undone, as UTF-8 of Windows-1252 bytes; no
+// value for a bad escape.
+std::optional<std::string> SemEscapes(const std::string& texto);
+// Control bytes shown with those escapes again, for the output.
+std::string ComEscapes(const std::string& texto);
+
+// Whether the JSON answer of the condition's request shows it holds.
+bool Atende(const Condicao& condicao, const std::string& resposta);
+
+// The usage text.
+extern const char* const kUso;
+
+}  // namespace kova::cliente

@@ -1,0 +1,137 @@
+// KovaSim.exe: the virtual terminal's control API from a shell, a batch
+// file or a CI step (Comando.h has the commands). Exit code 0 when done or
+// when the awaited condition holds, 1 when the API refused the request or
+// the limit passed, 2 for a wrong command line or no API to talk to.
+#include <windows.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "Ambiente.h"
+#include "ArquivoDaPorta.h"
+#include "ClienteHttp.h"
+#include "Comando.h"
+#include "Texto1252Json.h"
+#include "Utf8.h"
+
+namespace {
+
+using kova::cliente::Comando;
+using Json = nlohmann::json;
+
+constexpr int kFeito = 0;
+constexpr int kNaoAtendida = 1;
+constexpr int kErroDeUso = 2;
+
+// UTF-8 text on the console as its characters, anywhere else as UTF-8 bytes.
+void Escreve(const std::string& texto, DWORD qual = STD_OUTPUT_HANDLE) {
+  const HANDLE saida = GetStdHandle(qual);
+  DWORD escritos = 0;
+  if (DWORD modo; GetConsoleMode(saida, &modo)) {
+    const std::wstring largo = win::DeUtf8(texto);
+    WriteConsoleW(saida, largo.data(), static_cast<DWORD>(largo.size()), &escritos, nullptr);
+  } else {
+    WriteFile(saida, texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr);
+  }
+}
+void Erro(const std::string& texto) { Escreve("KovaSim: " + texto + "\n", STD_ERROR_HANDLE); }
+
+std::optional<std::uint16_t> Porta(const Comando& comando) {
+  if (comando.porta) return comando.porta;
+  if (comando.processo) return kova::controle::LePorta(kova::controle::ArquivoDaPorta(*comando.processo));
+  const auto daVariavel = kova::controle::PortaDoTexto(win::Variavel(kova::controle::kVariavelControle));
+  if (daVariavel && *daVariavel != 0) return daVariavel;
+  return std::nullopt;
+}
+
+// The recording's text, as the user named its file, in the request's body.
+bool PoeAGravacao(Comando& comando) {
+  const HANDLE arquivo = CreateFileW(win::DeUtf8(comando.arquivo).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (arquivo == INVALID_HANDLE_VALUE) return false;
+  std::string texto;
+  char bloco[65536];
+  for (DWORD lidos = 0; ReadFile(arquivo, bloco, sizeof bloco, &lidos, nullptr) && lidos > 0;) texto.append(bloco, lidos);
+  CloseHandle(arquivo);
+  const std::string nome = comando.arquivo.substr(comando.arquivo.find_last_of("\\/") + 1);
+  Json corpo = {{"gravacao", kova::controle::Utf8De1252(texto)}, {"nome", nome}};
+  if (!comando.velocidade.empty()) corpo["velocidade"] = comando.velocidade;
+  comando.requisicao.corpo = corpo.dump();
+  return true;
+}
+
+void Mostra(kova::cliente::Saida saida, const Json& json) {
+  using kova::cliente::Saida;
+  using kova::cliente::ComEscapes;
+  switch (saida) {
+    case Saida::kNada: return;
+    case Saida::kDisplay:
+      for (const Json& linha : json["linhas"]) Escreve(linha.get<std::string>() + "\n");
+      return;
+    case Saida::kSerial: Escreve(ComEscapes(json["bytes"].get<std::string>()) + "\n"); return;
+    case Saida::kContagem: Escreve(std::to_string(json["contagem"].get<std::uint64_t>()) + "\n"); return;
+    case Saida::kRelatorio: Escreve(json["relatorio"].get<std::string>()); return;
+    case Saida::kJson: Escreve(json.dump(2) + "\n"); return;
+    case Saida::kChamadas:
+      for (const Json& chamada : json["chamadas"]) {
+        std::string linha = std::to_string(chamada["numero"].get<std::uint64_t>()) + "\t" +
+                            chamada["funcao"].get<std::string>() + "(";
+        for (std::size_t i = 0; i < chamada["argumentos"].size(); ++i)
+          linha += (i > 0 ? ", " : "") + std::to_string(chamada["argumentos"][i].get<int>());
+        if (chamada.contains("texto")) linha += ", \"" + ComEscapes(chamada["texto"].get<std::string>()) + "\"";
+        Escreve(linha + ") = " + std::to_string(chamada["resultado"].get<int>()) + "\n");
+      }
+      return;
+  }
+}
+
+int Executa(Comando comando) {
+  const auto porta = Porta(comando);
+  if (!porta) {
+    Erro("Sem porta: use --porta, --processo ou KOVASIM_CONTROLE.");
+    return kErroDeUso;
+  }
+  if (!comando.arquivo.empty() && !PoeAGravacao(comando)) {
+    Erro("N\u00e3o foi poss\u00edvel ler " + comando.arquivo + ".");
+    return kErroDeUso;
+  }
+  const auto& req = comando.requisicao;
+  const ULONGLONG limite = GetTickCount64() + static_cast<ULONGLONG>(comando.limite * 1000);
+  for (;;) {
+    const auto resposta = kova::cliente::Envia(*porta, req.metodo, req.alvo, req.corpo);
+    if (resposta.status == 0) {
+      Erro(resposta.erro);
+      return kErroDeUso;
+    }
+    const Json json = Json::parse(resposta.corpo, nullptr, false);
+    if (resposta.status >= 300) {
+      Erro(json.is_object() ? json.value("erro", resposta.corpo) : resposta.corpo);
+      return kNaoAtendida;
+    }
+    if (!comando.condicao) {
+      Mostra(comando.saida, json);
+      return kFeito;
+    }
+    if (kova::cliente::Atende(*comando.condicao, resposta.corpo)) return kFeito;
+    if (GetTickCount64() >= limite) {
+      Erro("A condi\u00e7\u00e3o n\u00e3o se cumpriu em " + std::to_string(comando.limite) + " s.");
+      return kNaoAtendida;
+    }
+    Sleep(50);  // the program under test works meanwhile
+  }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> argumentos;
+  for (int i = 1; i < argc; ++i) argumentos.push_back(win::ParaUtf8(argv[i]));
+  auto lido = kova::cliente::LeComando(argumentos);
+  if (const auto* erro = std::get_if<std::string>(&lido)) {
+    Erro(*erro);
+    Escreve(kova::cliente::kUso, STD_ERROR_HANDLE);
+    return kErroDeUso;
+  }
+  return Executa(std::get<Comando>(std::move(lido)));
+}

@@ -1,0 +1,252 @@
+// The control API's entry: the refusals, the path found in the tables of
+// paths, the body read as JSON; and the paths of the network as a whole
+// (version, state, reset, the serial refusal, the cost per call).
+#include "ApiControle.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <exception>
+
+#include "Rotas.h"
+#include "Texto1252Json.h"
+
+namespace kova::controle {
+namespace {
+
+Resposta ComErro(int status, const std::string& mensagem) {
+  return {status, Json{{"erro", mensagem}}.dump(), {}};
+}
+
+std::string Minusculas(std::string texto) {
+  std::transform(texto.begin(), texto.end(), texto.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return texto;
+}
+
+bool HostDoLaco(const std::string& host, std::uint16_t porta) {
+  const std::string minusculo = Minusculas(host);
+  const std::string_view texto = minusculo;
+  const auto doisPontos = texto.rfind(':');
+  if (doisPontos == std::string_view::npos || texto.substr(doisPontos + 1) != std::to_string(porta)) return false;
+  const std::string_view nome = texto.substr(0, doisPontos);
+  return nome == "127.0.0.1" || nome == "localhost";
+}
+
+std::optional<int> Numero(std::string_view texto) {
+  int valor = 0;
+  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+  if (erro != std::errc{} || fim != texto.data() + texto.size() || texto.empty()) return std::nullopt;
+  return valor;
+}
+
+std::vector<std::string_view> Partes(std::string_view caminho) {
+  std::vector<std::string_view> partes;
+  while (!caminho.empty()) {
+    if (caminho.front() == '/') {
+      caminho.remove_prefix(1);
+      continue;
+    }
+    const auto barra = caminho.find('/');
+    partes.push_back(caminho.substr(0, barra));
+    caminho = barra == std::string_view::npos ? std::string_view() : caminho.substr(barra);
+  }
+  return partes;
+}
+
+std::string Decodifica(std::string_view texto) {
+  std::string saida;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] == '+') {
+      saida += ' ';
+    } else if (texto[i] == '%' && i + 2 < texto.size() && std::isxdigit(static_cast<unsigned char>(texto[i + 1])) &&
+               std::isxdigit(static_cast<unsigned char>(texto[i + 2]))) {
+      saida += static_cast<char>(std::stoi(std::string(texto.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      saida += texto[i];
+    }
+  }
+  return saida;
+}
+
+std::map<std::string, std::string> Consulta(std::string_view consulta) {
+  std::map<std::string, std::string> nomes;
+  while (!consulta.empty()) {
+    const auto e = consulta.find('&');
+    const std::string_view par = consulta.substr(0, e);
+    consulta = e == std::string_view::npos ? std::string_view() : consulta.substr(e + 1);
+    if (par.empty()) continue;
+    const auto igual = par.find('=');
+    nomes[Decodifica(par.substr(0, igual))] = igual == std::string_view::npos ? "" : Decodifica(par.substr(igual + 1));
+  }
+  return nomes;
+}
+
+// Whether the path's parts fit the route's, with its numbers and port.
+bool Casa(const Rota& rota, const std::vector<std::string_view>& partes, Contexto& contexto) {
+  const auto modelo = Partes(rota.caminho);
+  if (modelo.size() != partes.size()) return false;
+  contexto.numeros.clear();
+  for (std::size_t i = 0; i < modelo.size(); ++i) {
+    if (modelo[i] == "{n}") {
+      const auto numero = Numero(partes[i]);
+      if (!numero) return false;
+      contexto.numeros.push_back(*numero);
+    } else if (modelo[i] == "{porta}") {
+      if (partes[i] != "S" && partes[i] != "R") return false;
+      contexto.porta = std::string(partes[i]);
+    } else if (modelo[i] != partes[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Json Estado(const Rede& rede) {
+  return {{"comunicacaoAberta", rede.ComunicacaoAberta()},
+          {"protocolo", rede.Protocolo()},
+          {"custoChamada", rede.CustoChamada()},
+          {"recusaSerial", rede.RecusaSerialPendente()},
+          {"totalChamadas", rede.TotalChamadas()},
+          {"reproducaoEmCurso", rede.ReproducaoEmCurso() != nullptr}};
+}
+
+const std::array kRotasGerais = {
+    Rota{"GET", "/v1/versao", [](const Contexto&) { return Resultado{200, {{"api", kVersaoApi}}}; }},
+    Rota{"GET", "/v1/estado",
+         [](const Contexto& c) {
+           const auto trava = c.rede.Trava();
+           return Resultado{200, Estado(c.rede)};
+         }},
+    Rota{"POST", "/v1/reinicia",
+         [](const Contexto& c) {
+           const auto trava = c.rede.Trava();
+           c.rede.Reinicia();
+           return Resultado{200, Estado(c.rede)};
+         }},
+    Rota{"GET", "/v1/recusa-serial",
+         [](const Contexto& c) {
+           const auto trava = c.rede.Trava();
+           return Resultado{200, {{"enesima", c.rede.RecusaSerialPendente()}}};
+         }},
+    Rota{"PUT", "/v1/recusa-serial",
+         [](const Contexto& c) {
+           const int enesima = Inteiro(c.corpo, "enesima", 0, 1'000'000'000);
+           const auto trava = c.rede.Trava();
+           c.rede.RecusaSerial(enesima);
+           return Resultado{200, {{"enesima", c.rede.RecusaSerialPendente()}}};
+         }},
+    Rota{"GET", "/v1/custo-chamada",
+         [](const Contexto& c) {
+           const auto trava = c.rede.Trava();
+           return Resultado{200, {{"microssegundos", c.rede.CustoChamada()}}};
+         }},
+    Rota{"PUT", "/v1/custo-chamada",
+         [](const Contexto& c) {
+           const int custo = Inteiro(c.corpo, "microssegundos", 0, 10'000'000);
+           const auto trava = c.rede.Trava();
+           c.rede.DefineCustoChamada(static_cast<std::uint32_t>(custo));
+           return Resultado{200, {{"microssegundos", c.rede.CustoChamada()}}};
+         }},
+};
+
+Resposta Encaminha(Rede& rede, const Pedido& pedido) {
+  const std::string_view alvo = pedido.alvo;
+  const auto interrogacao = alvo.find('?');
+  const auto partes = Partes(alvo.substr(0, interrogacao));
+  const std::array tabelas = {std::span<const Rota>(kRotasGerais), RotasDeTerminais(), RotasDeChamadas(),
+                              RotasDaReproducao()};
+  Json corpo = Json::object();
+  Contexto contexto{rede, corpo, {}, {}, {}};
+  const Rota* achada = nullptr;
+  std::string permitidos;
+  for (const auto& tabela : tabelas) {
+    for (const Rota& rota : tabela) {
+      if (!Casa(rota, partes, contexto)) continue;
+      if (pedido.metodo == rota.metodo) {
+        achada = &rota;
+        break;
+      }
+      permitidos += (permitidos.empty() ? "" : ", ") + std::string(rota.metodo);
+    }
+    if (achada != nullptr) break;
+  }
+  if (achada == nullptr && permitidos.empty()) return ComErro(404, "Caminho desconhecido: " + std::string(alvo.substr(0, interrogacao)));
+  if (achada == nullptr) {
+    Resposta resposta = ComErro(405, "O caminho n\u00e3o aceita " + pedido.metodo + "; aceita " + permitidos + ".");
+    resposta.permitidos = permitidos;
+    return resposta;
+  }
+  Casa(*achada, partes, contexto);
+  if (interrogacao != std::string_view::npos) contexto.consulta = Consulta(alvo.substr(interrogacao + 1));
+  if (!pedido.corpo.empty()) {
+    corpo = Json::parse(pedido.corpo, nullptr, false);
+    if (corpo.is_discarded()) return ComErro(400, "O corpo do pedido n\u00e3o \u00e9 JSON v\u00e1lido.");
+    if (!corpo.is_object()) return ComErro(400, "O corpo do pedido deve ser um objeto JSON.");
+  }
+  try {
+    const Resultado resultado = achada->atende(contexto);
+    return {resultado.status, resultado.corpo.dump(-1, ' ', false, Json::error_handler_t::replace), {}};
+  } catch (const ErroApi& erro) {
+    return ComErro(erro.status, erro.mensagem);
+  }
+}
+
+[[noreturn]] void Falta(const char* nome, const char* tipo) {
+  throw ErroApi{400, std::string("O campo \"") + nome + "\" deve ser " + tipo + "."};
+}
+
+}  // namespace
+
+Resposta Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta) {
+  try {
+    if (pedido.temOrigem)
+      return ComErro(403, "Pedido recusado: tem o cabe\u00e7alho Origin (uma p\u00e1gina da web n\u00e3o comanda o terminal virtual).");
+    if (!HostDoLaco(pedido.host, porta))
+      return ComErro(403, "Pedido recusado: o Host deve ser 127.0.0.1:" + std::to_string(porta) + " ou localhost:" +
+                              std::to_string(porta) + ".");
+    return Encaminha(rede, pedido);
+  } catch (const std::exception&) {
+    return ComErro(500, "Erro interno do terminal virtual.");
+  }
+}
+
+int Inteiro(const Json& corpo, const char* nome, int minimo, int maximo) {
+  const auto campo = corpo.find(nome);
+  if (campo == corpo.end() || !campo->is_number_integer()) Falta(nome, "um n\u00famero inteiro");
+  const auto valor = campo->get<long long>();
+  if (valor < minimo || valor > maximo)
+    throw ErroApi{400, std::string("O campo \"") + nome + "\" deve estar entre " + std::to_string(minimo) + " e " +
+                           std::to_string(maximo) + "."};
+  return static_cast<int>(valor);
+}
+
+bool Booleano(const Json& corpo, const char* nome) {
+  const auto campo = corpo.find(nome);
+  if (campo == corpo.end() || !campo->is_boolean()) Falta(nome, "true ou false");
+  return campo->get<bool>();
+}
+
+const std::string& Texto(const Json& corpo, const char* nome) {
+  const auto campo = corpo.find(nome);
+  if (campo == corpo.end() || !campo->is_string()) Falta(nome, "um texto");
+  return campo->get_ref<const std::string&>();
+}
+
+std::string Bytes(const Json& corpo, const char* nome) {
+  auto bytes = Utf8Para1252(Texto(corpo, nome));
+  if (!bytes) throw ErroApi{400, std::string("O campo \"") + nome + "\" tem caracteres fora do Windows-1252."};
+  return std::move(*bytes);
+}
+
+int Terminal(const Contexto& contexto) {
+  const int terminal = contexto.numeros.at(0);
+  if (terminal < 0 || terminal > kMaiorTerminal)
+    throw ErroApi{400, "Terminal inv\u00e1lido: " + std::to_string(terminal) + " (de 0 a " +
+                           std::to_string(kMaiorTerminal) + ")."};
+  return terminal;
+}
+
+}  // namespace kova::controle

@@ -1,0 +1,29 @@
+// The control API of the virtual terminal: HTTP requests with JSON bodies,
+// answered against the network of terminals (README.md in this folder has
+// every path, with an example each).
+//
+// Each request is refused (403) unless its Host is the loopback address at
+// the server's port (127.0.0.1:<port> or localhost:<port>) and it carries
+// no Origin header: a web page open in the user's browser cannot drive the
+// terminals, not even through a name of its own that resolves to 127.0.0.1.
+// A request refused or malformed changes nothing. Errors come as
+// {"erro": "<mensagem em português>"} with their status: 400 malformed,
+// 403 refused, 404 unknown path, 405 a method the path does not take,
+// 409 a scan or a key while the reader is not armed.
+#pragma once
+
+#include <cstdint>
+
+#include "Pedido.h"
+#include "Rede.h"
+
+namespace kova::controle {
+
+// The API's version: the first part of every path (/v1/...).
+inline constexpr int kVersaoApi = 1;
+
+// The answer to one request; `porta` is the server's own. Nothing thrown
+// leaves it: an unexpected failure is a 500 with its JSON.
+Resposta Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta);
+
+}  // namespace kova::controle

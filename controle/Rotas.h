@@ -1,0 +1,66 @@
+// What the control API's paths share: the request as a handler sees it, the
+// errors it answers with, reading the fields of a JSON body, and the tables
+// of paths each file declares (ApiTerminais.cpp, ApiChamadas.cpp,
+// ApiReproducao.cpp, ApiControle.cpp). A handler takes the network's lock
+// itself, for as long as its own reading or change needs, and gives back
+// JSON that is written out after the lock is let go.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Rede.h"
+
+namespace kova::controle {
+
+using Json = nlohmann::json;
+
+// An answer other than 200, thrown by a handler before it changed anything.
+struct ErroApi {
+  int status;
+  std::string mensagem;  // Portuguese, UTF-8
+};
+
+struct Contexto {
+  Rede& rede;
+  const Json& corpo;                            // the JSON object sent; empty when none
+  std::vector<int> numeros;                     // the path's {n} parts, in order
+  std::string porta;                            // the path's {porta} part
+  std::map<std::string, std::string> consulta;  // the query's names and values, decoded
+};
+
+struct Resultado {
+  int status = 200;
+  Json corpo = Json::object();
+};
+
+struct Rota {
+  const char* metodo;
+  // Parts separated by '/': "{n}" a terminal or another number, "{porta}"
+  // a serial port's letter.
+  const char* caminho;
+  std::function<Resultado(const Contexto&)> atende;
+};
+
+std::span<const Rota> RotasDeTerminais();
+std::span<const Rota> RotasDeChamadas();
+std::span<const Rota> RotasDaReproducao();
+
+// Fields of the body: 400 when it is missing or of another kind.
+int Inteiro(const Json& corpo, const char* nome, int minimo, int maximo);
+bool Booleano(const Json& corpo, const char* nome);
+const std::string& Texto(const Json& corpo, const char* nome);
+// A text field of terminal bytes (Texto1252Json.h), as Windows-1252 bytes.
+std::string Bytes(const Json& corpo, const char* nome);
+
+// A terminal's number in the path: 0 to kMaiorTerminal, else 400.
+inline constexpr int kMaiorTerminal = 255;
+int Terminal(const Contexto& contexto);
+
+}  // namespace kova::controle

@@ -1,0 +1,24 @@
+// The control API from outside (see Controle.h).
+#include "Controle.h"
+
+#include "ArquivoDaPorta.h"
+
+namespace teste {
+
+std::uint16_t PortaDoControle(DWORD processo) {
+  const std::wstring arquivo = kova::controle::ArquivoDaPorta(processo);
+  for (int tentativa = 0; tentativa < 3000; ++tentativa) {
+    if (const auto porta = kova::controle::LePorta(arquivo)) return *porta;
+    Sleep(10);  // the server's thread opens the port once the process has loaded the library
+  }
+  return 0;
+}
+
+RespostaJson Pede(std::uint16_t porta, const std::string& metodo, const std::string& alvo, const nlohmann::json& corpo,
+                  const kova::cliente::Cabecalhos& cabecalhos) {
+  const auto resposta =
+      kova::cliente::Envia(porta, metodo, alvo, corpo.is_null() ? std::string() : corpo.dump(), cabecalhos);
+  return {resposta.status, nlohmann::json::parse(resposta.corpo, nullptr, false)};
+}
+
+}  // namespace teste

@@ -1,0 +1,28 @@
+// The virtual terminal's control API as a test reaches it from outside, over
+// HTTP: the port its library says, and requests with JSON answers.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "ClienteHttp.h"
+
+namespace teste {
+
+// The port the library of `processo` listens on (ArquivoDaPorta.h), once it
+// says it (a few seconds at most); 0 when it never does.
+std::uint16_t PortaDoControle(DWORD processo);
+
+struct RespostaJson {
+  int status = 0;
+  nlohmann::json corpo;  // null when the answer was not JSON
+};
+
+// One request to the API at `porta`: the answer's status and JSON.
+RespostaJson Pede(std::uint16_t porta, const std::string& metodo, const std::string& alvo,
+                  const nlohmann::json& corpo = nullptr, const kova::cliente::Cabecalhos& cabecalhos = {});
+
+}  // namespace teste

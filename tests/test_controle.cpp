@@ -1,0 +1,250 @@
+// The control API inside the test's own process (KOVASIM_CONTROLE=0 in its
+// environment at the library's loading), driven over HTTP as any test tool
+// would, and checked against what the program's library calls see.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "Controle.h"
+#include "Gravacao.h"
+#include "Gravacoes.h"
+#include "LUMQSB32.h"
+#include "SimControl.h"
+#include "Texto1252Json.h"
+
+using nlohmann::json;
+
+namespace {
+
+class Controle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    porta_ = teste::PortaDoControle(GetCurrentProcessId());
+    ASSERT_NE(porta_, 0) << "the library does not say its control API's port";
+    ASSERT_EQ(Pede("POST", "/v1/reinicia").status, 200);
+    Lumarq_KOVA_IniciaComunicacao();
+  }
+  void TearDown() override { sim::Reinicia(); }
+
+  teste::RespostaJson Pede(const std::string& metodo, const std::string& alvo, const json& corpo = nullptr) {
+    return teste::Pede(porta_, metodo, alvo, corpo);
+  }
+  std::string Le(int terminal) {
+    std::string bytes;
+    for (int byte; (byte = Lumarq_KOVA_LerBuffer(terminal)) != 0;) bytes += static_cast<char>(byte);
+    return bytes;
+  }
+
+  std::uint16_t porta_ = 0;
+};
+
+TEST_F(Controle, BytesPausesNoiseAndPresenceReachTheProgramsReads) {
+  auto resposta = Pede("POST", "/v1/terminais/1/bytes", {{"bytes", "12\r\u00e7\u20ac\u0003"}});
+  ASSERT_EQ(resposta.status, 200) << resposta.corpo;
+  EXPECT_EQ(resposta.corpo["pendentes"], 6);
+  ASSERT_EQ(Pede("POST", "/v1/terminais/1/pausa", {{"leituras", 2}}).status, 200);
+  ASSERT_EQ(Pede("POST", "/v1/terminais/1/bytes", {{"bytes", "9"}}).status, 200);
+  EXPECT_EQ(Le(1), "12\r\xE7\x80\x03") << "Windows-1252 bytes, control bytes included";
+  EXPECT_EQ(Le(1), "") << "the second read of the pause";
+  EXPECT_EQ(Le(1), "9");
+
+  ASSERT_EQ(Pede("PUT", "/v1/terminais/2/ruido", {{"valor", 0x41}}).status, 200);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(2), 0x41);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(2), 0x41);
+  ASSERT_EQ(Pede("PUT", "/v1/terminais/2/ruido", {{"valor", 0}}).status, 200);
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(2), 0);
+
+  ASSERT_EQ(Pede("PUT", "/v1/terminais/3/presente", {{"presente", false}}).status, 200);
+  sim::EnfileiraBytes(3, "x");
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(3), 0) << "a terminal that is not there answers nothing";
+  const auto terminal = Pede("GET", "/v1/terminais/3");
+  EXPECT_EQ(terminal.corpo["presente"], false);
+  EXPECT_EQ(terminal.corpo["pendentes"], 1);
+}
+
+TEST_F(Controle, TheReadersKeysQueueTheirBytesOnlyWhileItIsArmed) {
+  struct Caso {
+    const char* caminho;
+    json corpo;
+    std::string bytes;
+  };
+  const std::vector<Caso> casos = {
+      {"/v1/terminais/0/leitura", {{"codigo", "7891234567895"}}, "\x02" "7891234567895\x03"},
+      {"/v1/terminais/0/esc", nullptr, "\x1B\r"},
+      {"/v1/terminais/0/timeout-leitor", nullptr, "\x01\r"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.caminho);
+    const auto desarmado = Pede("POST", caso.caminho, caso.corpo);
+    EXPECT_EQ(desarmado.status, 409);
+    EXPECT_EQ(desarmado.corpo["erro"], "O leitor do terminal 0 n\u00e3o est\u00e1 armado.");
+    EXPECT_EQ(sim::Pendentes(0), 0);
+    Lumarq_KOVA_LeituraCodigoBarras(0);
+    ASSERT_EQ(Pede("POST", caso.caminho, caso.corpo).status, 200);
+    EXPECT_FALSE(sim::LeitorArmado(0));
+    EXPECT_EQ(Le(0), caso.bytes);
+  }
+}
+
+TEST_F(Controle, DisplayCursorAndSerialOutputReadBackAsTheProgramLeftThem) {
+  Lumarq_KOVA_EscreveDisplay(0, "TOTAL R$ 1,50\r\nObrigado, at\xE9 logo");
+  Lumarq_KOVA_PosicionaCursor(0, 2, 5);
+  for (const unsigned char byte : {'O', 'K', '\r', '\xE7'}) Lumarq_KOVA_EnviaSerial(0, byte, 'S');
+  Lumarq_KOVA_EnviaSerial(0, 'Z', 'R');
+
+  const auto display = Pede("GET", "/v1/terminais/0/display");
+  ASSERT_EQ(display.status, 200);
+  EXPECT_EQ(display.corpo["linhas"][0], sim::LinhaDisplay(0, 1));
+  EXPECT_EQ(display.corpo["linhas"][1].get<std::string>().rfind("Obrigado, at\u00e9 logo  ", 0), 0u) << display.corpo;
+  EXPECT_EQ(display.corpo["cursor"], json({{"linha", 2}, {"coluna", 5}, {"estilo", sim::LerCursor(0).estilo}}));
+
+  const auto serial = Pede("GET", "/v1/terminais/0/serial/S");
+  ASSERT_EQ(serial.status, 200);
+  EXPECT_EQ(serial.corpo["bytes"], "OK\r\u00e7");
+  EXPECT_EQ(serial.corpo["quantidade"], 4);
+  EXPECT_EQ(Pede("GET", "/v1/terminais/0/serial/R").corpo["bytes"], "Z");
+  EXPECT_EQ(Pede("GET", "/v1/terminais/0").corpo["serial"], json({{"S", "OK\r\u00e7"}, {"R", "Z"}}));
+}
+
+TEST_F(Controle, ARefusedSerialByteAndTheCostPerCallAreTheLibrarysOwn) {
+  ASSERT_EQ(Pede("PUT", "/v1/recusa-serial", {{"enesima", 2}}).status, 200);
+  EXPECT_EQ(Lumarq_KOVA_EnviaSerial(0, 'a', 'S'), 1);
+  EXPECT_EQ(Lumarq_KOVA_EnviaSerial(0, 'b', 'S'), 0);
+  EXPECT_EQ(Lumarq_KOVA_EnviaSerial(0, 'c', 'S'), 1);
+  EXPECT_EQ(sim::Serial(0, 'S'), "ac");
+
+  ASSERT_EQ(Pede("PUT", "/v1/custo-chamada", {{"microssegundos", 250}}).status, 200);
+  EXPECT_EQ(sim::CustoChamada(), 250);
+  EXPECT_EQ(Pede("GET", "/v1/custo-chamada").corpo["microssegundos"], 250);
+  const auto estado = Pede("GET", "/v1/estado");
+  EXPECT_EQ(estado.corpo["comunicacaoAberta"], true);
+  EXPECT_EQ(estado.corpo["custoChamada"], 250);
+  EXPECT_EQ(Pede("GET", "/v1/versao").corpo["api"], 1);
+}
+
+TEST_F(Controle, TheJournalGivesCallsSinceANumberByFunctionAndTerminalAndCountsThem) {
+  Lumarq_KOVA_EscreveDisplay(1, "Oi");
+  Lumarq_KOVA_EnviaSerial(0, 'A', 'S');
+  Lumarq_KOVA_EnviaSerial(1, 'B', 'R');
+  Lumarq_KOVA_EnviaSerial(1, 'C', 'S');
+
+  const auto todas = Pede("GET", "/v1/chamadas");
+  ASSERT_EQ(todas.status, 200);
+  ASSERT_EQ(todas.corpo["chamadas"].size(), 5u);  // the opening in SetUp first
+  const json& primeira = todas.corpo["chamadas"][0];
+  EXPECT_EQ(primeira["funcao"], "IniciaComunicacao");
+  const std::uint64_t numero = primeira["numero"];
+  EXPECT_EQ(todas.corpo["proxima"], numero + 5);
+  EXPECT_EQ(todas.corpo["chamadas"][1]["texto"], "Oi");
+  EXPECT_EQ(todas.corpo["chamadas"][2]["argumentos"], json({0, 'A', 'S'}));
+
+  struct Caso {
+    std::string consulta;
+    std::vector<int> numeros;  // after the first
+  };
+  const std::vector<Caso> casos = {
+      {"funcao=EnviaSerial", {2, 3, 4}},
+      {"funcao=EnviaSerial&terminal=1", {3, 4}},
+      {"terminal=1", {1, 3, 4}},
+      {"desde=" + std::to_string(numero + 3), {3, 4}},
+      {"funcao=EnviaSerial&limite=2", {2, 3}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.consulta);
+    const auto lista = Pede("GET", "/v1/chamadas?" + caso.consulta);
+    ASSERT_EQ(lista.status, 200) << lista.corpo;
+    std::vector<int> numeros;
+    for (const json& chamada : lista.corpo["chamadas"]) numeros.push_back(chamada["numero"].get<int>() - static_cast<int>(numero));
+    EXPECT_EQ(numeros, caso.numeros);
+    EXPECT_EQ(Pede("GET", "/v1/chamadas/contagem?" + caso.consulta.substr(0, caso.consulta.find("&limite"))).corpo["contagem"],
+              caso.consulta.find("limite") == std::string::npos ? caso.numeros.size() : 3u);
+  }
+  EXPECT_EQ(Pede("GET", "/v1/chamadas?funcao=EnviaSerial&limite=2").corpo["proxima"], numero + 4);
+
+  ASSERT_EQ(Pede("DELETE", "/v1/chamadas").status, 200);
+  EXPECT_EQ(sim::NumeroChamadas(), 0);
+  Lumarq_KOVA_LerBuffer(0);
+  const auto depois = Pede("GET", "/v1/chamadas");
+  ASSERT_EQ(depois.corpo["chamadas"].size(), 1u);
+  EXPECT_EQ(depois.corpo["chamadas"][0]["numero"], numero + 5) << "numbers go on past a clearing";
+}
+
+TEST_F(Controle, AReplayStartsFromTheRecordingsTextAndTellsItsPlaceAndReport) {
+  using teste::Linha;
+  namespace formato = kova::formato;
+  std::string gravacao = formato::LinhaDoCabecalho({}) + "\r\n";
+  for (const formato::Registro& registro :
+       {Linha(1, KovaSim_IniciaComunicacao, {}, 1), Linha(2, KovaSim_EscreveDisplay, {0}, 1, "Ol\xE1"),
+        Linha(3, KovaSim_LerBuffer, {0}, 'A')})
+    gravacao += formato::LinhaDoRegistro(registro) + "\r\n";
+
+  const auto danificada = Pede("POST", "/v1/reproducao", {{"gravacao", "KOVAGRAVA\t99\r\n"}});
+  EXPECT_EQ(danificada.status, 400);
+  EXPECT_NE(danificada.corpo["erro"].get<std::string>().find("linha 1"), std::string::npos) << danificada.corpo;
+  EXPECT_EQ(Pede("GET", "/v1/reproducao").corpo["emCurso"], false);
+
+  const auto inicio = Pede("POST", "/v1/reproducao",
+                           {{"gravacao", kova::controle::Utf8De1252(gravacao)},
+                            {"velocidade", "imediata"},
+                            {"nome", "sessao.txt"}});
+  ASSERT_EQ(inicio.status, 201) << inicio.corpo;
+  EXPECT_EQ(inicio.corpo["emCurso"], true);
+  Lumarq_KOVA_IniciaComunicacao();
+  Lumarq_KOVA_EscreveDisplay(0, "Ol\xE1");
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(0), 'A');
+  const auto lugar = Pede("GET", "/v1/reproducao");
+  EXPECT_EQ(lugar.corpo["semDesvios"], true);
+  EXPECT_EQ(lugar.corpo["conferidas"], 3);
+  const auto fim = Pede("DELETE", "/v1/reproducao");
+  ASSERT_EQ(fim.status, 200);
+  EXPECT_EQ(fim.corpo["relatorio"].get<std::string>().rfind("Reprodu\u00e7\u00e3o sem desvios: sessao.txt", 0), 0u)
+      << fim.corpo;
+  EXPECT_EQ(Pede("GET", "/v1/reproducao/relatorio").corpo["relatorio"], fim.corpo["relatorio"]);
+}
+
+// Each of these requests would queue a byte if it were taken.
+TEST_F(Controle, RefusedAndMalformedRequestsAreAnsweredWithTheirErrorAndChangeNothing) {
+  const std::string porta = std::to_string(porta_);
+  const std::string corpo = R"({"bytes":"x"})";
+  auto pedido = [&](const std::string& host, const std::string& mais, const std::string& texto) {
+    return "POST /v1/terminais/0/bytes HTTP/1.1\r\nHost: " + host + "\r\n" + mais + "Content-Type: application/json\r\n" +
+           "Content-Length: " + std::to_string(texto.size()) + "\r\nConnection: close\r\n\r\n" + texto;
+  };
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    int status;
+  };
+  const std::vector<Caso> casos = {
+      {"a foreign Host", pedido("exemplo.com:" + porta, "", corpo), 403},
+      {"the loopback at another port", pedido("127.0.0.1:1", "", corpo), 403},
+      {"no Host", "POST /v1/terminais/0/bytes HTTP/1.0\r\nContent-Length: 13\r\n\r\n" + corpo, 403},
+      {"an Origin", pedido("127.0.0.1:" + porta, "Origin: http://exemplo.com\r\n", corpo), 403},
+      {"malformed JSON", pedido("localhost:" + porta, "", R"({"bytes":"x")"), 400},
+      {"JSON that is no object", pedido("127.0.0.1:" + porta, "", R"(["x"])"), 400},
+      {"a field of another kind", pedido("127.0.0.1:" + porta, "", R"({"bytes":7})"), 400},
+      {"a character outside Windows-1252", pedido("127.0.0.1:" + porta, "", R"({"bytes":"\u4e2d"})"), 400},
+      {"an unknown path", "POST /v1/terminais/0/bites HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nContent-Length: 13\r\n\r\n" + corpo, 404},
+      {"a method the path does not take", "PUT /v1/terminais/0/bytes HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nContent-Length: 13\r\n\r\n" + corpo, 405},
+      {"a terminal out of range", "POST /v1/terminais/999/bytes HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nContent-Length: 13\r\n\r\n" + corpo, 400},
+      {"a huge body", "POST /v1/terminais/0/bytes HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nContent-Length: 900000000\r\n\r\n" + corpo, 413},
+      {"huge headers", "POST /v1/terminais/0/bytes HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nX-Enchimento: " + std::string(40000, 'a') + "\r\nContent-Length: 13\r\n\r\n" + corpo, 431},
+      {"no HTTP at all", "OL\xC1 TERMINAL\r\n\r\n", 400},
+  };
+  const int chamadas = sim::NumeroChamadas();
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const auto resposta = kova::cliente::EnviaBruto(porta_, caso.bytes);
+    EXPECT_EQ(resposta.status, caso.status) << resposta.erro << resposta.corpo;
+    const json erro = json::parse(resposta.corpo, nullptr, false);
+    ASSERT_TRUE(erro.is_object()) << resposta.corpo;
+    EXPECT_FALSE(erro.value("erro", "").empty()) << resposta.corpo;
+    EXPECT_EQ(sim::Pendentes(0), 0);
+  }
+  EXPECT_EQ(sim::NumeroChamadas(), chamadas);
+  EXPECT_EQ(Pede("POST", "/v1/terminais/0/bytes", json::parse(corpo)).status, 200) << "the server still serves";
+}
+
+}  // namespace

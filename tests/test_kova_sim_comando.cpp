@@ -1,0 +1,103 @@
+// KovaSim.exe's command line: each command the request it makes of the
+// control API, the escapes of its texts, the conditions it waits for, and
+// the lines it refuses.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "Comando.h"
+
+using kova::cliente::Comando;
+using kova::cliente::LeComando;
+using nlohmann::json;
+
+namespace {
+
+TEST(KovaSimComando, EachCommandMakesItsRequest) {
+  const struct {
+    std::vector<std::string> linha;
+    std::string metodo;
+    std::string alvo;
+    json corpo;  // null: no body
+  } casos[] = {
+      {{"--porta", "8411", "teclas", "0", "1234\\r"}, "POST", "/v1/terminais/0/bytes", {{"bytes", "1234\r"}}},
+      {{"teclas", "2", "\\x03\\xE7\\\\"}, "POST", "/v1/terminais/2/bytes", {{"bytes", "\u0003\u00e7\\"}}},
+      {{"leitura", "0", "7891234567895"}, "POST", "/v1/terminais/0/leitura", {{"codigo", "7891234567895"}}},
+      {{"pausa", "1", "5"}, "POST", "/v1/terminais/1/pausa", {{"leituras", 5}}},
+      {{"ruido", "0", "65"}, "PUT", "/v1/terminais/0/ruido", {{"valor", 65}}},
+      {{"esc", "3"}, "POST", "/v1/terminais/3/esc", nullptr},
+      {{"timeout", "0"}, "POST", "/v1/terminais/0/timeout-leitor", nullptr},
+      {{"presente", "1", "nao"}, "PUT", "/v1/terminais/1/presente", {{"presente", false}}},
+      {{"display", "0"}, "GET", "/v1/terminais/0/display", nullptr},
+      {{"serial", "0", "S"}, "GET", "/v1/terminais/0/serial/S", nullptr},
+      {{"recusa", "2"}, "PUT", "/v1/recusa-serial", {{"enesima", 2}}},
+      {{"custo", "500"}, "PUT", "/v1/custo-chamada", {{"microssegundos", 500}}},
+      {{"chamadas", "--funcao", "EnviaSerial"}, "GET", "/v1/chamadas?funcao=EnviaSerial", nullptr},
+      {{"contagem", "--terminal", "1", "--funcao", "LerBuffer", "--desde", "7"}, "GET",
+       "/v1/chamadas/contagem?funcao=LerBuffer&terminal=1&desde=7", nullptr},
+      {{"relatorio"}, "GET", "/v1/reproducao/relatorio", nullptr},
+      {{"encerra"}, "DELETE", "/v1/reproducao", nullptr},
+      {{"reinicia"}, "POST", "/v1/reinicia", nullptr},
+      {{"espera", "display", "0", "TOTAL", "--limite", "5"}, "GET", "/v1/terminais/0/display", nullptr},
+      {{"espera", "chamada", "EnviaSerial", "--vezes", "3"}, "GET", "/v1/chamadas/contagem?funcao=EnviaSerial", nullptr},
+      {{"espera", "serial", "0", "R", "OK"}, "GET", "/v1/terminais/0/serial/R", nullptr},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.alvo);
+    const auto lido = LeComando(caso.linha);
+    ASSERT_TRUE(std::holds_alternative<Comando>(lido)) << std::get<std::string>(lido);
+    const auto& requisicao = std::get<Comando>(lido).requisicao;
+    EXPECT_EQ(requisicao.metodo, caso.metodo);
+    EXPECT_EQ(requisicao.alvo, caso.alvo);
+    EXPECT_EQ(requisicao.corpo.empty() ? json(nullptr) : json::parse(requisicao.corpo), caso.corpo);
+  }
+  const auto espera = std::get<Comando>(LeComando({"--processo", "77", "espera", "display", "0", "TOTAL", "--limite", "2.5"}));
+  EXPECT_EQ(espera.processo, 77ul);
+  EXPECT_EQ(espera.limite, 2.5);
+  EXPECT_EQ(std::get<Comando>(LeComando({"--porta", "8411", "display", "0"})).porta, 8411);
+}
+
+TEST(KovaSimComando, AWrongLineIsToldWhatIsWrong) {
+  const struct {
+    std::vector<std::string> linha;
+    std::string mensagem;
+  } casos[] = {
+      {{}, "Falta o comando"},
+      {{"dança"}, "Comando desconhecido: dança"},
+      {{"teclas", "0"}, "argumentos errados"},
+      {{"teclas", "x", "1"}, "argumentos errados"},
+      {{"teclas", "0", "\\xZZ"}, "Escape inv\u00e1lido"},
+      {{"serial", "0", "T"}, "argumentos errados"},
+      {{"--porta", "70000", "display", "0"}, "--porta deve estar entre 1 e 65535"},
+      {{"--porta"}, "Falta o valor de --porta"},
+      {{"--cor", "azul", "display", "0"}, "Op\u00e7\u00e3o desconhecida: --cor"},
+      {{"espera", "teclado", "0"}, "argumentos errados"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.mensagem);
+    const auto lido = LeComando(caso.linha);
+    ASSERT_TRUE(std::holds_alternative<std::string>(lido));
+    EXPECT_NE(std::get<std::string>(lido).find(caso.mensagem), std::string::npos) << std::get<std::string>(lido);
+  }
+}
+
+TEST(KovaSimComando, EscapesGoBothWaysAndConditionsReadTheApisAnswer) {
+  EXPECT_EQ(kova::cliente::SemEscapes("a\\r\\n\\t\\\\\\x02"), "a\r\n\t\\\u0002");
+  EXPECT_EQ(kova::cliente::SemEscapes("\\x80"), "\u20ac") << "a Windows-1252 byte";
+  EXPECT_EQ(kova::cliente::SemEscapes("fim\\"), std::nullopt);
+  EXPECT_EQ(kova::cliente::ComEscapes("OK\n\r\u0003\u00e7"), "OK\\n\\r\\x03\u00e7");
+
+  using kova::cliente::Condicao;
+  const Condicao display{Condicao::Tipo::kDisplay, "TOTAL"};
+  EXPECT_TRUE(Atende(display, R"({"linhas":["", "  TOTAL 1,50"]})"));
+  EXPECT_FALSE(Atende(display, R"({"linhas":["total", ""]})"));
+  EXPECT_FALSE(Atende(display, "n\u00e3o \u00e9 JSON"));
+  const Condicao chamadas{Condicao::Tipo::kChamada, "", 3};
+  EXPECT_FALSE(Atende(chamadas, R"({"contagem":2})"));
+  EXPECT_TRUE(Atende(chamadas, R"({"contagem":3})"));
+  EXPECT_TRUE(Atende(Condicao{Condicao::Tipo::kSerial, "OK\r"}, R"({"bytes":"xOK\r\n"})"));
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The virtual terminal as an integrator's end-to-end test uses it: a
+// program of ours started as a process of its own with the control API on
+// (KOVASIM_CONTROLE=0), driven from this process as an outside tool would,
+// its terminal made to answer through the API, and what the program did
+// read back through it. The window program through window messages; the
+// console example through KovaSim.exe alone.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "Controle.h"
+#include "ControlesDeFora.h"
+#include "Gravacoes.h"
+#include "Processo.h"
+#include "TextoJanela.h"
+#include "Utf8.h"
+
+using nlohmann::json;
+using teste::Botao;
+using teste::PastaDosTestes;
+using teste::Pressiona;
+using teste::Processo;
+
+namespace {
+
+// The API on in the environment the started programs inherit.
+class PontaAPonta : public ::testing::Test {
+ protected:
+  void SetUp() override { SetEnvironmentVariableW(L"KOVASIM_CONTROLE", L"0"); }
+  void TearDown() override { SetEnvironmentVariableW(L"KOVASIM_CONTROLE", nullptr); }
+};
+
+// Waits, while the program runs, until the condition holds (a few seconds
+// at most; the program under test works on its own timer meanwhile).
+bool Espera(const std::function<bool()>& condicao) {
+  for (DWORD passado = 0; passado < teste::kEsperaProcesso; passado += 20) {
+    if (condicao()) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
+// The box that the program's window thread shows, closed with its OK.
+bool FechaACaixa(Processo& programa) {
+  HWND caixa = programa.EsperaJanela(L"#32770");
+  return caixa != nullptr && PostMessageW(caixa, WM_COMMAND, IDOK, 0) != 0;
+}
+
+TEST_F(PontaAPonta, TheWindowProgramGetsTheTerminalsKeysScanAndRefusalAndIsCheckedThroughTheApi) {
+  Processo programa(PastaDosTestes() + L"KovaBasico.exe");
+  ASSERT_TRUE(programa.Iniciou());
+  HWND janela = programa.EsperaJanela(L"TfrmPrincipal");
+  ASSERT_NE(janela, nullptr);
+  const std::uint16_t porta = teste::PortaDoControle(programa.Id());
+  ASSERT_NE(porta, 0) << "the program's library says its port";
+  const auto pede = [&](const std::string& metodo, const std::string& alvo, const json& corpo = nullptr) {
+    return teste::Pede(porta, metodo, alvo, corpo);
+  };
+
+  ASSERT_TRUE(Pressiona(Botao(janela, L"Iniciar Comunicação")));
+  EXPECT_EQ(pede("GET", "/v1/estado").corpo["comunicacaoAberta"], true);
+
+  // The terminal's operator types a password and ENTER while the keypad is read.
+  ASSERT_TRUE(Pressiona(Botao(janela, L"Ativar Leitura Teclado/CCD")));
+  ASSERT_EQ(pede("POST", "/v1/terminais/0/bytes", {{"bytes", "1234\r"}}).status, 200);
+  EXPECT_TRUE(Espera([&] { return teste::TextoDoControle(teste::Registro(janela)).find(L"1234\r") != std::wstring::npos; }))
+      << win::ParaUtf8(teste::TextoDoControle(teste::Registro(janela)));
+  ASSERT_TRUE(Pressiona(Botao(janela, L"Desativar Leitura Teclado/CCD")));
+
+  // A code scanned once the program armed the reader.
+  ASSERT_TRUE(Pressiona(Botao(janela, L"Ativar Leitura Código Barras/CMC-7")));
+  ASSERT_TRUE(Espera([&] { return pede("GET", "/v1/terminais/0").corpo["leitorArmado"] == true; }));
+  ASSERT_EQ(pede("POST", "/v1/terminais/0/leitura", {{"codigo", "7891234567895"}}).status, 200);
+  EXPECT_TRUE(Espera([&] {
+    return pede("GET", "/v1/chamadas/contagem?funcao=LerBuffer&terminal=0").corpo["contagem"] >= 16 &&
+           pede("GET", "/v1/terminais/0").corpo["pendentes"] == 0;
+  }));
+
+  // The third byte out of serial 1 is refused: the program says so and stops.
+  ASSERT_EQ(pede("PUT", "/v1/recusa-serial", {{"enesima", 3}}).status, 200);
+  HWND texto = teste::Controle(janela, [](HWND c) {
+    return teste::Classe(c) == L"Edit" && teste::TextoDoControle(c) == L"KOVA Basico Lumarq";
+  });
+  ASSERT_NE(texto, nullptr);
+  SendMessageW(texto, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"OLÁ"));
+  HWND enviar = Botao(janela, L"Enviar");
+  ASSERT_TRUE(PostMessageW(enviar, BM_CLICK, 0, 0));  // its handler waits on the box
+  EXPECT_TRUE(FechaACaixa(programa)) << "\"Erro comunicação !!\"";
+
+  // What the program did, read back.
+  const auto serial = pede("GET", "/v1/terminais/0/serial/S");
+  EXPECT_EQ(serial.corpo["bytes"], "OL") << serial.corpo;
+  EXPECT_EQ(pede("GET", "/v1/chamadas/contagem?funcao=EnviaSerial").corpo["contagem"], 3);
+  const auto display = pede("GET", "/v1/terminais/0/display");
+  EXPECT_EQ(display.corpo["linhas"][0].get<std::string>().rfind("1234", 0), 0u) << display.corpo;
+  const auto leituras = pede("GET", "/v1/chamadas?funcao=LeituraCodigoBarras");
+  ASSERT_EQ(leituras.corpo["chamadas"].size(), 1u);
+  EXPECT_EQ(leituras.corpo["chamadas"][0]["argumentos"], json({0}));
+
+  ASSERT_TRUE(Pressiona(Botao(janela, L"Sair")));
+  EXPECT_EQ(programa.CodigoDeSaida(), 0u);
+}
+
+// The whole of a file a started program wrote, the file then removed.
+std::string LeEApaga(const std::wstring& arquivo) {
+  const HANDLE lido = CreateFileW(arquivo.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::string texto(1 << 16, '\0');
+  DWORD bytes = 0;
+  ReadFile(lido, texto.data(), static_cast<DWORD>(texto.size()), &bytes, nullptr);
+  CloseHandle(lido);
+  DeleteFileW(arquivo.c_str());
+  texto.resize(bytes);
+  return texto;
+}
+
+// KovaSim.exe's exit code and what it printed.
+struct Saida {
+  DWORD codigo;
+  std::string texto;
+};
+
+Saida KovaSim(DWORD processo, const std::wstring& argumentos) {
+  const std::wstring arquivo = teste::ArquivoTemporario(L"kovasim-saida");
+  DWORD codigo = STILL_ACTIVE;
+  {
+    Processo cliente(PastaDosTestes() + L"KovaSim.exe", L"--processo " + std::to_wstring(processo) + L" " + argumentos,
+                     arquivo, arquivo);
+    if (!cliente.Iniciou()) return {STILL_ACTIVE, "KovaSim.exe did not start"};
+    codigo = cliente.CodigoDeSaida();
+  }
+  return {codigo, LeEApaga(arquivo)};
+}
+
+TEST_F(PontaAPonta, TheConsoleExampleIsDrivenByKovaSimExeAlone) {
+  const std::wstring saida = teste::ArquivoTemporario(L"exemplo-saida");
+  Processo exemplo(PastaDosTestes() + L"ExemploConsole.exe", L"", saida);
+  ASSERT_TRUE(exemplo.Iniciou());
+  ASSERT_NE(teste::PortaDoControle(exemplo.Id()), 0);
+  const DWORD id = exemplo.Id();
+
+  EXPECT_EQ(KovaSim(id, L"espera display 0 \"Tecle e confirme\" --limite 20").codigo, 0u);
+  const Saida display = KovaSim(id, L"display 0");
+  EXPECT_EQ(display.codigo, 0u);
+  EXPECT_EQ(display.texto.rfind("Ol\u00e1! Tecle e confirme com ENTER.", 0), 0u) << display.texto;
+  const Saida nunca = KovaSim(id, L"espera display 0 \"NUNCA\" --limite 0.2");
+  EXPECT_EQ(nunca.codigo, 1u) << "at the limit";
+  EXPECT_NE(nunca.texto.find("n\u00e3o se cumpriu"), std::string::npos) << nunca.texto;
+
+  EXPECT_EQ(KovaSim(id, L"teclas 0 \"42\\r\"").codigo, 0u);
+  EXPECT_EQ(KovaSim(id, L"espera chamada LeituraCodigoBarras --limite 20").codigo, 0u);
+  const Saida cedo = KovaSim(id, L"esc 1");
+  EXPECT_EQ(cedo.codigo, 1u) << "terminal 1's reader is not armed";
+  EXPECT_NE(cedo.texto.find("n\u00e3o est\u00e1 armado"), std::string::npos) << cedo.texto;
+  EXPECT_EQ(KovaSim(id, L"leitura 0 7891234567895").codigo, 0u);
+  EXPECT_EQ(exemplo.CodigoDeSaida(), 0u) << "a code was read";
+
+  const std::string texto = LeEApaga(saida);
+  EXPECT_NE(texto.find("C\xF3" "digo lido: 7891234567895"), std::string::npos) << texto;
+}
+
+TEST(KovaSimExe, AWrongCommandLineOrNoTerminalToTalkToEndsWithTwo) {
+  const struct {
+    const wchar_t* argumentos;
+    const char* mensagem;
+  } casos[] = {
+      {L"", "Falta o comando"},
+      {L"--porta 1 voa 0", "Comando desconhecido: voa"},
+      {L"--porta 1 teclas 0", "argumentos errados"},
+      {L"--porta 1 teclas 0 \"\\q\"", "Escape inv\u00e1lido"},
+      {L"--porta 1 display 0", "N\u00e3o foi poss\u00edvel falar"},
+      {L"display 0", "Sem porta"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(win::ParaUtf8(caso.argumentos));
+    const std::wstring arquivo = teste::ArquivoTemporario(L"kovasim-uso");
+    DWORD codigo = 0;
+    {
+      Processo cliente(PastaDosTestes() + L"KovaSim.exe", caso.argumentos, arquivo, arquivo);
+      ASSERT_TRUE(cliente.Iniciou());
+      codigo = cliente.CodigoDeSaida();
+    }
+    EXPECT_EQ(codigo, 2u);
+    const std::string texto = LeEApaga(arquivo);
+    EXPECT_NE(texto.find(caso.mensagem), std::string::npos) << texto;
+  }
+}
+
+}  // namespace
