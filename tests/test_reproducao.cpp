@@ -642,6 +642,77 @@ TEST(Reproducao, TwoThreadsReplayWithoutDivergenceAndTheBytesAsLongAfterTheirCal
   }
 }
 
+// What the panel shows while a program strays agrees with the report at the
+// end: as many calls not used, and the same first divergence.
+TEST(Reproducao, WhileItRunsTheUnusedAndTheFirstDivergenceAgreeWithTheReport) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Programa&)> muda;
+    std::uint64_t naoUsadas;
+  };
+  const Caso casos[] = {
+      {"sem desvios", [](Programa&) {}, 0},
+      {"no LimpaDisplay", [](Programa& p) { p.limpa = false; }, 1},
+      {"no LimpaDisplay nor PosicionaCursor", [](Programa& p) { p.limpa = p.posiciona = false; }, 2},
+      {"another greeting", [](Programa& p) { p.saudacao = "Oi"; }, 0},
+      {"a call too many", [](Programa& p) { p.consultaOutroTerminal = true; }, 0},
+      {"stops after the first key", [](Programa& p) { p.teclasLidas = 1; }, 9},
+  };
+  const Gravada gravada(10);
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Reproduzida replay(gravada.gravacao, {1.0, true});
+    Programa programa;
+    caso.muda(programa);
+    programa.Executa(replay.rede, replay.agora);
+    const auto situacao = replay.Replay().Situacao();
+    const std::string relatorio = replay.Relatorio();
+    EXPECT_EQ(situacao.naoUsadas, caso.naoUsadas) << relatorio;
+    EXPECT_NE(relatorio.find("n\xE3o usadas: " + std::to_string(caso.naoUsadas) + "\r\n"), std::string::npos)
+        << relatorio;
+    // The program's call a divergence stands at, after `antes`.
+    const auto numero = [](const std::string& texto, const std::string& antes) {
+      const auto onde = texto.find(antes);
+      if (onde == std::string::npos) return std::string();
+      const auto inicio = onde + antes.size();
+      return texto.substr(inicio, texto.find_first_not_of("0123456789", inicio) - inicio);
+    };
+    EXPECT_EQ(numero(situacao.primeiroDesvio, "chamada n\xBA "), numero(relatorio, "Primeiro desvio, na chamada n\xBA "))
+        << situacao.primeiroDesvio << "\n" << relatorio;
+    EXPECT_EQ(situacao.primeiroDesvio.empty(), replay.Replay().SemDesvios()) << relatorio;
+  }
+}
+
+// While several threads replay, the place and the calls counted as not used
+// follow recorded time, as the report does at the end: a thread's idle run,
+// written in the file after the other thread's later lines, makes none of
+// those lines look skipped, and the place never goes back in recorded time.
+TEST(Reproducao, WhileSeveralThreadsReplayThePlaceAndTheUnusedFollowRecordedTime) {
+  for (const bool janela : {false, true}) {
+    const auto gravacao = DuasThreads::Gravacao(janela);
+    for (const Ritmo ritmo : {Ritmo{}, Ritmo{1.0, true}}) {
+      SCOPED_TRACE(std::string(janela ? "janela e leitora" : "teclado e rel\xF3gio") + (ritmo.imediata ? ", imediata" : ""));
+      Reproduzida replay(gravacao, ritmo);
+      DuasThreads programa;
+      programa.janela = janela;
+      double lugar = 0;
+      const auto confere = [&] {
+        const auto situacao = replay.Replay().Situacao();
+        EXPECT_EQ(situacao.naoUsadas, 0u) << replay.Relatorio();
+        EXPECT_EQ(situacao.primeiroDesvio, "");
+        if (situacao.linha == 0) return;
+        const double agora = gravacao.registros[situacao.linha - 2].milissegundos;
+        EXPECT_GE(agora, lugar) << "line " << situacao.linha;
+        lugar = agora;
+      };
+      ExecutaThreads(replay.rede, replay.agora, replay.thread, programa.Passos(), [&](std::uint32_t) { confere(); });
+      confere();
+      EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
+      EXPECT_EQ(replay.Replay().Situacao().linha, gravacao.registros.size() + 1);
+    }
+  }
+}
+
 // A call the recording has once, made again where the program is not
 // repeating an idle cycle (its thread read nothing in between), is a call too
 // many: the report names it, and the recorded calls after it still wait for
