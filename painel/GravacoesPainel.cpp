@@ -110,11 +110,8 @@ void Painel::Abre() {
   const auto indice = SendMessageW(Controle(kRitmo), CB_GETCURSEL, 0, 0);
   const auto ritmos = RitmosDaReproducao();
   const Ritmo ritmo = indice >= 0 && static_cast<std::size_t>(indice) < ritmos.size() ? ritmos[indice].ritmo : Ritmo{};
-  std::wstring problema;
-  {
-    const auto trava = rede_.Trava();
-    problema = reproducao::Inicia(rede_, caminho, ritmo);
-  }
+  // Read and parsed before the model's lock is taken, held only to start.
+  const std::wstring problema = reproducao::Reproduz(rede_, caminho, ritmo);
   if (!problema.empty()) {
     Avisa(L"A gravação não pode ser reproduzida; nada mudou.\n\n" + problema);
     return;

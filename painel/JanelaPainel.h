@@ -55,7 +55,9 @@ class Painel {
 
   static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
 
-  // Looks at the model; with forcar, even when nothing changed in it.
+  // Looks at the model; with forcar, even when nothing changed in it, and
+  // even when that means waiting for the lock (a look of the timer's gives
+  // up when a call of the program holds it, until the next tick).
   void Atualiza(bool forcar = false);
 
   // Places the panel beside the program's window `principal` (none: at the

@@ -30,7 +30,10 @@ void Painel::Atualiza(bool forcar) {
   VistaDoModelo vista;
   bool segue = false;
   {
-    const auto trava = rede_.Trava();
+    // A look of the timer's never waits for the lock: while a call of the
+    // program holds it (a call's cost, say), the next tick looks again.
+    const auto trava = forcar ? rede_.Trava() : rede_.TentaTravar();
+    if (!trava.owns_lock()) return;
     if (!forcar && rede_.Alteracoes() == alteracoesVistas_) return;
     alteracoesVistas_ = rede_.Alteracoes();
     // The selector follows the program when it turns to another terminal; a

@@ -41,8 +41,7 @@ std::optional<Ritmo> RitmoDoTexto(std::string_view texto) {
   return Ritmo{fator, false};
 }
 
-Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t agora)
-    : gravacao_(std::move(gravacao)), ritmo_(ritmo), inicio_(agora) {
+Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo) : gravacao_(std::move(gravacao)), ritmo_(ritmo) {
   if (!(ritmo_.fator > 0)) ritmo_.imediata = true;
   const auto& registros = gravacao_.registros;
   estados_.assign(registros.size(), Estado::kPendente);

@@ -97,8 +97,12 @@ class Reproducao {
   // be replayed at all (the reason on the next line).
   static constexpr std::string_view kNaoReproduzida = "Grava\xE7\xE3o n\xE3o reproduzida";
 
+  // Made ready off the network's lock (its indexes take a while for a long
+  // recording); started by Rede::Reproduz.
+  Reproducao(formato::Gravacao gravacao, Ritmo ritmo);
+
   // agora: the model's clock when the replay starts.
-  Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t agora);
+  void Comeca(std::uint32_t agora) { inicio_ = agora; }
 
   // A read of the terminal by the program's thread: the byte (or 0) the
   // recording releases now; no value when the recording never read this
@@ -203,7 +207,7 @@ class Reproducao {
 
   formato::Gravacao gravacao_;
   Ritmo ritmo_;
-  std::uint32_t inicio_;
+  std::uint32_t inicio_ = 0;
 
   std::vector<Estado> estados_;
   std::vector<bool> aposVazia_;         // a call that came right after an empty read of its thread

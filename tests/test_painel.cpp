@@ -1219,6 +1219,51 @@ TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReplaysItAndShowsItsPlaceOrNamesWhat
   DeleteFileW(cortada.c_str());
 }
 
+// "Abrir gravação…" reads and parses the file without the model's lock: while
+// a call of the program holds the lock for seconds (its cost), a damaged
+// recording's box comes up at once, and the panel's timer does not wait for
+// the lock either.
+TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReadsTheFileWhileACallOfTheProgramHoldsTheLock) {
+  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+  Lumarq_KOVA_FechaComunicacao();
+  const HWND janela = sim::PainelDoProcesso();
+  ASSERT_NE(janela, nullptr);
+  const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
+  std::wstring pasta(MAX_PATH, L'\0');
+  pasta.resize(GetTempPathW(MAX_PATH, pasta.data()));
+  const std::wstring cortada = pasta + L"kova-cortada-trava-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  GravaTexto(cortada, GravacaoCurta(true));
+
+  PostMessageW(janela, WM_COMMAND, MAKEWPARAM(painel::kAbrir, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(janela, painel::kAbrir)));
+  const HWND dialogo = EsperaDialogo(threadDoPainel);
+  ASSERT_NE(dialogo, nullptr);
+
+  constexpr int kCusto = 4'000'000;  // µs: the call holds the lock this long
+  sim::DefineCustoChamada(kCusto);
+  std::atomic<bool> dentro{false}, saiu{false};
+  std::thread chamada([&] {
+    dentro = true;
+    Lumarq_KOVA_LerBuffer(0);
+    saiu = true;
+  });
+  while (!dentro) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);  // the call takes the lock meanwhile
+  EscolheNoDialogo(dialogo, cortada);
+  HWND caixa = nullptr;
+  for (const ULONGLONG limite = GetTickCount64() + 10000; caixa == nullptr && GetTickCount64() < limite;) {
+    caixa = EsperaDialogo(threadDoPainel, dialogo);
+    if (caixa == dialogo) caixa = nullptr;
+  }
+  const bool antesDoFim = !saiu;
+  ASSERT_NE(caixa, nullptr) << "no box";
+  EXPECT_TRUE(antesDoFim) << "the box waited for the program's call to let the lock go";
+  PostMessageW(caixa, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  chamada.join();
+  sim::DefineCustoChamada(0);
+  DeleteFileW(cortada.c_str());
+}
+
 // A screen too narrow for the panel on either side of the program's centred
 // window, wide enough for both: the window moves aside, keeping its size,
 // and the panel stands beside it.
