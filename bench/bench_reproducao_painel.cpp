@@ -17,6 +17,7 @@
 
 #include "CargaDaReproducao.h"
 #include "Gravacao.h"
+#include "Gravacoes.h"
 #include "Rede.h"
 
 namespace {
@@ -29,14 +30,8 @@ double Milissegundos(Relogio::duration duracao) {
 
 kova::formato::Registro Linha(double ms, std::uint32_t thread, KovaSimFuncao funcao, std::vector<int> argumentos,
                               int resultado, const char* texto = nullptr) {
-  kova::formato::Registro registro;
-  registro.milissegundos = ms;
+  kova::formato::Registro registro = teste::Linha(ms, funcao, std::move(argumentos), resultado, texto);
   registro.thread = thread;
-  registro.funcao = funcao;
-  registro.argumentos = std::move(argumentos);
-  registro.resultado = resultado;
-  registro.temTexto = texto != nullptr;
-  if (texto != nullptr) registro.texto = texto;
   return registro;
 }
 

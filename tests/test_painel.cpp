@@ -22,6 +22,7 @@
 #include "DesignPainel.h"
 #include "FormatoPainel.h"
 #include "Gravacao.h"
+#include "Gravacoes.h"
 #include "LUMQSB32.h"
 #include "LinhaDoDisplay.h"
 #include "Mensagens.h"
@@ -677,6 +678,13 @@ class PainelPedidoNoAmbiente : public ::testing::Test {
     const auto paineis = Paineis();
     return paineis.empty() ? nullptr : paineis.front();
   }
+  // The panel the program's first call brings up from this thread, which has
+  // no window on screen: on a thread of its own.
+  static HWND PainelNaThreadPropria() {
+    SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+    Lumarq_KOVA_FechaComunicacao();
+    return sim::PainelDoProcesso();
+  }
 };
 
 TEST_F(PainelPedidoNoAmbiente, OpensByItselfUnlessKovasimPainelIs0) {
@@ -1123,9 +1131,7 @@ void GravaTexto(const std::wstring& caminho, const std::string& texto) {
 // recording gives a box with its line and what is wrong there, and the
 // replay in progress goes on as it was.
 TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReplaysItAndShowsItsPlaceOrNamesWhatIsWrong) {
-  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
-  Lumarq_KOVA_FechaComunicacao();
-  const HWND janela = sim::PainelDoProcesso();
+  const HWND janela = PainelNaThreadPropria();
   ASSERT_NE(janela, nullptr);
   const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
   ASSERT_NE(threadDoPainel, GetCurrentThreadId());
@@ -1224,14 +1230,10 @@ TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReplaysItAndShowsItsPlaceOrNamesWhat
 // recording's box comes up at once, and the panel's timer does not wait for
 // the lock either.
 TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReadsTheFileWhileACallOfTheProgramHoldsTheLock) {
-  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
-  Lumarq_KOVA_FechaComunicacao();
-  const HWND janela = sim::PainelDoProcesso();
+  const HWND janela = PainelNaThreadPropria();
   ASSERT_NE(janela, nullptr);
   const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
-  std::wstring pasta(MAX_PATH, L'\0');
-  pasta.resize(GetTempPathW(MAX_PATH, pasta.data()));
-  const std::wstring cortada = pasta + L"kova-cortada-trava-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  const std::wstring cortada = teste::ArquivoTemporario(L"kova-cortada-trava");
   GravaTexto(cortada, GravacaoCurta(true));
 
   PostMessageW(janela, WM_COMMAND, MAKEWPARAM(painel::kAbrir, BN_CLICKED),

@@ -383,7 +383,9 @@ TEST(Reproducao, CallsAreAnsweredWithTheRecordedResults) {
 }
 
 // Each way a program strays, named first in the report; the simulation
-// answers the strayed calls.
+// answers the strayed calls. What the panel shows, kept call by call, agrees
+// with the report: as many calls not used, the first divergence at the same
+// call of the program.
 TEST(Reproducao, TheReportNamesTheFirstDivergence) {
   struct Caso {
     const char* nome;
@@ -437,6 +439,19 @@ TEST(Reproducao, TheReportNamesTheFirstDivergence) {
     if (!caso.contagem.empty()) {
       EXPECT_NE(relatorio.find(caso.contagem), std::string::npos) << relatorio;
     }
+    const auto situacao = replay.Replay().Situacao();
+    EXPECT_NE(relatorio.find("n\xE3o usadas: " + std::to_string(situacao.naoUsadas) + "\r\n"), std::string::npos)
+        << relatorio;
+    // The program's call a divergence stands at, after `antes`.
+    const auto numero = [](const std::string& texto, const std::string& antes) {
+      const auto onde = texto.find(antes);
+      if (onde == std::string::npos) return std::string();
+      const auto inicio = onde + antes.size();
+      return texto.substr(inicio, texto.find_first_not_of("0123456789", inicio) - inicio);
+    };
+    EXPECT_NE(numero(situacao.primeiroDesvio, "chamada n\xBA "), "") << situacao.primeiroDesvio;
+    EXPECT_EQ(numero(situacao.primeiroDesvio, "chamada n\xBA "), numero(relatorio, "Primeiro desvio, na chamada n\xBA "))
+        << situacao.primeiroDesvio << "\n" << relatorio;
   }
 }
 
@@ -639,47 +654,6 @@ TEST(Reproducao, TwoThreadsReplayWithoutDivergenceAndTheBytesAsLongAfterTheirCal
         EXPECT_LT(depois, 1240u + caso.periodo);
       }
     }
-  }
-}
-
-// What the panel shows while a program strays agrees with the report at the
-// end: as many calls not used, and the same first divergence.
-TEST(Reproducao, WhileItRunsTheUnusedAndTheFirstDivergenceAgreeWithTheReport) {
-  struct Caso {
-    const char* nome;
-    std::function<void(Programa&)> muda;
-    std::uint64_t naoUsadas;
-  };
-  const Caso casos[] = {
-      {"sem desvios", [](Programa&) {}, 0},
-      {"no LimpaDisplay", [](Programa& p) { p.limpa = false; }, 1},
-      {"no LimpaDisplay nor PosicionaCursor", [](Programa& p) { p.limpa = p.posiciona = false; }, 2},
-      {"another greeting", [](Programa& p) { p.saudacao = "Oi"; }, 0},
-      {"a call too many", [](Programa& p) { p.consultaOutroTerminal = true; }, 0},
-      {"stops after the first key", [](Programa& p) { p.teclasLidas = 1; }, 9},
-  };
-  const Gravada gravada(10);
-  for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.nome);
-    Reproduzida replay(gravada.gravacao, {1.0, true});
-    Programa programa;
-    caso.muda(programa);
-    programa.Executa(replay.rede, replay.agora);
-    const auto situacao = replay.Replay().Situacao();
-    const std::string relatorio = replay.Relatorio();
-    EXPECT_EQ(situacao.naoUsadas, caso.naoUsadas) << relatorio;
-    EXPECT_NE(relatorio.find("n\xE3o usadas: " + std::to_string(caso.naoUsadas) + "\r\n"), std::string::npos)
-        << relatorio;
-    // The program's call a divergence stands at, after `antes`.
-    const auto numero = [](const std::string& texto, const std::string& antes) {
-      const auto onde = texto.find(antes);
-      if (onde == std::string::npos) return std::string();
-      const auto inicio = onde + antes.size();
-      return texto.substr(inicio, texto.find_first_not_of("0123456789", inicio) - inicio);
-    };
-    EXPECT_EQ(numero(situacao.primeiroDesvio, "chamada n\xBA "), numero(relatorio, "Primeiro desvio, na chamada n\xBA "))
-        << situacao.primeiroDesvio << "\n" << relatorio;
-    EXPECT_EQ(situacao.primeiroDesvio.empty(), replay.Replay().SemDesvios()) << relatorio;
   }
 }
 
