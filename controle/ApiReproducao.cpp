@@ -3,6 +3,7 @@
 // no file a client names), where it stands, its report, its end.
 #include <array>
 
+#include "CargaDaReproducao.h"
 #include "Gravacao.h"
 #include "ReproducaoNoProcesso.h"
 #include "Rotas.h"
@@ -45,13 +46,14 @@ const std::array kRotas = {
            const std::string texto = Bytes(c.corpo, "gravacao");
            std::string nome = "gravacao";
            if (c.corpo.contains("nome")) nome = Bytes(c.corpo, "nome");
-           // Read before the lock: a long recording holds up no library call.
-           auto lida = formato::LeGravacao(texto);
-           if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
-             throw ErroApi{400, "Grava\u00e7\u00e3o n\u00e3o reproduzida, linha " + std::to_string(erro->linha) + ": " +
-                                    erro->mensagem};
+           // Loaded before the lock: a long recording holds up no library call.
+           auto carregada = CarregaReproducao(texto, ritmo);
+           if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&carregada))
+             throw ErroApi{400, "Grava\u00e7\u00e3o n\u00e3o reproduzida" +
+                                    (erro->linha != 0 ? ", linha " + std::to_string(erro->linha) : std::string()) +
+                                    ": " + erro->mensagem};
            const auto trava = c.rede.Trava();
-           reproducao::Comeca(c.rede, std::move(std::get<formato::Gravacao>(lida)), std::move(nome), ritmo);
+           reproducao::Comeca(c.rede, std::move(std::get<std::unique_ptr<Reproducao>>(carregada)), std::move(nome));
            return Resultado{201, Situacao(c.rede)};
          }},
     Rota{"GET", "/v1/reproducao",

@@ -270,7 +270,7 @@ int KOVASIM_API KovaSim_Reproduz(const char* caminho, double fator, char* erro, 
       problema = L"A velocidade deve ser 0 (imediata) ou maior que 0.";
     } else {
       const kova::Ritmo ritmo{fator > 0 ? fator : 1.0, fator == 0};
-      problema = kova::reproducao::Inicia(*Modelo(), win::CaminhoCompleto(win::ParaJanela(caminho)), ritmo);
+      problema = kova::reproducao::Reproduz(UnicaRede(), win::CaminhoCompleto(win::ParaJanela(caminho)), ritmo);
     }
     if (erro != nullptr && tamanhoErro > 0) {
       const std::string texto = win::DaJanela(problema);

@@ -1,7 +1,8 @@
 // The panel's window object, shared by the files of the panel: Painel.cpp
 // brings the window up and down in the process, JanelaPainel.cpp is the
-// window and what its controls do, VistasPainel.cpp keeps its views up to
-// date with the model.
+// window and its controls' creation, ComandosPainel.cpp what they do,
+// FormaPainel.cpp its forms and place, GravacoesPainel.cpp its recordings,
+// VistasPainel.cpp keeps its views up to date with the model.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +23,7 @@
 #include "Rede.h"
 #include "Series.h"
 #include "Tela.h"
+#include "VistaDoModelo.h"
 
 namespace kova::painel {
 
@@ -53,7 +55,9 @@ class Painel {
 
   static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM wParam, LPARAM lParam);
 
-  // Looks at the model; with forcar, even when nothing changed in it.
+  // Looks at the model; with forcar, even when nothing changed in it, and
+  // even when that means waiting for the lock (a look of the timer's gives
+  // up when a call of the program holds it, until the next tick).
   void Atualiza(bool forcar = false);
 
   // Places the panel beside the program's window `principal` (none: at the
@@ -68,9 +72,12 @@ class Painel {
   int Escala(int valor) const { return MulDiv(valor, dpi_, win::kDpiDoDesign); }
 
   void Comando(int id, int notificacao);
-  // A control's action on the model, under its lock; false when the
+  // A control's action on the model or on the panel's views; false when the
   // notification asks for nothing.
   bool ComandoNoModelo(int id, int notificacao);
+  // A button's change to the model, under its lock; false for a button that
+  // changes none.
+  bool MudaModelo(int id);
   void Enfileira(std::string_view bytes);
   void Tecla(wchar_t caractere);
   void SelecionaTerminal(int terminal);
@@ -88,12 +95,11 @@ class Painel {
   SIZE TamanhoDaJanela(Forma forma) const;
   void DefineForma(Forma forma);
 
-  void SegueTerminal();
-  void AtualizaFalhas(const Terminal& terminal);
-  void AtualizaDisplay(const Terminal& terminal);
-  void AtualizaPorta(int id, const Terminal& terminal, char porta);
-  void AcrescentaChamadas();
-  void AtualizaReproducao();
+  void AtualizaFalhas(const VistaDoModelo& vista);
+  void AtualizaDisplay(const ConteudoDisplay& conteudo);
+  void AtualizaPorta(int id, const std::vector<unsigned char>& saida);
+  void AcrescentaChamadas(const VistaDoModelo& vista);
+  void AtualizaReproducao(const std::optional<SituacaoDaReproducao>& situacao);
 
   Rede& rede_;
   HWND janela_ = nullptr;

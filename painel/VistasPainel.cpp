@@ -1,22 +1,23 @@
 // The panel's views kept up to date with the model: the terminal followed,
 // the communication state, the display and cursor, the queue, the reader,
-// the faults, the serial ports and the trace of calls.
+// the faults, the serial ports, the replay and the trace of calls. The model
+// is read in one short look under its lock (VistaDoModelo.h); the views are
+// set after it is let go.
+#include "JanelaPainel.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "DisplayLcd.h"
 #include "FormatoPainel.h"
-#include "JanelaPainel.h"
 #include "Protocolo.h"
-#include "Reproducao.h"
 #include "Texto1252.h"
 #include "TextoJanela.h"
+#include "VistaDoModelo.h"
 
 namespace kova::painel {
 namespace {
-
-constexpr int kLinhasNaLista = 2000;  // the trace view keeps the latest ones
 
 // Sets a window's text only when it changes, so that nothing flickers.
 void DefineTexto(HWND janela, const std::wstring& texto) {
@@ -25,55 +26,56 @@ void DefineTexto(HWND janela, const std::wstring& texto) {
 
 }  // namespace
 
-// The selector follows the program when it turns to another terminal; a
-// terminal chosen by hand stays until then.
-void Painel::SegueTerminal() {
-  const int ultimo = rede_.UltimoTerminal();
-  if (ultimo == ultimoTerminalVisto_) return;
-  ultimoTerminalVisto_ = ultimo;
-  if (ultimo >= 0) SelecionaTerminal(ultimo);
-}
-
 void Painel::Atualiza(bool forcar) {
-  const auto trava = rede_.Trava();
-  if (!forcar && rede_.Alteracoes() == alteracoesVistas_) return;
-  alteracoesVistas_ = rede_.Alteracoes();
-
-  SegueTerminal();
-  const Terminal& terminal = rede_.Consulta(terminal_);
-  DefineTexto(Controle(kComunicacao), rede_.ComunicacaoAberta() ? L"Comunicação: aberta" : L"Comunicação: fechada");
-  DefineTexto(Controle(kProtocolo), L"Protocolo: " + win::ParaJanela(TextoDoProtocolo(rede_.Protocolo())));
-  AtualizaDisplay(terminal);
-  DefineTexto(Controle(kFila), L"Fila de recepção: " + std::to_wstring(terminal.Pendentes()));
-  DefineTexto(Controle(kEstadoLeitor), terminal.LeitorArmado() ? L"Leitor armado" : L"Leitor não armado");
-  AtualizaFalhas(terminal);
-  AtualizaPorta(kSerial1, terminal, device::kSerial1);
-  AtualizaPorta(kSerial2, terminal, device::kSerial2);
-  AtualizaReproducao();
-  AcrescentaChamadas();
+  VistaDoModelo vista;
+  bool segue = false;
+  {
+    // A look of the timer's never waits for the lock: while a call of the
+    // program holds it (a call's cost, say), the next tick looks again.
+    const auto trava = forcar ? rede_.Trava() : rede_.TentaTravar();
+    if (!trava.owns_lock()) return;
+    if (!forcar && rede_.Alteracoes() == alteracoesVistas_) return;
+    alteracoesVistas_ = rede_.Alteracoes();
+    // The selector follows the program when it turns to another terminal; a
+    // terminal chosen by hand stays until then.
+    const int ultimo = rede_.UltimoTerminal();
+    if (ultimo != ultimoTerminalVisto_) {
+      ultimoTerminalVisto_ = ultimo;
+      segue = ultimo >= 0;
+      if (segue) terminal_ = ultimo;
+    }
+    vista = LeModelo(rede_, terminal_, chamadasVistas_);
+  }
+  if (segue) SelecionaTerminal(terminal_);
+  DefineTexto(Controle(kComunicacao), vista.aberta ? L"Comunicação: aberta" : L"Comunicação: fechada");
+  DefineTexto(Controle(kProtocolo), L"Protocolo: " + win::ParaJanela(TextoDoProtocolo(vista.protocolo)));
+  AtualizaDisplay(vista.display);
+  DefineTexto(Controle(kFila), L"Fila de recepção: " + std::to_wstring(vista.pendentes));
+  DefineTexto(Controle(kEstadoLeitor), vista.leitorArmado ? L"Leitor armado" : L"Leitor não armado");
+  AtualizaFalhas(vista);
+  AtualizaPorta(kSerial1, vista.serial1);
+  AtualizaPorta(kSerial2, vista.serial2);
+  AtualizaReproducao(vista.reproducao);
+  AcrescentaChamadas(vista);
 }
 
 // The replay's place in its recording and its first divergence.
-void Painel::AtualizaReproducao() {
-  const Reproducao* reproducao = rede_.ReproducaoEmCurso();
-  if (reproducao == nullptr) {
+void Painel::AtualizaReproducao(const std::optional<SituacaoDaReproducao>& situacao) {
+  if (!situacao) {
     DefineTexto(Controle(kEstadoReproducao), L"Reprodução: nenhuma gravação");
     DefineTexto(Controle(kDesvio), L"");
     return;
   }
-  const SituacaoDaReproducao situacao = reproducao->Situacao();
   DefineTexto(Controle(kEstadoReproducao),
-              L"Reprodução: linha " + std::to_wstring(situacao.linha) + L" de " + std::to_wstring(situacao.linhas) +
-                  L" · conferidas " + std::to_wstring(situacao.conferidas) + L" · desviadas " +
-                  std::to_wstring(situacao.desviadas) + L" · não usadas " + std::to_wstring(situacao.naoUsadas));
-  DefineTexto(Controle(kDesvio), situacao.primeiroDesvio.empty()
+              L"Reprodução: linha " + std::to_wstring(situacao->linha) + L" de " + std::to_wstring(situacao->linhas) +
+                  L" · conferidas " + std::to_wstring(situacao->conferidas) + L" · desviadas " +
+                  std::to_wstring(situacao->desviadas) + L" · não usadas " + std::to_wstring(situacao->naoUsadas));
+  DefineTexto(Controle(kDesvio), situacao->primeiroDesvio.empty()
                                      ? std::wstring(L"Sem desvios")
-                                     : L"Primeiro desvio: " + win::ParaJanela(situacao.primeiroDesvio));
+                                     : L"Primeiro desvio: " + win::ParaJanela(situacao->primeiroDesvio));
 }
 
-void Painel::AtualizaDisplay(const Terminal& terminal) {
-  const ConteudoDisplay conteudo{
-      {terminal.Linha(1), terminal.Linha(2)}, terminal.LinhaCursor(), terminal.ColunaCursor(), terminal.EstiloCursor()};
+void Painel::AtualizaDisplay(const ConteudoDisplay& conteudo) {
   if (!MostraNoDisplay(Controle(kDisplay), conteudo)) return;
   DefineTexto(Controle(kCursor), L"Cursor: linha " + std::to_wstring(conteudo.linhaCursor) + L", coluna " +
                                      std::to_wstring(conteudo.colunaCursor) +
@@ -81,23 +83,22 @@ void Painel::AtualizaDisplay(const Terminal& terminal) {
 }
 
 // The fault controls show the model's state, whoever set it.
-void Painel::AtualizaFalhas(const Terminal& terminal) {
-  SendMessageW(Controle(kPresente), BM_SETCHECK, terminal.Presente() ? BST_CHECKED : BST_UNCHECKED, 0);
-  SendMessageW(Controle(kRuido), BM_SETCHECK, terminal.Ruido() != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
-  if (terminal.Ruido() != 0) DefineTexto(Controle(kValorRuido), std::to_wstring(terminal.Ruido() & 0xFF));
-  const std::wstring custo = std::to_wstring(rede_.CustoChamada());
+void Painel::AtualizaFalhas(const VistaDoModelo& vista) {
+  SendMessageW(Controle(kPresente), BM_SETCHECK, vista.presente ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(Controle(kRuido), BM_SETCHECK, vista.ruido != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (vista.ruido != 0) DefineTexto(Controle(kValorRuido), std::to_wstring(vista.ruido & 0xFF));
+  const std::wstring custo = std::to_wstring(vista.custo);
   if (GetFocus() != Controle(kCusto)) DefineTexto(Controle(kCusto), custo);
-  const int recusa = rede_.RecusaSerialPendente();
   DefineTexto(Controle(kEstadoFalhas),
               L"Recusa: " +
-                  (recusa > 0 ? L"a " + std::to_wstring(recusa) + L"ª chamada de EnviaSerial a partir de agora"
-                              : std::wstring(L"nenhuma")) +
+                  (vista.recusa > 0 ? L"a " + std::to_wstring(vista.recusa) + L"ª chamada de EnviaSerial a partir de agora"
+                                    : std::wstring(L"nenhuma")) +
                   L" · Custo por chamada: " + custo + L" µs");
 }
 
-void Painel::AtualizaPorta(int id, const Terminal& terminal, char porta) {
+void Painel::AtualizaPorta(int id, const std::vector<unsigned char>& saida) {
   HWND vista = Controle(id);
-  const std::wstring texto = win::ParaJanela(TextoDaPorta(terminal.Serial(porta)));
+  const std::wstring texto = win::ParaJanela(TextoDaPorta(saida));
   if (win::TextoDaJanela(vista) == texto) return;
   SetWindowTextW(vista, texto.c_str());
   SendMessageW(vista, EM_SETSEL, texto.size(), texto.size());
@@ -108,19 +109,14 @@ void Painel::AtualizaPorta(int id, const Terminal& terminal, char porta) {
 // run of idle polling is one line per call of its cycle that counts up: its
 // lines stay at the bottom of the list, replaced at each look, until the run
 // ends and they stay as they are.
-void Painel::AcrescentaChamadas() {
-  const auto& chamadas = rede_.Chamadas();
-  const std::uint64_t novas = rede_.TotalChamadas() - chamadasVistas_;
-  chamadasVistas_ = rede_.TotalChamadas();
-  const std::size_t quantas =
-      static_cast<std::size_t>(std::min<std::uint64_t>({novas, chamadas.size(), kLinhasNaLista}));
-  if (quantas == 0) return;
+void Painel::AcrescentaChamadas(const VistaDoModelo& vista) {
+  chamadasVistas_ = vista.totalChamadas;
+  if (vista.novas.empty()) return;
 
   std::vector<formato::Registro> prontos;
   // Calls that never reach the list end the runs they would have broken.
-  if (novas > quantas) serieDaLista_.Encerra(prontos);
-  for (std::size_t i = chamadas.size() - quantas; i < chamadas.size(); ++i)
-    serieDaLista_.Recebe(RegistroDaChamada(chamadas[i]), prontos);
+  if (vista.perdidas) serieDaLista_.Encerra(prontos);
+  for (const Chamada& chamada : vista.novas) serieDaLista_.Recebe(RegistroDaChamada(chamada), prontos);
   const std::vector<formato::Registro> emCurso = serieDaLista_.EmCurso();
   prontos.insert(prontos.end(), emCurso.begin(), emCurso.end());
 

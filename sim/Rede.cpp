@@ -46,8 +46,13 @@ void Rede::Reinicia() {
 }
 
 void Rede::Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar) {
+  Reproduz(std::make_unique<Reproducao>(std::move(gravacao), ritmo), std::move(aoEncerrar));
+}
+
+void Rede::Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar) {
   EncerraReproducao();
-  reproducao_ = std::make_unique<Reproducao>(std::move(gravacao), ritmo, AgoraEmMilissegundos());
+  reproducao_ = std::move(reproducao);
+  reproducao_->Comeca(AgoraEmMilissegundos());
   aoEncerrar_ = std::move(aoEncerrar);
   marcasDaReproducao_.clear();
   for (const auto& [numero, terminal] : terminais_) marcasDaReproducao_[numero] = terminal.Enfileiradas();

@@ -153,6 +153,9 @@ class Rede {
   // the next Reproduz.
   using AoEncerrar = std::function<void(const Reproducao&)>;
   void Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
+  // The same with a replay made ready beforehand, off the lock
+  // (CargaDaReproducao.h): only handed over here.
+  void Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar = {});
   void EncerraReproducao();
   // The replay in progress; null when there is none.
   const Reproducao* ReproducaoEmCurso() const { return reproducao_.get(); }

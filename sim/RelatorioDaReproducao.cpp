@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "FormatoPainel.h"
 #include "LinhasGravadas.h"
@@ -42,7 +43,7 @@ std::string Numero(double valor) {
 
 }  // namespace
 
-std::vector<Reproducao::Desvio> Reproducao::Desvios(std::size_t ate) const {
+std::vector<Reproducao::Desvio> Reproducao::Desvios() const {
   std::vector<Desvio> desvios = desvios_;
   // A recorded call never made stands where the program made the first
   // recorded call after it (or after the program's last call).
@@ -50,7 +51,7 @@ std::vector<Reproducao::Desvio> Reproducao::Desvios(std::size_t ate) const {
   std::vector<Desvio> nuncaFeitas;
   for (std::size_t i = estados_.size(); i-- > 0;) {
     if (numeros_[i] != 0) seguinte = numeros_[i];
-    if (i < ate && estados_[i] == Estado::kPendente) nuncaFeitas.push_back({seguinte, Tipo::kNuncaFeita, static_cast<long>(i), {}});
+    if (estados_[i] == Estado::kPendente) nuncaFeitas.push_back({seguinte, Tipo::kNuncaFeita, static_cast<long>(i), {}});
   }
   desvios.insert(desvios.end(), nuncaFeitas.rbegin(), nuncaFeitas.rend());
   std::stable_sort(desvios.begin(), desvios.end(), [](const Desvio& a, const Desvio& b) {
@@ -61,28 +62,28 @@ std::vector<Reproducao::Desvio> Reproducao::Desvios(std::size_t ate) const {
   return desvios;
 }
 
-std::uint64_t Reproducao::NaoUsadas(std::size_t ate) const {
-  std::uint64_t naoUsadas = 0;
-  for (std::size_t i = 0; i < estados_.size(); ++i) {
-    if (estados_[i] == Estado::kSaltada || (i < ate && estados_[i] == Estado::kPendente)) ++naoUsadas;
-  }
-  return naoUsadas;
-}
-
 SituacaoDaReproducao Reproducao::Situacao() const {
   SituacaoDaReproducao situacao;
   situacao.linha = alcance_ >= 0 ? Linha(static_cast<std::size_t>(alcance_)) : 0;
   situacao.linhas = gravacao_.registros.size() + 1;
   situacao.conferidas = conferidas_;
   situacao.desviadas = desviadas_;
-  const auto ate = static_cast<std::size_t>(alcance_ + 1);
-  situacao.naoUsadas = NaoUsadas(ate);
-  const auto desvios = Desvios(ate);
-  if (!desvios.empty()) situacao.primeiroDesvio = ResumoDoDesvio(desvios.front());
+  situacao.naoUsadas = saltadas_ + pendentesAntes_;
+  // The first divergence noted, or the first line the place passed that is
+  // still pending, whichever the program's calls came to first (a call never
+  // made before the call that stands in its place).
+  const Desvio* primeiro = desvios_.empty() ? nullptr : &desvios_.front();
+  std::optional<Desvio> passada;
+  if (primeiraPassagem_ < passagens_.size()) {
+    const Passagem& passagem = passagens_[primeiraPassagem_];
+    passada = Desvio{passagem.numero, Tipo::kNuncaFeita, static_cast<long>(passagem.registro), {}};
+    if (primeiro == nullptr || passada->numero <= primeiro->numero) primeiro = &*passada;
+  }
+  if (primeiro != nullptr) situacao.primeiroDesvio = ResumoDoDesvio(*primeiro);
   return situacao;
 }
 
-bool Reproducao::SemDesvios() const { return desviadas_ == 0 && NaoUsadas(estados_.size()) == 0; }
+bool Reproducao::SemDesvios() const { return desviadas_ == 0 && NaoUsadas() == 0; }
 
 std::string Reproducao::TextoDoRegistro(std::size_t registro) const {
   const formato::Registro& gravado = gravacao_.registros[registro];
@@ -157,7 +158,7 @@ void Reproducao::DescreveDesvio(const Desvio& desvio, std::string& texto) const 
 }
 
 std::string Reproducao::Relatorio(std::string_view nomeDaGravacao) const {
-  const auto desvios = Desvios(estados_.size());
+  const auto desvios = Desvios();
   const bool semDesvios = SemDesvios();
   std::string texto(semDesvios ? kSemDesvios : kComDesvios);
   texto += ": ";
@@ -180,7 +181,7 @@ std::string Reproducao::Relatorio(std::string_view nomeDaGravacao) const {
     texto += "\r\n";
   }
   texto += "Conferidas: " + std::to_string(conferidas_) + " \xB7 desviadas: " + std::to_string(desviadas_) +
-           " \xB7 n\xE3o usadas: " + std::to_string(NaoUsadas(estados_.size())) + "\r\n";
+           " \xB7 n\xE3o usadas: " + std::to_string(NaoUsadas()) + "\r\n";
   return texto;
 }
 

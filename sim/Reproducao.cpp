@@ -41,8 +41,7 @@ std::optional<Ritmo> RitmoDoTexto(std::string_view texto) {
   return Ritmo{fator, false};
 }
 
-Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t agora)
-    : gravacao_(std::move(gravacao)), ritmo_(ritmo), inicio_(agora) {
+Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo) : gravacao_(std::move(gravacao)), ritmo_(ritmo) {
   if (!(ritmo_.fator > 0)) ritmo_.imediata = true;
   const auto& registros = gravacao_.registros;
   estados_.assign(registros.size(), Estado::kPendente);
@@ -80,6 +79,9 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t ag
   // A thread's idle run is written when it ends, after other threads' later
   // lines: what stands before what is the recorded time.
   const auto antes = [this](std::size_t a, std::size_t b) { return ChaveDe(a) < ChaveDe(b); };
+  for (std::size_t i = 0; i < registros.size(); ++i) varreduras_[Dono(registros[i])].linhas.push_back(i);
+  for (auto& [dono, varredura] : varreduras_) std::sort(varredura.linhas.begin(), varredura.linhas.end(), antes);
+  pendentes_ = static_cast<std::uint64_t>(std::count(estados_.begin(), estados_.end(), Estado::kPendente));
   for (auto& [dono, lista] : ancoras_) std::sort(lista.begin(), lista.end(), antes);
   for (auto& [terminal, lista] : leituras_) std::sort(lista.begin(), lista.end(), antes);
   for (auto& [terminal, fila] : bytes_) {
@@ -152,7 +154,7 @@ int Reproducao::Confere(Fila& fila, std::size_t j, std::uint32_t thread, std::ui
   for (std::size_t passada = fila.cabeca; passada < j; ++passada) {
     const std::size_t registro = fila.registros[passada];
     if (estados_[registro] != Estado::kPendente) continue;
-    estados_[registro] = Estado::kSaltada;
+    Muda(registro, Estado::kSaltada);
     Anota(Tipo::kNuncaFeita, static_cast<long>(registro), {});
   }
   ++conferidas_;
@@ -188,7 +190,7 @@ bool Reproducao::Iguais(const formato::Registro& gravado, const Chamada& chamada
 }
 
 void Reproducao::Usa(std::size_t registro, Estado estado, std::uint32_t agora) {
-  estados_[registro] = estado;
+  Muda(registro, estado);
   quando_[registro] = agora;
   numeros_[registro] = numero_;
   Alcanca(registro);

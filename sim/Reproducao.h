@@ -74,12 +74,16 @@ inline constexpr wchar_t kVariavelVelocidade[] = L"KOVASIM_VELOCIDADE";
 inline constexpr wchar_t kVariavelRelatorio[] = L"KOVASIM_RELATORIO";
 
 // Where the replay stands, for the panel and for the report's last line.
+// Everything in it follows recorded time, whatever the order of the lines in
+// the file: a thread's idle run is written when it ends, after other threads'
+// later lines. Kept up to date call by call, so reading it costs little
+// however long the recording.
 struct SituacaoDaReproducao {
-  std::size_t linha = 0;           // of the recording (the header is line 1) reached so far; 0 before any
+  std::size_t linha = 0;           // of the recording (the header is line 1): the latest in recorded time made so far; 0 before any
   std::size_t linhas = 0;          // the recording's last line
   std::uint64_t conferidas = 0;    // the program's calls answered from the recording
   std::uint64_t desviadas = 0;     // the program's calls the recording did not have
-  std::uint64_t naoUsadas = 0;     // recorded calls and bytes never reached, so far
+  std::uint64_t naoUsadas = 0;     // recorded calls and bytes skipped, or still pending before that line in recorded time
   std::string primeiroDesvio;      // one line; empty while there is none
 };
 
@@ -93,8 +97,12 @@ class Reproducao {
   // be replayed at all (the reason on the next line).
   static constexpr std::string_view kNaoReproduzida = "Grava\xE7\xE3o n\xE3o reproduzida";
 
+  // Made ready off the network's lock (its indexes take a while for a long
+  // recording); started by Rede::Reproduz.
+  Reproducao(formato::Gravacao gravacao, Ritmo ritmo);
+
   // agora: the model's clock when the replay starts.
-  Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t agora);
+  void Comeca(std::uint32_t agora) { inicio_ = agora; }
 
   // A read of the terminal by the program's thread: the byte (or 0) the
   // recording releases now; no value when the recording never read this
@@ -178,19 +186,28 @@ class Reproducao {
   // The anchor counted as skipped, with the calls on its terminal (or on
   // none) between the program's place and it.
   void SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora);
-  // The line made or skipped: the place reached.
+  // The line made or skipped: the place reached, if it lies later in
+  // recorded time, overall and on its terminal; the lines it passes that are
+  // still pending counted as not used so far.
   void Alcanca(std::size_t registro);
-  // The divergences so far, in the program's order, with the recorded calls
-  // before `ate` that were never made.
-  std::vector<Desvio> Desvios(std::size_t ate) const;
-  std::uint64_t NaoUsadas(std::size_t ate) const;
+  // Every change of a line's state, so that the counts follow it.
+  void Muda(std::size_t registro, Estado estado);
+  // The lines of `dono` the program's place on it has passed, counted.
+  void Varre(int dono);
+  // Whether the place on its terminal has passed the line in recorded time.
+  bool Passada(std::size_t registro) const;
+  // The divergences at the end, in the program's order, with the recorded
+  // calls never made.
+  std::vector<Desvio> Desvios() const;
+  // Recorded calls and bytes skipped or never made, at the end.
+  std::uint64_t NaoUsadas() const { return saltadas_ + pendentes_; }
   std::string TextoDoRegistro(std::size_t registro) const;
   std::string ResumoDoDesvio(const Desvio& desvio) const;
   void DescreveDesvio(const Desvio& desvio, std::string& texto) const;
 
   formato::Gravacao gravacao_;
   Ritmo ritmo_;
-  std::uint32_t inicio_;
+  std::uint32_t inicio_ = 0;
 
   std::vector<Estado> estados_;
   std::vector<bool> aposVazia_;         // a call that came right after an empty read of its thread
@@ -203,7 +220,30 @@ class Reproducao {
   std::map<int, std::vector<std::size_t>> ancoras_;
   std::map<int, std::vector<std::size_t>> leituras_;
   std::map<int, long> lugares_;  // per terminal (-1: none) the latest line in recorded time made so far
-  long alcance_ = -1;            // the last recorded call in the file made so far
+  long alcance_ = -1;            // the latest line in recorded time made or skipped so far
+
+  // Per terminal (-1: the calls that name none), its lines in recorded time;
+  // those before `varridas` lie before the program's place on it (Lugar;
+  // for the calls that name none, the place on any terminal). A line still
+  // pending when the place passed it is noted in `passagens_` with the
+  // program's call that passed it, in that order: the first of them still
+  // pending is a divergence while the replay runs. So a thread that runs
+  // ahead in recorded time on its terminal (at once, its bytes come at the
+  // first read) passes no line of another terminal.
+  struct Varredura {
+    Linhas linhas;
+    std::size_t varridas = 0;
+  };
+  std::map<int, Varredura> varreduras_;
+  struct Passagem {
+    std::uint64_t numero;
+    std::size_t registro;
+  };
+  std::vector<Passagem> passagens_;
+  std::size_t primeiraPassagem_ = 0;  // the first of passagens_ that may still be pending
+  std::uint64_t pendentes_ = 0;       // lines pending
+  std::uint64_t pendentesAntes_ = 0;  // lines pending before the place
+  std::uint64_t saltadas_ = 0;        // lines skipped
 
   std::uint64_t numero_ = 0;  // the program's calls so far
   std::map<std::uint32_t, std::uint64_t> vazias_;  // per thread of the program: its last empty read's call number

@@ -5,12 +5,14 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
+#include <memory>
+#include <new>
+#include <optional>
 #include <variant>
 
 #include "Ambiente.h"
 #include "Arquivo.h"
+#include "CargaDaReproducao.h"
 #include "Gravacao.h"
 #include "PosseDaReproducao.h"
 #include "RedeDoProcesso.h"
@@ -57,6 +59,23 @@ std::variant<std::string, std::wstring> LeArquivo(const std::wstring& caminho) {
   return texto;
 }
 
+// The replay of the recording at `caminho`, ready to start, or why not;
+// without the network's lock.
+std::variant<std::unique_ptr<Reproducao>, std::wstring> Prepara(const std::wstring& caminho, const Ritmo& ritmo) {
+  std::variant<std::unique_ptr<Reproducao>, formato::ErroDeLeitura> carregada;
+  try {
+    const auto arquivo = LeArquivo(caminho);
+    if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return *erro;
+    carregada = CarregaReproducao(std::get<std::string>(arquivo), ritmo);
+  } catch (const std::bad_alloc&) {
+    carregada = formato::ErroDeLeitura{0, std::string(kMemoriaInsuficiente)};
+  }
+  if (auto* pronta = std::get_if<std::unique_ptr<Reproducao>>(&carregada)) return std::move(*pronta);
+  const auto& erro = std::get<formato::ErroDeLeitura>(carregada);
+  return caminho + (erro.linha != 0 ? L", linha " + std::to_wstring(erro.linha) : std::wstring()) + L": " +
+         win::DeUtf8(erro.mensagem);
+}
+
 void Escreve(const std::wstring& caminho, const std::string& texto) {
   const win::Arquivo arquivo(CreateFileW(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -99,20 +118,18 @@ bool DesteProcesso(const std::wstring& gravacao, const std::wstring& relatorio) 
 
 }  // namespace
 
-std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo) {
-  auto arquivo = LeArquivo(caminho);
-  if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return *erro;
-  auto lida = formato::LeGravacao(std::get<std::string>(arquivo));
-  if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
-    return caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem);
-  Comeca(rede, std::move(std::get<formato::Gravacao>(lida)), NomeDoArquivo(caminho), ritmo);
+std::wstring Reproduz(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo) {
+  auto preparada = Prepara(caminho, ritmo);
+  if (auto* erro = std::get_if<std::wstring>(&preparada)) return std::move(*erro);
+  const auto trava = rede.Trava();
+  Comeca(rede, std::move(std::get<std::unique_ptr<Reproducao>>(preparada)), NomeDoArquivo(caminho));
   return {};
 }
 
-void Comeca(Rede& rede, formato::Gravacao gravacao, std::string nome, const Ritmo& ritmo) {
+void Comeca(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome) {
   Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
   Unico().escritoEm = 0;  // written at the replay's first call
-  rede.Reproduz(std::move(gravacao), ritmo, [](const Reproducao& fim) {
+  rede.Reproduz(std::move(reproducao), [](const Reproducao& fim) {
     Estado& estado = Unico();
     estado.ultimoRelatorio = fim.Relatorio(estado.nome);
     if (!estado.relatorioEm.empty()) Escreve(estado.relatorioEm, estado.ultimoRelatorio);
@@ -126,11 +143,8 @@ std::string Relatorio(const Rede& rede) {
 }
 
 void DoAmbiente(Rede& rede) {
-  static std::atomic<bool> lido{false};
-  if (lido.load(std::memory_order_acquire)) return;
-  static std::once_flag umaVez;
-  std::wstring problema;
-  std::call_once(umaVez, [&] {
+  static CargaUnica carga;
+  const std::wstring problema = carga.Carrega([&] {
     const std::wstring gravacao = win::Variavel(kVariavelReproduz);
     const std::wstring relatorio = win::Variavel(kVariavelRelatorio);
     // A replay with a report file is watched from outside (KovaReproduz):
@@ -140,23 +154,17 @@ void DoAmbiente(Rede& rede) {
       Unico().filtroAnterior = SetUnhandledExceptionFilter(AoFalhar);
       Unico().filtroPosto = true;
     }
-    if (!gravacao.empty() && DesteProcesso(gravacao, relatorio)) {
-      const std::wstring velocidade = win::Variavel(kVariavelVelocidade);
-      const auto ritmo = velocidade.empty() ? std::optional<Ritmo>(Ritmo{}) : RitmoDoTexto(win::ParaUtf8(velocidade));
-      const auto trava = rede.Trava();
-      if (!ritmo) {
-        problema = L"A velocidade \u201c" + velocidade + L"\u201d em " + kVariavelVelocidade +
-                   L" n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.";
-      } else {
-        problema = Inicia(rede, win::CaminhoCompleto(gravacao), *ritmo);
-      }
-      if (!problema.empty() && !relatorio.empty()) {
-        Escreve(relatorio, std::string(Reproducao::kNaoReproduzida) + ": " + NomeDoArquivo(gravacao) +
-                                         "\r\n" + win::DaJanela(problema) + "\r\n");
-        problema.clear();
-      }
-    }
-    lido.store(true, std::memory_order_release);
+    if (gravacao.empty() || !DesteProcesso(gravacao, relatorio)) return std::wstring();
+    const std::wstring velocidade = win::Variavel(kVariavelVelocidade);
+    const auto ritmo = velocidade.empty() ? std::optional<Ritmo>(Ritmo{}) : RitmoDoTexto(win::ParaUtf8(velocidade));
+    std::wstring motivo =
+        ritmo ? Reproduz(rede, win::CaminhoCompleto(gravacao), *ritmo)
+              : L"A velocidade \u201c" + velocidade + L"\u201d em " + kVariavelVelocidade +
+                    L" n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.";
+    if (motivo.empty() || relatorio.empty()) return motivo;
+    Escreve(relatorio, std::string(Reproducao::kNaoReproduzida) + ": " + NomeDoArquivo(gravacao) + "\r\n" +
+                           win::DaJanela(motivo) + "\r\n");
+    return std::wstring();
   });
   // The box outside the lock: the program's other threads go on meanwhile.
   if (!problema.empty())

@@ -3,9 +3,11 @@
 // KovaSim_Reproduz; its report written, when it ends, where the environment
 // says, and kept for KovaSim_RelatorioReproducao.
 //
-// Every function but DoAmbiente runs with the network's lock held.
+// Reproduz and DoAmbiente take the network's lock themselves; every other
+// function runs with it held.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Rede.h"
@@ -14,11 +16,16 @@
 namespace kova::reproducao {
 
 // Starts replaying the recording at `caminho`; an empty text, or why it
-// cannot (the file cannot be read, or is not a recording this library reads).
-std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo);
+// cannot (the file cannot be read, is not a recording this library reads,
+// or memory ran out while loading it). The file is read, parsed and indexed
+// before the lock is taken, and the lock held only to start the replay: the
+// caller does not hold it.
+std::wstring Reproduz(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo);
 
-// Starts replaying a recording already read; `nome` names it in the report.
-void Comeca(Rede& rede, formato::Gravacao gravacao, std::string nome, const Ritmo& ritmo);
+// Starts a replay already loaded (CargaDaReproducao.h), with the lock held;
+// `nome` names its recording in the report.
+void Comeca(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome);
+
 
 // The report (Windows-1252, Reproducao::Relatorio) of the replay in progress,
 // or of the last one ended; empty before any.
@@ -27,7 +34,9 @@ std::string Relatorio(const Rede& rede);
 // At every library call, before the lock: the first time, the replay the
 // environment names, when this process is the one it belongs to
 // (PosseDaReproducao.h). A recording that cannot be replayed is told once:
-// in the report file, or in a box when no report file is named. With a
+// in the report file, or in a box when no report file is named; the later
+// calls are the simulation's and never read the file again, whatever the
+// loading met (memory running out included). With a
 // report file, a crash of the process writes its report so far, if the
 // replay is its own, and, unless a filter the program set before handles
 // it, ends the process with the exception's code, no crash dialog waiting.

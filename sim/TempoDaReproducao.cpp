@@ -120,15 +120,57 @@ std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std
 }
 
 void Reproducao::Alcanca(std::size_t registro) {
-  alcance_ = std::max(alcance_, static_cast<long>(registro));
-  long& lugar = lugares_.try_emplace(Dono(gravacao_.registros[registro]), -1).first->second;
+  if (alcance_ < 0 || ChaveDe(static_cast<std::size_t>(alcance_)) < ChaveDe(registro))
+    alcance_ = static_cast<long>(registro);
+  const int dono = Dono(gravacao_.registros[registro]);
+  long& lugar = lugares_.try_emplace(dono, -1).first->second;
   if (lugar < 0 || ChaveDe(static_cast<std::size_t>(lugar)) < ChaveDe(registro)) lugar = static_cast<long>(registro);
+  if (dono >= 0) {
+    Varre(dono);
+  } else {
+    for (const auto& [cada, varredura] : varreduras_) Varre(cada);
+  }
+  Varre(-1);
+}
+
+void Reproducao::Varre(int dono) {
+  const auto encontrada = varreduras_.find(dono);
+  const long ate = dono >= 0 ? Lugar(dono) : alcance_;
+  if (encontrada == varreduras_.end() || ate < 0) return;
+  Varredura& varredura = encontrada->second;
+  const Chave chave = ChaveDe(static_cast<std::size_t>(ate));
+  for (; varredura.varridas < varredura.linhas.size() && ChaveDe(varredura.linhas[varredura.varridas]) < chave;
+       ++varredura.varridas) {
+    const std::size_t passada = varredura.linhas[varredura.varridas];
+    if (estados_[passada] != Estado::kPendente) continue;
+    ++pendentesAntes_;
+    passagens_.push_back({numero_, passada});
+  }
+}
+
+bool Reproducao::Passada(std::size_t registro) const {
+  const Varredura& varredura = varreduras_.at(Dono(gravacao_.registros[registro]));
+  return varredura.varridas > 0 && !(ChaveDe(varredura.linhas[varredura.varridas - 1]) < ChaveDe(registro));
+}
+
+void Reproducao::Muda(std::size_t registro, Estado estado) {
+  Estado& antes = estados_[registro];
+  if (antes == Estado::kPendente && estado != Estado::kPendente) {
+    --pendentes_;
+    if (Passada(registro)) --pendentesAntes_;
+  }
+  if (antes == Estado::kSaltada) --saltadas_;
+  if (estado == Estado::kSaltada) ++saltadas_;
+  antes = estado;
+  while (primeiraPassagem_ < passagens_.size() &&
+         estados_[passagens_[primeiraPassagem_].registro] != Estado::kPendente)
+    ++primeiraPassagem_;
 }
 
 void Reproducao::SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora) {
   const auto salta = [&](std::size_t registro) {
     if (estados_[registro] != Estado::kPendente) return;
-    estados_[registro] = Estado::kSaltada;
+    Muda(registro, Estado::kSaltada);
     quando_[registro] = agora;
     Anota(Tipo::kNuncaFeita, static_cast<long>(registro), {});
   };

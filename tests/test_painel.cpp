@@ -22,6 +22,7 @@
 #include "DesignPainel.h"
 #include "FormatoPainel.h"
 #include "Gravacao.h"
+#include "Gravacoes.h"
 #include "LUMQSB32.h"
 #include "LinhaDoDisplay.h"
 #include "Mensagens.h"
@@ -677,6 +678,13 @@ class PainelPedidoNoAmbiente : public ::testing::Test {
     const auto paineis = Paineis();
     return paineis.empty() ? nullptr : paineis.front();
   }
+  // The panel the program's first call brings up from this thread, which has
+  // no window on screen: on a thread of its own.
+  static HWND PainelNaThreadPropria() {
+    SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+    Lumarq_KOVA_FechaComunicacao();
+    return sim::PainelDoProcesso();
+  }
 };
 
 TEST_F(PainelPedidoNoAmbiente, OpensByItselfUnlessKovasimPainelIs0) {
@@ -1123,9 +1131,7 @@ void GravaTexto(const std::wstring& caminho, const std::string& texto) {
 // recording gives a box with its line and what is wrong there, and the
 // replay in progress goes on as it was.
 TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReplaysItAndShowsItsPlaceOrNamesWhatIsWrong) {
-  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
-  Lumarq_KOVA_FechaComunicacao();
-  const HWND janela = sim::PainelDoProcesso();
+  const HWND janela = PainelNaThreadPropria();
   ASSERT_NE(janela, nullptr);
   const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
   ASSERT_NE(threadDoPainel, GetCurrentThreadId());
@@ -1216,6 +1222,47 @@ TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReplaysItAndShowsItsPlaceOrNamesWhat
   EXPECT_EQ(texto(painel::kDesvio), L"");
   EXPECT_EQ(Lumarq_KOVA_LerBuffer(0), 0) << "the byte queued while the replay ran";
   DeleteFileW(boa.c_str());
+  DeleteFileW(cortada.c_str());
+}
+
+// "Abrir gravação…" reads and parses the file without the model's lock: while
+// a call of the program holds the lock for seconds (its cost), a damaged
+// recording's box comes up at once, and the panel's timer does not wait for
+// the lock either.
+TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReadsTheFileWhileACallOfTheProgramHoldsTheLock) {
+  const HWND janela = PainelNaThreadPropria();
+  ASSERT_NE(janela, nullptr);
+  const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
+  const std::wstring cortada = teste::ArquivoTemporario(L"kova-cortada-trava");
+  GravaTexto(cortada, GravacaoCurta(true));
+
+  PostMessageW(janela, WM_COMMAND, MAKEWPARAM(painel::kAbrir, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(janela, painel::kAbrir)));
+  const HWND dialogo = EsperaDialogo(threadDoPainel);
+  ASSERT_NE(dialogo, nullptr);
+
+  constexpr int kCusto = 4'000'000;  // µs: the call holds the lock this long
+  sim::DefineCustoChamada(kCusto);
+  std::atomic<bool> dentro{false}, saiu{false};
+  std::thread chamada([&] {
+    dentro = true;
+    Lumarq_KOVA_LerBuffer(0);
+    saiu = true;
+  });
+  while (!dentro) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);  // the call takes the lock meanwhile
+  EscolheNoDialogo(dialogo, cortada);
+  HWND caixa = nullptr;
+  for (const ULONGLONG limite = GetTickCount64() + 10000; caixa == nullptr && GetTickCount64() < limite;) {
+    caixa = EsperaDialogo(threadDoPainel, dialogo);
+    if (caixa == dialogo) caixa = nullptr;
+  }
+  const bool antesDoFim = !saiu;
+  ASSERT_NE(caixa, nullptr) << "no box";
+  EXPECT_TRUE(antesDoFim) << "the box waited for the program's call to let the lock go";
+  PostMessageW(caixa, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  chamada.join();
+  sim::DefineCustoChamada(0);
   DeleteFileW(cortada.c_str());
 }
 

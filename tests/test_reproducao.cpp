@@ -383,7 +383,9 @@ TEST(Reproducao, CallsAreAnsweredWithTheRecordedResults) {
 }
 
 // Each way a program strays, named first in the report; the simulation
-// answers the strayed calls.
+// answers the strayed calls. What the panel shows, kept call by call, agrees
+// with the report: as many calls not used, the first divergence at the same
+// call of the program.
 TEST(Reproducao, TheReportNamesTheFirstDivergence) {
   struct Caso {
     const char* nome;
@@ -437,6 +439,19 @@ TEST(Reproducao, TheReportNamesTheFirstDivergence) {
     if (!caso.contagem.empty()) {
       EXPECT_NE(relatorio.find(caso.contagem), std::string::npos) << relatorio;
     }
+    const auto situacao = replay.Replay().Situacao();
+    EXPECT_NE(relatorio.find("n\xE3o usadas: " + std::to_string(situacao.naoUsadas) + "\r\n"), std::string::npos)
+        << relatorio;
+    // The program's call a divergence stands at, after `antes`.
+    const auto numero = [](const std::string& texto, const std::string& antes) {
+      const auto onde = texto.find(antes);
+      if (onde == std::string::npos) return std::string();
+      const auto inicio = onde + antes.size();
+      return texto.substr(inicio, texto.find_first_not_of("0123456789", inicio) - inicio);
+    };
+    EXPECT_NE(numero(situacao.primeiroDesvio, "chamada n\xBA "), "") << situacao.primeiroDesvio;
+    EXPECT_EQ(numero(situacao.primeiroDesvio, "chamada n\xBA "), numero(relatorio, "Primeiro desvio, na chamada n\xBA "))
+        << situacao.primeiroDesvio << "\n" << relatorio;
   }
 }
 
@@ -638,6 +653,36 @@ TEST(Reproducao, TwoThreadsReplayWithoutDivergenceAndTheBytesAsLongAfterTheirCal
         EXPECT_GE(depois, 1240u);
         EXPECT_LT(depois, 1240u + caso.periodo);
       }
+    }
+  }
+}
+
+// While several threads replay, the place and the calls counted as not used
+// follow recorded time, as the report does at the end: a thread's idle run,
+// written in the file after the other thread's later lines, makes none of
+// those lines look skipped, and the place never goes back in recorded time.
+TEST(Reproducao, WhileSeveralThreadsReplayThePlaceAndTheUnusedFollowRecordedTime) {
+  for (const bool janela : {false, true}) {
+    const auto gravacao = DuasThreads::Gravacao(janela);
+    for (const Ritmo ritmo : {Ritmo{}, Ritmo{1.0, true}}) {
+      SCOPED_TRACE(std::string(janela ? "janela e leitora" : "teclado e rel\xF3gio") + (ritmo.imediata ? ", imediata" : ""));
+      Reproduzida replay(gravacao, ritmo);
+      DuasThreads programa;
+      programa.janela = janela;
+      double lugar = 0;
+      const auto confere = [&] {
+        const auto situacao = replay.Replay().Situacao();
+        EXPECT_EQ(situacao.naoUsadas, 0u) << replay.Relatorio();
+        EXPECT_EQ(situacao.primeiroDesvio, "");
+        if (situacao.linha == 0) return;
+        const double agora = gravacao.registros[situacao.linha - 2].milissegundos;
+        EXPECT_GE(agora, lugar) << "line " << situacao.linha;
+        lugar = agora;
+      };
+      ExecutaThreads(replay.rede, replay.agora, replay.thread, programa.Passos(), [&](std::uint32_t) { confere(); });
+      confere();
+      EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
+      EXPECT_EQ(replay.Replay().Situacao().linha, gravacao.registros.size() + 1);
     }
   }
 }

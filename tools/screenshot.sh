@@ -9,6 +9,11 @@
 # communication, ask the terminal for its data, write on its display, send a
 # line out of serial 2.
 #
+# KOVA_TELA=<width>x<height> sets another screen (the tour's is 1600x900)
+# and KOVA_DPI=<pixels per inch> another scale (96 is 100 %, 120 is 125 %):
+#
+#   KOVA_TELA=1600x1200 KOVA_DPI=120 tools/screenshot.sh build/win64 docs/painel-125.png tour
+#
 # The program runs in a Wine virtual desktop of 1024x768 with the taskbar
 # (`explorer /desktop=shell,...`), on an Xvfb of its own, in a Wine prefix of
 # its own inside the build folder (created on first use, like the tests'
@@ -27,6 +32,10 @@ if [ -n "$tour" ]; then
 else
   export KOVASIM_PAINEL=0  # the window alone
 fi
+screen=${KOVA_TELA:-$screen}
+dpi=${KOVA_DPI:-96}
+case "$screen" in [0-9]*x[0-9]*) ;; *) echo "screenshot: KOVA_TELA must be <width>x<height>" >&2; exit 2 ;; esac
+case "$dpi" in ''|*[!0-9]*) echo "screenshot: KOVA_DPI must be a number" >&2; exit 2 ;; esac
 build_dir="$(cd "$1" && pwd)"
 output="$(realpath -m "$2")"
 runner="$build_dir/wine-run.sh"
@@ -57,6 +66,11 @@ export DISPLAY=":$(tr -d '\n' <"$work/display")"
 # Create the prefix (or just warm the session) before the program starts, so
 # that nothing but the program is on the screen.
 "$runner" cmd /c exit </dev/null >/dev/null 2>&1 || true
+# The scale, read by every program that starts from now on (the prefix keeps
+# it: set it every time).
+for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+  "$runner" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1 || true
+done
 (cd "$program_dir" && "$runner" explorer /desktop=shell,$screen KovaBasico.exe >/dev/null 2>&1 &)
 
 # Waits until the screen stops changing (first paint takes ~2 s from a cold
