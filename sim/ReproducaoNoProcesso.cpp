@@ -157,19 +157,21 @@ void DoAmbiente(Rede& rede) {
     if (gravacao.empty() || !DesteProcesso(gravacao, relatorio)) return std::wstring();
     const std::wstring velocidade = win::Variavel(kVariavelVelocidade);
     const auto ritmo = velocidade.empty() ? std::optional<Ritmo>(Ritmo{}) : RitmoDoTexto(win::ParaUtf8(velocidade));
-    std::wstring motivo =
-        ritmo ? Reproduz(rede, win::CaminhoCompleto(gravacao), *ritmo)
-              : L"A velocidade \u201c" + velocidade + L"\u201d em " + kVariavelVelocidade +
-                    L" n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.";
-    if (motivo.empty() || relatorio.empty()) return motivo;
-    Escreve(relatorio, std::string(Reproducao::kNaoReproduzida) + ": " + NomeDoArquivo(gravacao) + "\r\n" +
-                           win::DaJanela(motivo) + "\r\n");
-    return std::wstring();
+    return ritmo ? Reproduz(rede, win::CaminhoCompleto(gravacao), *ritmo)
+                 : L"A velocidade \u201c" + velocidade + L"\u201d em " + kVariavelVelocidade +
+                       L" n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.";
   });
-  // The box outside the lock: the program's other threads go on meanwhile.
-  if (!problema.empty())
-    MessageBoxW(nullptr, (L"O terminal virtual n\u00e3o reproduz a grava\u00e7\u00e3o e responde como simula\u00e7\u00e3o.\n\n" + problema).c_str(),
-                L"Terminal virtual KOVA", MB_OK | MB_ICONWARNING | MB_TASKMODAL | MB_SETFOREGROUND);
+  if (problema.empty()) return;
+  // Told in the report file when there is one (whoever watches the replay
+  // reads it), else in a box, outside the lock: the program's other threads
+  // go on meanwhile.
+  if (const std::wstring relatorio = win::Variavel(kVariavelRelatorio); !relatorio.empty()) {
+    Escreve(relatorio, std::string(Reproducao::kNaoReproduzida) + ": " +
+                           NomeDoArquivo(win::Variavel(kVariavelReproduz)) + "\r\n" + win::DaJanela(problema) + "\r\n");
+    return;
+  }
+  MessageBoxW(nullptr, (L"O terminal virtual n\u00e3o reproduz a grava\u00e7\u00e3o e responde como simula\u00e7\u00e3o.\n\n" + problema).c_str(),
+              L"Terminal virtual KOVA", MB_OK | MB_ICONWARNING | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 
 void AposChamada(const Rede& rede) {
