@@ -24,6 +24,7 @@ struct Estado {
   ServidorHttp* servidor = nullptr;  // while it serves
   bool parar = false;
   std::vector<std::wstring> arquivos;  // the port's files written
+  std::uint16_t escrita = 0;           // the port written in them
   HANDLE thread = nullptr;
   HANDLE parado = nullptr;  // set once the server is gone, its thread parked
 };
@@ -45,6 +46,7 @@ void Serve(Estado& estado) {
     for (const auto& arquivo : arquivos) {
       if (EscrevePorta(arquivo, porta)) estado.arquivos.push_back(arquivo);
     }
+    estado.escrita = porta;
   }
   servidor.Executa([&](const Pedido& pedido) { return Atende(*estado.rede, pedido, porta); });
   const std::lock_guard trava(estado.guarda);
@@ -97,7 +99,10 @@ void AoDescarregar(bool processoTerminando) {
     estado.thread = nullptr;
     estado.parado = nullptr;
   }
-  for (const auto& arquivo : estado.arquivos) DeleteFileW(arquivo.c_str());
+  // A file another copy of the library wrote over since is that copy's.
+  for (const auto& arquivo : estado.arquivos) {
+    if (LePorta(arquivo) == estado.escrita) DeleteFileW(arquivo.c_str());
+  }
   estado.arquivos.clear();
 }
 

@@ -30,6 +30,7 @@ TEST(ControleNaDescarga, FreeLibraryStopsTheServerAndRemovesItsPortFilesAndALoad
   const std::wstring arquivo = teste::ArquivoTemporario(L"controle-porta");
   const std::wstring doProcesso = kova::controle::ArquivoDaPorta(GetCurrentProcessId());
   DeleteFileW(arquivo.c_str());
+  EXPECT_FALSE(Existe(doProcesso)) << "the library loaded without the variable serves nothing";
   SetEnvironmentVariableW(kova::controle::kVariavelControle, L"0");
   SetEnvironmentVariableW(kova::controle::kVariavelArquivo, arquivo.c_str());
   const std::wstring copia = teste::PastaDosTestes() + L"descarga\\KOVACOPIA.DLL";
