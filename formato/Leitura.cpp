@@ -11,6 +11,7 @@
 
 #include "Gravacao.h"
 #include "Texto.h"
+#include "Unicode.h"
 
 namespace kova::formato {
 namespace {
@@ -29,33 +30,8 @@ struct Defeito {
   std::string mensagem;
 };
 
-// Unicode code points of Windows-1252's bytes 0x80 to 0x9F (0 where the code
-// page leaves the byte undefined: such a byte reads as U+FFFD).
-constexpr std::array<char32_t, 32> kDe80a9F = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 // A piece of the file (Windows-1252 bytes) inside a message (UTF-8).
-std::string Citado(std::string_view texto) {
-  std::string utf8;
-  for (char caractere : texto) {
-    const auto byte = static_cast<unsigned char>(caractere);
-    char32_t ponto = byte;
-    if (byte >= 0x80 && byte <= 0x9F) ponto = kDe80a9F[byte - 0x80] != 0 ? kDe80a9F[byte - 0x80] : 0xFFFD;
-    if (ponto < 0x80) {
-      utf8 += static_cast<char>(ponto);
-    } else if (ponto < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (ponto >> 6));
-      utf8 += static_cast<char>(0x80 | (ponto & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xE0 | (ponto >> 12));
-      utf8 += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (ponto & 0x3F));
-    }
-  }
-  return utf8;
-}
+std::string Citado(std::string_view texto) { return Utf8De1252(texto); }
 
 std::string Aspas(std::string_view texto) { return "\"" + Citado(texto) + "\""; }
 
