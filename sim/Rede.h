@@ -167,6 +167,9 @@ class Rede {
   // The replay in progress; null when there is none.
   const Reproducao* ReproducaoEmCurso() const;
 
+  // The clock in whole milliseconds, as answerers count them.
+  std::uint32_t AgoraEmMilissegundos() const { return static_cast<std::uint32_t>(Agora()); }
+
   // Goes up by one at every change of state or of the trace, so that an
   // observer (the panel) can tell when to look again.
   std::uint64_t Alteracoes() const { return alteracoes_; }
@@ -181,8 +184,6 @@ class Rede {
     if (atendente_) atendente_->Antes(AgoraEmMilissegundos());
   }
   std::uint32_t Thread() const { return qualThread_ ? qualThread_() : 0; }
-  // The clock in whole milliseconds, as the replay counts them.
-  std::uint32_t AgoraEmMilissegundos() const { return static_cast<std::uint32_t>(Agora()); }
   // Records the call and gives its result: the simulation's, or the
   // replay's answer when a replay is in progress.
   int Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado);

@@ -10,8 +10,9 @@
 #include <variant>
 
 #include "Ambiente.h"
-#include "Arquivo.h"
+#include "ArquivoInteiro.h"
 #include "Gravacao.h"
+#include "NomeDoArquivo.h"
 #include "PosseDaReproducao.h"
 #include "RedeDoProcesso.h"
 #include "Texto1252.h"
@@ -36,33 +37,11 @@ Estado& Unico() {
   return estado;
 }
 
-std::string NomeDoArquivo(const std::wstring& caminho) {
-  const auto barra = caminho.find_last_of(L"\\/");
-  return win::DaJanela(barra == std::wstring::npos ? caminho : caminho.substr(barra + 1));
-}
+std::string NomeDoArquivo(const std::wstring& caminho) { return win::DaJanela(win::NomeDoArquivo(caminho)); }
 
-// The whole file, or why it cannot be read.
-std::variant<std::string, std::wstring> LeArquivo(const std::wstring& caminho) {
-  const win::Arquivo arquivo(CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!win::Aberto(arquivo)) return L"N\u00e3o foi poss\u00edvel abrir " + caminho + L": " + win::TextoDoErro(GetLastError());
-  LARGE_INTEGER tamanho{};
-  if (!GetFileSizeEx(arquivo.get(), &tamanho) || tamanho.QuadPart > (1LL << 30))
-    return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": arquivo grande demais.";
-  std::string texto(static_cast<std::size_t>(tamanho.QuadPart), '\0');
-  DWORD lidos = 0;
-  if (!texto.empty() && (!ReadFile(arquivo.get(), texto.data(), static_cast<DWORD>(texto.size()), &lidos, nullptr) ||
-                         lidos != texto.size()))
-    return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": " + win::TextoDoErro(GetLastError());
-  return texto;
-}
+using win::LeArquivoInteiro;
 
-void Escreve(const std::wstring& caminho, const std::string& texto) {
-  const win::Arquivo arquivo(CreateFileW(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-  DWORD escritos = 0;
-  if (win::Aberto(arquivo)) WriteFile(arquivo.get(), texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr);
-}
+void Escreve(const std::wstring& caminho, const std::string& texto) { win::EscreveArquivoInteiro(caminho, texto); }
 
 // The report file of the replay in progress, written anew. Each writing
 // takes a tenth of a second's rest at least, and twenty times its own cost,
@@ -100,7 +79,7 @@ bool DesteProcesso(const std::wstring& gravacao, const std::wstring& relatorio) 
 }  // namespace
 
 std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo) {
-  auto arquivo = LeArquivo(caminho);
+  auto arquivo = LeArquivoInteiro(caminho);
   if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return *erro;
   auto lida = formato::LeGravacao(std::get<std::string>(arquivo));
   if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
