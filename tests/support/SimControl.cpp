@@ -100,6 +100,22 @@ std::string RelatorioReproducao() {
 
 void EncerraReproducao() { KOVASIM_FN(KovaSim_EncerraReproducao)(); }
 
+bool Roteiro(const std::string& caminho, std::string& erro) {
+  char texto[1024] = {};
+  const bool iniciou = KOVASIM_FN(KovaSim_Roteiro)(caminho.c_str(), texto, sizeof texto) == 1;
+  erro = texto;
+  return iniciou;
+}
+
+std::string RelatorioRoteiro() {
+  const auto relatorio = KOVASIM_FN(KovaSim_RelatorioRoteiro);
+  std::string texto(static_cast<std::size_t>(relatorio(nullptr, 0)), '\0');
+  relatorio(texto.data(), static_cast<int>(texto.size()) + 1);
+  return texto;
+}
+
+void EncerraRoteiro() { KOVASIM_FN(KovaSim_EncerraRoteiro)(); }
+
 HWND PainelDoProcesso(unsigned long processo) { return JanelaDoProcesso(processo, kova::painel::kClasse); }
 
 HWND PainelDoProcesso() { return PainelDoProcesso(GetCurrentProcessId()); }
