@@ -32,6 +32,7 @@
 #include "ArquivoInteiro.h"
 #include "CaminhoDoModulo.h"
 #include "CodigoDeSaida.h"
+#include "ConversaoDaGravacao.h"
 #include "Gravacao.h"
 #include "JUnit.h"
 #include "RelatorioDoRoteiro.h"
@@ -179,17 +180,34 @@ reproduz::SuiteJUnit SuiteDoVeredito(bool roteiro, const std::wstring& arquivo, 
   }
   reproduz::CasoJUnit caso{suite.nome, std::nullopt, formato::Utf8De1252(relatorio) + (porQue.empty() ? "" : "\r\n" + porQue)};
   if (relatorio.rfind(Reproducao::kSemDesvios, 0) != 0) {
-    // The report's second line is its first divergence.
-    const std::size_t segunda = relatorio.find("\r\n");
-    const std::string linha = segunda == std::string::npos ? std::string() : relatorio.substr(segunda + 2, relatorio.find("\r\n", segunda + 2) - segunda - 2);
-    caso.falha = formato::Utf8De1252(linha);
+    // The first line after the report's first that says something: its
+    // first divergence.
+    std::size_t linha = relatorio.find("\r\n");
+    while (linha != std::string::npos && relatorio.compare(linha, 4, "\r\n\r\n") == 0) linha += 2;
+    const std::size_t inicio = linha == std::string::npos ? relatorio.size() : linha + 2;
+    caso.falha = formato::Utf8De1252(relatorio.substr(inicio, relatorio.find("\r\n", inicio) - inicio));
   }
   if (!caso.falha && !motivo.empty()) caso.falha = porQue.substr(0, porQue.find('\r'));
   suite.casos.push_back(std::move(caso));
   return suite;
 }
 
+// --converte: the recording as a script, on standard output.
+int Converte(const reproduz::Pedido& pedido) {
+  const std::wstring caminho = win::CaminhoCompleto(pedido.gravacao);
+  const auto arquivo = LeArquivoInteiro(caminho);
+  if (const auto* erro = std::get_if<std::wstring>(&arquivo))
+    return Recusa(L"a grava\u00e7\u00e3o n\u00e3o p\u00f4de ser lida: " + *erro);
+  const auto lida = kova::formato::LeGravacao(std::get<std::string>(arquivo));
+  if (const auto* erro = std::get_if<kova::formato::ErroDeLeitura>(&lida))
+    return Recusa(caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
+  Escreve(stdout, kova::roteiro::RoteiroDaGravacao(std::get<kova::formato::Gravacao>(lida),
+                                                    win::DaJanela(win::NomeDoArquivo(caminho))));
+  return kSemDesvios;
+}
+
 int Executa(const reproduz::Pedido& pedido) {
+  if (pedido.converte) return Converte(pedido);
   const auto ritmo = pedido.velocidade ? kova::RitmoDoTexto(win::ParaUtf8(*pedido.velocidade))
                                        : std::optional<kova::Ritmo>(kova::Ritmo{});
   if (!ritmo)

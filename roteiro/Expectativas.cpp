@@ -10,7 +10,14 @@ namespace {
 
 constexpr std::size_t kEmVolta = 5;  // calls shown around a failure
 
-std::string Aspas(std::string_view texto) { return "\xAB" + std::string(texto) + "\xBB"; }
+// Built piece by piece: gcc 12 warns falsely (-Wrestrict) on a literal
+// added to a temporary string in the 32-bit build.
+std::string Aspas(std::string_view texto) {
+  std::string aspas(1, '\xAB');
+  aspas.append(texto);
+  aspas += '\xBB';
+  return aspas;
+}
 
 std::string SemBrancosNoFim(std::string texto) {
   texto.erase(texto.find_last_not_of(' ') + 1);

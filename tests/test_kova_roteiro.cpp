@@ -152,4 +152,36 @@ TEST(KovaReproduzRoteiro, TheJUnitFileHasACasePerExpectationInTheFormCIServersRe
   EXPECT_EQ(raiz->atributos.at("failures"), "1");
 }
 
+// The console example's recorded session, "1" and ENTER typed, then the
+// code "7" read, turned into a script: the example run against it reads the
+// same, and the script reads back as one.
+TEST(KovaReproduzRoteiro, ARecordingConvertedIntoAScriptGivesTheProgramWhatTheTerminalSent) {
+  const std::string gravacao = teste::TextoDaSessaoDoExemplo("Ol\xE1! Tecle e confirme com ENTER.");
+  const std::wstring arquivo = teste::ArquivoTemporario(L"kova-converte", L".kova");
+  const std::wstring saida = arquivo + L".json";
+  std::ofstream(std::filesystem::path(arquivo), std::ios::binary) << gravacao;
+  {
+    teste::Processo processo(teste::PastaDosTestes() + L"KovaReproduz.exe", L"--converte \"" + arquivo + L"\"", saida);
+    ASSERT_TRUE(processo.Iniciou());
+    EXPECT_EQ(processo.CodigoDeSaida(), 0u);
+  }
+  const std::string roteiro = LeArquivo(saida);
+  for (const std::wstring& feito : {arquivo, saida}) DeleteFileW(feito.c_str());
+  // Each byte tied to the call before it: "1" to the cursor on line 2, ENTER
+  // to the echo, the frame to the armed reader.
+  EXPECT_NE(roteiro.find(R"("quando": {
+        "funcao": "PosicionaCursor",
+        "terminal": 0,
+        "argumentos": [
+          2,
+          0
+        ]
+      },)"), std::string::npos) << roteiro;
+  EXPECT_NE(roteiro.find(R"("funcao": "LeituraCodigoBarras")"), std::string::npos) << roteiro;
+  const Execucao execucao = KovaReproduz(roteiro);
+  EXPECT_EQ(execucao.codigo, 0u) << roteiro << execucao.saida << execucao.erros;
+  EXPECT_NE(execucao.saida.find("C\xF3" "digo lido: 7"), std::string::npos) << execucao.saida;
+  EXPECT_NE(execucao.saida.find("Regras: linha 7 1x, linha 9 1x, linha 11 1x"), std::string::npos) << execucao.saida;
+}
+
 }  // namespace
