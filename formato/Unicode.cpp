@@ -24,22 +24,26 @@ std::optional<char> ByteDe(char32_t ponto) {
 
 }  // namespace
 
+void AcrescentaUtf8(char32_t ponto, std::string& utf8) {
+  if (ponto < 0x80) {
+    utf8 += static_cast<char>(ponto);
+  } else if (ponto < 0x800) {
+    utf8 += static_cast<char>(0xC0 | (ponto >> 6));
+    utf8 += static_cast<char>(0x80 | (ponto & 0x3F));
+  } else {
+    utf8 += static_cast<char>(0xE0 | (ponto >> 12));
+    utf8 += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (ponto & 0x3F));
+  }
+}
+
 std::string Utf8De1252(std::string_view texto) {
   std::string utf8;
   for (char caractere : texto) {
     const auto byte = static_cast<unsigned char>(caractere);
     char32_t ponto = byte;
     if (byte >= 0x80 && byte <= 0x9F) ponto = kDe80a9F[byte - 0x80] != 0 ? kDe80a9F[byte - 0x80] : 0xFFFD;
-    if (ponto < 0x80) {
-      utf8 += static_cast<char>(ponto);
-    } else if (ponto < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (ponto >> 6));
-      utf8 += static_cast<char>(0x80 | (ponto & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xE0 | (ponto >> 12));
-      utf8 += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (ponto & 0x3F));
-    }
+    AcrescentaUtf8(ponto, utf8);
   }
   return utf8;
 }

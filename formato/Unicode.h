@@ -12,6 +12,9 @@ namespace kova::formato {
 // as U+FFFD.
 std::string Utf8De1252(std::string_view texto);
 
+// One code point (below U+10000) appended to `utf8`.
+void AcrescentaUtf8(char32_t ponto, std::string& utf8);
+
 // UTF-8 as Windows-1252 bytes; nothing when it is malformed or holds a
 // character the code page lacks.
 std::optional<std::string> Utf8Para1252(std::string_view utf8);

@@ -13,6 +13,7 @@
 #include "ExecucaoDoRoteiro.h"
 #include "NomeDoArquivo.h"
 #include "PosseDaReproducao.h"
+#include "ProblemaDoAmbiente.h"
 #include "RelatorioDoRoteiro.h"
 #include "Reproducao.h"
 #include "Texto1252.h"
@@ -79,18 +80,11 @@ void DoAmbiente(Rede& rede) {
     if (!roteiro.empty() && DesteProcesso(roteiro, relatorio)) {
       const auto trava = rede.Trava();
       problema = Inicia(rede, win::CaminhoCompleto(roteiro));
-      if (!problema.empty() && !relatorio.empty()) {
-        win::EscreveArquivoInteiro(relatorio, std::string(kNaoLido) + ": " + win::DaJanela(win::NomeDoArquivo(roteiro)) +
-                                                  "\r\n" + win::DaJanela(problema) + "\r\n");
-        problema.clear();
-      }
+      AnotaNoRelatorio(relatorio, kNaoLido, roteiro, problema);
     }
     lido.store(true, std::memory_order_release);
   });
-  // The box outside the lock: the program's other threads go on meanwhile.
-  if (!problema.empty())
-    MessageBoxW(nullptr, (L"O terminal virtual n\u00e3o segue o roteiro e responde como simula\u00e7\u00e3o.\n\n" + problema).c_str(),
-                L"Terminal virtual KOVA", MB_OK | MB_ICONWARNING | MB_TASKMODAL | MB_SETFOREGROUND);
+  AvisaProblema(L"n\u00e3o segue o roteiro", problema);
 }
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {

@@ -14,6 +14,7 @@
 #include "Gravacao.h"
 #include "NomeDoArquivo.h"
 #include "PosseDaReproducao.h"
+#include "ProblemaDoAmbiente.h"
 #include "RedeDoProcesso.h"
 #include "Texto1252.h"
 #include "TextoDoErro.h"
@@ -125,18 +126,11 @@ void DoAmbiente(Rede& rede) {
       } else {
         problema = Inicia(rede, win::CaminhoCompleto(gravacao), *ritmo);
       }
-      if (!problema.empty() && !relatorio.empty()) {
-        Escreve(relatorio, std::string(Reproducao::kNaoReproduzida) + ": " + NomeDoArquivo(gravacao) +
-                                         "\r\n" + win::DaJanela(problema) + "\r\n");
-        problema.clear();
-      }
+      AnotaNoRelatorio(relatorio, Reproducao::kNaoReproduzida, gravacao, problema);
     }
     lido.store(true, std::memory_order_release);
   });
-  // The box outside the lock: the program's other threads go on meanwhile.
-  if (!problema.empty())
-    MessageBoxW(nullptr, (L"O terminal virtual n\u00e3o reproduz a grava\u00e7\u00e3o e responde como simula\u00e7\u00e3o.\n\n" + problema).c_str(),
-                L"Terminal virtual KOVA", MB_OK | MB_ICONWARNING | MB_TASKMODAL | MB_SETFOREGROUND);
+  AvisaProblema(L"n\u00e3o reproduz a grava\u00e7\u00e3o", problema);
 }
 
 void AposChamada(const Rede& rede) {

@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "Unicode.h"
+
 namespace teste {
 namespace {
 
@@ -44,18 +46,6 @@ class Leitor {
     if (i_ == inicio) throw Falha{"nome esperado na posi\xC3\xA7\xC3\xA3o " + std::to_string(i_)};
     return std::string(texto_.substr(inicio, i_ - inicio));
   }
-  static void Utf8(unsigned long ponto, std::string& saida) {
-    if (ponto < 0x80) {
-      saida += static_cast<char>(ponto);
-    } else if (ponto < 0x800) {
-      saida += static_cast<char>(0xC0 | (ponto >> 6));
-      saida += static_cast<char>(0x80 | (ponto & 0x3F));
-    } else {
-      saida += static_cast<char>(0xE0 | (ponto >> 12));
-      saida += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
-      saida += static_cast<char>(0x80 | (ponto & 0x3F));
-    }
-  }
   // Character data up to `fim` ('<' for text, the quote for an attribute).
   std::string Dados(char fim) {
     std::string saida;
@@ -83,7 +73,7 @@ class Leitor {
         if (digitos.empty()) throw Falha{"refer\xC3\xAAncia vazia"};
         const unsigned long valor = std::stoul(digitos, nullptr, hexa ? 16 : 10);
         if (valor < 0x20 && valor != 9 && valor != 10 && valor != 13) throw Falha{"refer\xC3\xAAncia a um caractere proibido"};
-        Utf8(valor, saida);
+        kova::formato::AcrescentaUtf8(static_cast<char32_t>(valor), saida);
       } else {
         throw Falha{"entidade desconhecida &" + std::string(entidade) + ";"};
       }
