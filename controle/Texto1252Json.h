@@ -8,17 +8,11 @@
 // Plain C++: JSON strings are UTF-8 here.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include "Unicode1252.h"
 
 namespace kova::controle {
 
-// UTF-8 text of the Windows-1252 bytes.
-std::string Utf8De1252(std::string_view bytes);
-
-// The Windows-1252 bytes of a UTF-8 text; no value when it holds a
-// character that code page has no byte for, or is not valid UTF-8.
-std::optional<std::string> Utf8Para1252(std::string_view texto);
+using formato::Utf8De1252;
+using formato::Utf8Para1252;
 
 }  // namespace kova::controle

@@ -5,13 +5,14 @@
 // or stays registered once its code is gone. At process end the system has
 // already ended every other thread, and the windows go with the process:
 // nothing to do then but remove the control API's port files. In both cases
-// a replay in progress ends and its report is written.
+// a replay or a script in progress ends and its report is written.
 #include <windows.h>
 
 #include "Controle.h"
 #include "Painel.h"
 #include "RedeDoProcesso.h"
 #include "ReproducaoNoProcesso.h"
+#include "RoteiroNoProcesso.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD motivo, LPVOID reservado) {
   if (motivo == DLL_PROCESS_ATTACH) kova::controle::AoCarregar(kova::RedeDoProcesso());
@@ -19,5 +20,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD motivo, LPVOID reservado) {
   kova::controle::AoDescarregar(reservado != nullptr);
   if (reservado == nullptr) kova::painel::AoDescarregar();
   kova::reproducao::AoDescarregar(kova::RedeDoProcesso(), reservado != nullptr);
+  kova::roteiro::AoDescarregar(kova::RedeDoProcesso(), reservado != nullptr);
   return TRUE;
 }

@@ -16,6 +16,7 @@
 #include "Rede.h"
 #include "RedeDoProcesso.h"
 #include "ReproducaoNoProcesso.h"
+#include "RoteiroNoProcesso.h"
 #include "Texto1252.h"
 #include "TravaDoSistema.h"
 
@@ -68,7 +69,7 @@ class Travada {
 Travada Modelo() { return Travada(UnicaRede()); }
 
 // The network as the eleven library functions reach it: a call may start
-// the replay the environment names and bring up the panel first (see
+// the replay or the script the environment names and bring up the panel first (see
 // ReproducaoNoProcesso.h and Painel.h), before the lock is taken; once the
 // call is answered, the lock still held, the replay's report file may be
 // brought up to date.
@@ -84,8 +85,20 @@ class ChamadaDaBiblioteca : public Travada {
 
 ChamadaDaBiblioteca Biblioteca() {
   kova::reproducao::DoAmbiente(UnicaRede());
+  kova::roteiro::DoAmbiente(UnicaRede());
   kova::painel::AoChamarBiblioteca(UnicaRede());
   return {};
+}
+
+// A text copied for the caller: up to tamanho - 1 bytes and a zero; its
+// whole length.
+int Copia(const std::string& texto, char* destino, int tamanho) {
+  if (destino != nullptr && tamanho > 0) {
+    const std::size_t copiados = std::min(texto.size(), static_cast<std::size_t>(tamanho - 1));
+    std::memcpy(destino, texto.data(), copiados);
+    destino[copiados] = '\0';
+  }
+  return static_cast<int>(texto.size());
 }
 
 }  // namespace
@@ -272,30 +285,35 @@ int KOVASIM_API KovaSim_Reproduz(const char* caminho, double fator, char* erro, 
       const kova::Ritmo ritmo{fator > 0 ? fator : 1.0, fator == 0};
       problema = kova::reproducao::Reproduz(UnicaRede(), win::CaminhoCompleto(win::ParaJanela(caminho)), ritmo);
     }
-    if (erro != nullptr && tamanhoErro > 0) {
-      const std::string texto = win::DaJanela(problema);
-      const std::size_t copiados = std::min(texto.size(), static_cast<std::size_t>(tamanhoErro - 1));
-      std::memcpy(erro, texto.data(), copiados);
-      erro[copiados] = '\0';
-    }
+    Copia(win::DaJanela(problema), erro, tamanhoErro);
     return problema.empty() ? 1 : 0;
   });
 }
 
 int KOVASIM_API KovaSim_RelatorioReproducao(char* destino, int tamanho) {
-  return Barreira([&] {
-    const std::string relatorio = kova::reproducao::Relatorio(*Modelo());
-    if (destino != nullptr && tamanho > 0) {
-      const std::size_t copiados = std::min(relatorio.size(), static_cast<std::size_t>(tamanho - 1));
-      std::memcpy(destino, relatorio.data(), copiados);
-      destino[copiados] = '\0';
-    }
-    return static_cast<int>(relatorio.size());
-  });
+  return Barreira([&] { return Copia(kova::reproducao::Relatorio(*Modelo()), destino, tamanho); });
 }
 
 void KOVASIM_API KovaSim_EncerraReproducao() {
   Barreira([&] { Modelo()->EncerraReproducao(); });
+}
+
+int KOVASIM_API KovaSim_Roteiro(const char* caminho, char* erro, int tamanhoErro) {
+  return Barreira([&] {
+    const std::wstring problema = caminho == nullptr || *caminho == '\0'
+                                      ? std::wstring(L"Nenhum roteiro indicado.")
+                                      : kova::roteiro::Inicia(*Modelo(), win::CaminhoCompleto(win::ParaJanela(caminho)));
+    Copia(win::DaJanela(problema), erro, tamanhoErro);
+    return problema.empty() ? 1 : 0;
+  });
+}
+
+int KOVASIM_API KovaSim_RelatorioRoteiro(char* destino, int tamanho) {
+  return Barreira([&] { return Copia(kova::roteiro::Relatorio(*Modelo()), destino, tamanho); });
+}
+
+void KOVASIM_API KovaSim_EncerraRoteiro() {
+  Barreira([&] { kova::roteiro::Encerra(*Modelo()); });
 }
 
 }  // extern "C"

@@ -1,6 +1,8 @@
 // Reading KovaReproduz's arguments and writing the program's command line.
 #include "Argumentos.h"
 
+#include <utility>
+
 namespace kova::reproduz {
 namespace {
 
@@ -27,20 +29,34 @@ std::wstring Citado(const std::wstring& argumento) {
 
 std::optional<Pedido> LePedido(const std::vector<std::wstring>& argumentos) {
   Pedido pedido;
+  std::optional<std::wstring> converte;
+  const std::pair<const wchar_t*, std::optional<std::wstring>*> opcoes[] = {
+      {L"--velocidade", &pedido.velocidade}, {L"--limite", &pedido.limite}, {L"--roteiro", &pedido.roteiro},
+      {L"--junit", &pedido.junit},           {L"--converte", &converte}};
   std::size_t i = 0;
   for (;;) {
     std::optional<std::wstring>* opcao = nullptr;
-    if (i < argumentos.size() && argumentos[i] == L"--velocidade") opcao = &pedido.velocidade;
-    if (i < argumentos.size() && argumentos[i] == L"--limite") opcao = &pedido.limite;
+    for (const auto& [nome, valor] : opcoes)
+      if (i < argumentos.size() && argumentos[i] == nome) opcao = valor;
     if (opcao == nullptr) break;
     if (opcao->has_value() || i + 1 >= argumentos.size()) return std::nullopt;
     *opcao = argumentos[i + 1];
     i += 2;
   }
-  if (argumentos.size() < i + 2) return std::nullopt;
-  pedido.gravacao = argumentos[i];
-  pedido.programa = argumentos[i + 1];
-  pedido.argumentos.assign(argumentos.begin() + static_cast<std::ptrdiff_t>(i + 2), argumentos.end());
+  if (converte) {
+    if (i != 2 || argumentos.size() != 2) return std::nullopt;
+    pedido.converte = true;
+    pedido.gravacao = *converte;
+    return pedido;
+  }
+  if (pedido.roteiro && pedido.velocidade) return std::nullopt;
+  if (!pedido.roteiro) {
+    if (i >= argumentos.size()) return std::nullopt;
+    pedido.gravacao = argumentos[i++];
+  }
+  if (i >= argumentos.size()) return std::nullopt;
+  pedido.programa = argumentos[i];
+  pedido.argumentos.assign(argumentos.begin() + static_cast<std::ptrdiff_t>(i + 1), argumentos.end());
   return pedido;
 }
 

@@ -1,6 +1,8 @@
 // KovaReproduz <gravação> <programa> [argumentos]: runs the program with the
 // virtual terminal (LUMQSB32.DLL beside this file, or in the release's
-// terminal-virtual folder: see TerminalVirtual.h) replaying the recording,
+// terminal-virtual folder: see TerminalVirtual.h) replaying the recording
+// (or, with --roteiro, following a script: 0 all its expectations met, 1 one
+// unmet, named, 2 a damaged script, with its line and column or its field),
 // waits for it and every process it starts (ArvoreDeProcessos.h), up to a
 // limit (Limite.h), prints the replay's report with the program's exit code
 // on its last line and exits
@@ -11,6 +13,8 @@
 // The program reaches our LUMQSB32.DLL through PATH, the virtual terminal's
 // folder first; another LUMQSB32.DLL in a folder the system searches before
 // PATH would be loaded in its place, so that is refused (OutraBiblioteca.h).
+// --junit also writes the verdict as a JUnit XML file (JUnit.h); --converte
+// writes a recording as a script on standard output (Conversao.h).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -25,11 +29,18 @@
 #include "Ambiente.h"
 #include "Argumentos.h"
 #include "ArvoreDeProcessos.h"
-#include "Arquivo.h"
+#include "ArquivoInteiro.h"
 #include "CaminhoDoModulo.h"
 #include "CodigoDeSaida.h"
+#include "ConversaoDaGravacao.h"
 #include "Gravacao.h"
+#include "JUnit.h"
+#include "RelatorioDoRoteiro.h"
+#include "Roteiro.h"
+#include "RoteiroNoProcesso.h"
+#include "Unicode1252.h"
 #include "Limite.h"
+#include "NomeDoArquivo.h"
 #include "OutraBiblioteca.h"
 #include "PosseDaReproducao.h"
 #include "Reproducao.h"
@@ -48,14 +59,17 @@ constexpr int kComDesvios = 1;
 constexpr int kNaoReproduz = 2;
 
 constexpr wchar_t kUso[] =
-    L"Uso: KovaReproduz [--velocidade N|imediata] [--limite <segundos>] <grava\u00e7\u00e3o> <programa> [argumentos]\r\n"
+    L"Uso: KovaReproduz [--velocidade N|imediata] [--limite <segundos>] [--junit <arquivo.xml>]\r\n"
+    L"                  <grava\u00e7\u00e3o> <programa> [argumentos]\r\n"
+    L"     KovaReproduz [--limite <segundos>] [--junit <arquivo.xml>] --roteiro <roteiro> <programa> [argumentos]\r\n"
+    L"     KovaReproduz --converte <grava\u00e7\u00e3o>  (escreve a grava\u00e7\u00e3o como roteiro na sa\u00edda)\r\n"
     L"Roda o programa contra a grava\u00e7\u00e3o no terminal virtual: a LUMQSB32.DLL ao lado de\r\n"
     L"KovaReproduz.exe ou, se essa n\u00e3o for o terminal virtual, a de ..\\terminal-virtual.\r\n"
     L"Espera o programa e os processos que ele iniciar at\u00e9 o limite (sem --limite: a dura\u00e7\u00e3o da\r\n"
     L"grava\u00e7\u00e3o na velocidade pedida e mais 5 minutos).\r\n"
-    L"Sai com 0 quando o programa fez o gravado, 1 quando desviou (o relat\u00f3rio mostra onde),\r\n"
-    L"falhou ou passou do limite,\r\n"
-    L"2 quando a grava\u00e7\u00e3o ou o programa n\u00e3o puderam ser usados.\r\n";
+    L"Sai com 0 quando o programa fez o gravado (ou cumpriu o roteiro), 1 quando desviou\r\n"
+    L"(o relat\u00f3rio mostra onde; a primeira expectativa n\u00e3o cumprida), falhou ou passou do limite,\r\n"
+    L"2 quando a grava\u00e7\u00e3o, o roteiro ou o programa n\u00e3o puderam ser usados.\r\n";
 
 // The streams are binary (see main): the texts carry their own CR LF.
 void Escreve(FILE* saida, const std::string& bytes1252) {
@@ -70,16 +84,7 @@ int Recusa(const std::wstring& motivo) {
 
 std::wstring Pasta(const std::wstring& caminho) { return caminho.substr(0, caminho.find_last_of(L"\\/") + 1); }
 
-std::variant<std::string, std::wstring> LeArquivo(const std::wstring& caminho) {
-  const win::Arquivo arquivo(CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!win::Aberto(arquivo)) return caminho + L": " + win::TextoDoErro(GetLastError());
-  std::string texto;
-  char bloco[65536];
-  DWORD lidos = 0;
-  while (ReadFile(arquivo.get(), bloco, sizeof bloco, &lidos, nullptr) && lidos > 0) texto.append(bloco, lidos);
-  return texto;
-}
+using win::LeArquivoInteiro;
 
 // The program's full path, as CreateProcess would find it (its own folder
 // matters: see above).
@@ -143,7 +148,66 @@ Desfecho Roda(reproduz::ArvoreDeProcessos& arvore, double limite) {
   return desfecho;
 }
 
+// What the program runs against, and how its report begins.
+struct Alvo {
+  const wchar_t* variavel;  // names the file for the virtual terminal
+  const wchar_t* outra;     // the other kind's, which this run clears
+  std::string_view passou, falhou, naoUsado;
+};
+constexpr Alvo kGravacao{kova::kVariavelReproduz, kova::roteiro::kVariavelRoteiro, Reproducao::kSemDesvios,
+                         Reproducao::kComDesvios, Reproducao::kNaoReproduzida};
+constexpr Alvo kRoteiro{kova::roteiro::kVariavelRoteiro, kova::kVariavelReproduz, kova::roteiro::kCumprido,
+                        kova::roteiro::kNaoCumprido, kova::roteiro::kNaoLido};
+
+// The verdict for CI: one case per expectation of a script, and one for the
+// program's run; one case for a recording.
+reproduz::SuiteJUnit SuiteDoVeredito(bool roteiro, const std::wstring& arquivo, const std::string& relatorio,
+                                     const std::wstring& motivo) {
+  namespace formato = kova::formato;
+  reproduz::SuiteJUnit suite;
+  suite.nome = win::ParaUtf8(win::NomeDoArquivo(arquivo));
+  const std::string porQue = win::ParaUtf8(motivo);
+  if (roteiro) {
+    for (const auto& expectativa : kova::roteiro::ExpectativasDoRelatorio(relatorio)) {
+      reproduz::CasoJUnit caso{formato::Utf8De1252(expectativa.nome), std::nullopt, formato::Utf8De1252(expectativa.detalhe)};
+      if (!expectativa.cumprida) caso.falha = caso.detalhe.substr(0, caso.detalhe.find('\r'));
+      suite.casos.push_back(std::move(caso));
+    }
+    reproduz::CasoJUnit execucao{"execu\u00e7\u00e3o do programa", std::nullopt, porQue};
+    if (!motivo.empty()) execucao.falha = porQue.substr(0, porQue.find('\r'));
+    suite.casos.push_back(std::move(execucao));
+    return suite;
+  }
+  reproduz::CasoJUnit caso{suite.nome, std::nullopt, formato::Utf8De1252(relatorio) + (porQue.empty() ? "" : "\r\n" + porQue)};
+  if (relatorio.rfind(Reproducao::kSemDesvios, 0) != 0) {
+    // The first line after the report's first that says something: its
+    // first divergence.
+    std::size_t linha = relatorio.find("\r\n");
+    while (linha != std::string::npos && relatorio.compare(linha, 4, "\r\n\r\n") == 0) linha += 2;
+    const std::size_t inicio = linha == std::string::npos ? relatorio.size() : linha + 2;
+    caso.falha = formato::Utf8De1252(relatorio.substr(inicio, relatorio.find("\r\n", inicio) - inicio));
+  }
+  if (!caso.falha && !motivo.empty()) caso.falha = porQue.substr(0, porQue.find('\r'));
+  suite.casos.push_back(std::move(caso));
+  return suite;
+}
+
+// --converte: the recording as a script, on standard output.
+int Converte(const reproduz::Pedido& pedido) {
+  const std::wstring caminho = win::CaminhoCompleto(pedido.gravacao);
+  const auto arquivo = LeArquivoInteiro(caminho);
+  if (const auto* erro = std::get_if<std::wstring>(&arquivo))
+    return Recusa(L"a grava\u00e7\u00e3o n\u00e3o p\u00f4de ser lida: " + *erro);
+  const auto lida = kova::formato::LeGravacao(std::get<std::string>(arquivo));
+  if (const auto* erro = std::get_if<kova::formato::ErroDeLeitura>(&lida))
+    return Recusa(caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
+  Escreve(stdout, kova::roteiro::RoteiroDaGravacao(std::get<kova::formato::Gravacao>(lida),
+                                                    win::DaJanela(win::NomeDoArquivo(caminho))));
+  return kSemDesvios;
+}
+
 int Executa(const reproduz::Pedido& pedido) {
+  if (pedido.converte) return Converte(pedido);
   const auto ritmo = pedido.velocidade ? kova::RitmoDoTexto(win::ParaUtf8(*pedido.velocidade))
                                        : std::optional<kova::Ritmo>(kova::Ritmo{});
   if (!ritmo)
@@ -152,15 +216,23 @@ int Executa(const reproduz::Pedido& pedido) {
   if (pedido.limite && !limiteDado)
     return Recusa(L"o limite \u201c" + *pedido.limite + L"\u201d n\u00e3o \u00e9 um n\u00famero inteiro de segundos de 1 a 1000000.");
 
-  const std::wstring gravacao = win::CaminhoCompleto(pedido.gravacao);
-  const auto arquivo = LeArquivo(gravacao);
+  const bool comRoteiro = pedido.roteiro.has_value();
+  const Alvo& alvo = comRoteiro ? kRoteiro : kGravacao;
+  const std::wstring caminho = win::CaminhoCompleto(comRoteiro ? *pedido.roteiro : pedido.gravacao);
+  const auto arquivo = LeArquivoInteiro(caminho);
   if (const auto* erro = std::get_if<std::wstring>(&arquivo))
-    return Recusa(L"a grava\u00e7\u00e3o n\u00e3o p\u00f4de ser lida: " + *erro);
-  const auto lida = kova::formato::LeGravacao(std::get<std::string>(arquivo));
-  if (const auto* erro = std::get_if<kova::formato::ErroDeLeitura>(&lida))
-    return Recusa(gravacao + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
-  const double limite =
-      limiteDado ? *limiteDado : reproduz::LimitePadrao(std::get<kova::formato::Gravacao>(lida), *ritmo);
+    return Recusa((comRoteiro ? L"o roteiro n\u00e3o p\u00f4de ser lido: " : L"a grava\u00e7\u00e3o n\u00e3o p\u00f4de ser lida: ") + *erro);
+  double limite = limiteDado.value_or(reproduz::kFolgaDoLimite);
+  if (comRoteiro) {
+    const auto lido = kova::roteiro::LeRoteiro(std::get<std::string>(arquivo));
+    if (const auto* erro = std::get_if<kova::roteiro::ErroDoRoteiro>(&lido))
+      return Recusa(caminho + L", " + win::DeUtf8(kova::roteiro::TextoDoErro(*erro)));
+  } else {
+    const auto lida = kova::formato::LeGravacao(std::get<std::string>(arquivo));
+    if (const auto* erro = std::get_if<kova::formato::ErroDeLeitura>(&lida))
+      return Recusa(caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
+    if (!limiteDado) limite = reproduz::LimitePadrao(std::get<kova::formato::Gravacao>(lida), *ritmo);
+  }
 
   const std::wstring nossaPasta = Pasta(win::CaminhoDoModulo(nullptr));
   const std::wstring pastaDoTerminal = reproduz::PastaDoTerminalVirtual(nossaPasta);
@@ -178,41 +250,53 @@ int Executa(const reproduz::Pedido& pedido) {
 
   const std::wstring relatorio = RelatorioTemporario();
   if (relatorio.empty()) return Recusa(L"n\u00e3o foi poss\u00edvel criar o arquivo do relat\u00f3rio: " + win::TextoDoErro(GetLastError()));
-  SetEnvironmentVariableW(kova::kVariavelReproduz, gravacao.c_str());
+  SetEnvironmentVariableW(alvo.variavel, caminho.c_str());
+  SetEnvironmentVariableW(alvo.outra, nullptr);
   SetEnvironmentVariableW(kova::kVariavelRelatorio, relatorio.c_str());
   SetEnvironmentVariableW(L"KOVASIM_PAINEL", L"0");
   // A speed the environment holds from elsewhere is not this run's.
   SetEnvironmentVariableW(kova::kVariavelVelocidade, pedido.velocidade ? pedido.velocidade->c_str() : nullptr);
   SetEnvironmentVariableW(L"PATH", (pastaDoTerminal + L";" + win::Variavel(L"PATH")).c_str());
-  // Held until the end: the replay is the first loader's, never a later one's.
-  kova::reproducao::PosseDaReproducao posse(gravacao, relatorio);
+  // Held until the end: the replay or the script is the first loader's,
+  // never a later one's.
+  kova::reproducao::PosseDaReproducao posse(caminho, relatorio);
 
+  const ULONGLONG inicio = GetTickCount64();
   reproduz::ArvoreDeProcessos arvore;
   if (const DWORD erro = arvore.Inicia(programa, reproduz::LinhaDeComando(pedido))) {
     DeleteFileW(relatorio.c_str());
     return Recusa(L"o programa " + programa + L" n\u00e3o p\u00f4de ser iniciado: " + win::TextoDoErro(erro));
   }
   const Desfecho desfecho = Roda(arvore, limite);
+  const ULONGLONG duracao = GetTickCount64() - inicio;
 
-  const auto texto = LeArquivo(relatorio);
+  const auto texto = LeArquivoInteiro(relatorio);
   DeleteFileW(relatorio.c_str());
   const std::string* lido = std::get_if<std::string>(&texto);
   const bool semRelatorio = lido == nullptr || lido->empty();
   if (semRelatorio && desfecho.motivo.empty())
     return Recusa(L"o programa terminou (c\u00f3digo " + desfecho.saida + L") " + kSemRelatorio);
-  if (!semRelatorio && lido->rfind(Reproducao::kNaoReproduzida, 0) == 0) {
+  if (!semRelatorio && lido->rfind(alvo.naoUsado, 0) == 0) {
     Escreve(stderr, *lido);
     return kNaoReproduz;
   }
-  if (!semRelatorio && lido->rfind(Reproducao::kSemDesvios, 0) != 0 && lido->rfind(Reproducao::kComDesvios, 0) != 0)
-    return Recusa(L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de reprodu\u00e7\u00e3o.");
+  if (!semRelatorio && lido->rfind(alvo.passou, 0) != 0 && lido->rfind(alvo.falhou, 0) != 0)
+    return Recusa(comRoteiro ? L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de roteiro."
+                             : L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de reprodu\u00e7\u00e3o.");
   // The report, why the run failed beside it, and the program's exit code
   // on the last line.
-  Escreve(stdout, semRelatorio ? win::DaJanela(L"O programa terminou " + std::wstring(kSemRelatorio) + L"\r\n") : *lido);
+  const std::string corpo = semRelatorio ? win::DaJanela(L"O programa terminou " + std::wstring(kSemRelatorio) + L"\r\n") : *lido;
+  Escreve(stdout, corpo);
   if (!desfecho.motivo.empty()) Escreve(stdout, win::DaJanela(L"\r\n" + desfecho.motivo + L"\r\n"));
   Escreve(stdout, win::DaJanela(L"Sa\u00edda do programa: " + desfecho.saida + L"\r\n"));
-  if (!desfecho.motivo.empty()) return kComDesvios;
-  return lido->rfind(Reproducao::kSemDesvios, 0) == 0 ? kSemDesvios : kComDesvios;
+  if (pedido.junit) {
+    reproduz::SuiteJUnit suite = SuiteDoVeredito(comRoteiro, caminho, corpo, desfecho.motivo);
+    suite.milissegundos = duracao;
+    if (!win::EscreveArquivoInteiro(win::CaminhoCompleto(*pedido.junit), reproduz::JUnit(suite)))
+      return Recusa(L"o arquivo JUnit " + *pedido.junit + L" n\u00e3o p\u00f4de ser escrito: " + win::TextoDoErro(GetLastError()));
+  }
+  if (!desfecho.motivo.empty() || semRelatorio) return kComDesvios;
+  return lido->rfind(alvo.passou, 0) == 0 ? kSemDesvios : kComDesvios;
 }
 
 // The console's output code page, Windows-1252 while KovaReproduz writes

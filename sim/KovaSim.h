@@ -134,4 +134,23 @@ int KOVASIM_API KovaSim_RelatorioReproducao(char* destino, int tamanho);
 // alone again.
 void KOVASIM_API KovaSim_EncerraReproducao();
 
+// A scripted terminal (roteiro/README.md): from now on the script's rules
+// answer the program's calls in place of a replay or of an earlier script,
+// and its expectations are checked when it ends (KovaSim_EncerraRoteiro,
+// KovaSim_Reinicia, a replay, another script, the library unloading). The
+// same starts by itself at the program's first library call when
+// KOVASIM_ROTEIRO names a script; its report goes, when it ends, to the file
+// that KOVASIM_RELATORIO names, if any. caminho: Windows-1252.
+// 1 when the script started; 0 with the reason in erro (the line and column
+// or the field of a damaged script), and whatever answered goes on.
+int KOVASIM_API KovaSim_Roteiro(const char* caminho, char* erro, int tamanhoErro);
+// The report of the script in progress (its expectations as they stand
+// now), or of the last one ended (empty before any): Windows-1252, CR LF
+// line ends, its first line beginning with "Roteiro cumprido" or
+// "Roteiro não cumprido". Copies up to tamanho - 1 bytes and a zero;
+// returns the whole report's length.
+int KOVASIM_API KovaSim_RelatorioRoteiro(char* destino, int tamanho);
+// Ends the script in progress (its report written).
+void KOVASIM_API KovaSim_EncerraRoteiro();
+
 }  // extern "C"

@@ -41,7 +41,31 @@ void Rede::Reinicia() {
   recusaSerial_ = 0;
   std::deque<Chamada>().swap(chamadas_);  // gives the memory back
   ultimoTerminal_ = -1;
-  EncerraReproducao();
+  EncerraAtendente();
+  ++alteracoes_;
+}
+
+void Rede::PoeAtendente(std::unique_ptr<Atendente> atendente, AoEncerrarAtendente aoEncerrar) {
+  EncerraAtendente();
+  atendente_ = std::move(atendente);
+  aoEncerrar_ = std::move(aoEncerrar);
+  marcasDoAtendente_.clear();
+  for (const auto& [numero, terminal] : terminais_) marcasDoAtendente_[numero] = terminal.Enfileiradas();
+  ++alteracoes_;
+}
+
+void Rede::EncerraAtendente() {
+  if (!atendente_) return;
+  // Taken out first, so that whatever aoEncerrar does finds none.
+  const std::unique_ptr<Atendente> encerrado = std::move(atendente_);
+  const AoEncerrarAtendente aoEncerrar = std::move(aoEncerrar_);
+  aoEncerrar_ = {};
+  for (auto& [numero, terminal] : terminais_) {
+    const auto marca = marcasDoAtendente_.find(numero);
+    terminal.DescartaDesde(marca != marcasDoAtendente_.end() ? marca->second : 0);
+  }
+  marcasDoAtendente_.clear();
+  if (aoEncerrar) aoEncerrar(*encerrado);
   ++alteracoes_;
 }
 
@@ -50,29 +74,21 @@ void Rede::Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar a
 }
 
 void Rede::Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar) {
-  EncerraReproducao();
-  reproducao_ = std::move(reproducao);
-  reproducao_->Comeca(AgoraEmMilissegundos());
-  aoEncerrar_ = std::move(aoEncerrar);
-  marcasDaReproducao_.clear();
-  for (const auto& [numero, terminal] : terminais_) marcasDaReproducao_[numero] = terminal.Enfileiradas();
-  ++alteracoes_;
+  EncerraAtendente();
+  reproducao->Comeca(AgoraEmMilissegundos());
+  AoEncerrarAtendente aoEncerrarAtendente;
+  if (aoEncerrar)
+    aoEncerrarAtendente = [aoEncerrar = std::move(aoEncerrar)](const Atendente& fim) {
+      aoEncerrar(static_cast<const Reproducao&>(fim));
+    };
+  PoeAtendente(std::move(reproducao), std::move(aoEncerrarAtendente));
 }
 
 void Rede::EncerraReproducao() {
-  if (!reproducao_) return;
-  // Taken out first, so that whatever aoEncerrar does finds no replay.
-  const std::unique_ptr<Reproducao> encerrada = std::move(reproducao_);
-  const AoEncerrar aoEncerrar = std::move(aoEncerrar_);
-  aoEncerrar_ = {};
-  for (auto& [numero, terminal] : terminais_) {
-    const auto marca = marcasDaReproducao_.find(numero);
-    terminal.DescartaDesde(marca != marcasDaReproducao_.end() ? marca->second : 0);
-  }
-  marcasDaReproducao_.clear();
-  if (aoEncerrar) aoEncerrar(*encerrada);
-  ++alteracoes_;
+  if (ReproducaoEmCurso() != nullptr) EncerraAtendente();
 }
+
+const Reproducao* Rede::ReproducaoEmCurso() const { return dynamic_cast<const Reproducao*>(atendente_.get()); }
 
 bool NomeiaTerminal(KovaSimFuncao funcao) {
   return funcao != KovaSim_IniciaComunicacao && funcao != KovaSim_FechaComunicacao &&
@@ -104,14 +120,15 @@ int Rede::Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, 
 }
 
 // Every library call comes through here once, so its cost is spent here.
-// A replay answers every call but the reads, which it answers before the
-// simulation takes anything from a queue (see LerBuffer).
+// The answerer in progress sees every call; a read it answered itself
+// before the simulation took anything from a queue (see LerBuffer) it sees
+// with its own byte.
 int Rede::Registra(Chamada chamada, std::string_view textoInteiro) {
   if (custoChamada_ > 0) espera_(custoChamada_);
   chamada.milissegundos = Agora();
   chamada.thread = Thread();
-  if (reproducao_ && chamada.funcao != KovaSim_LerBuffer)
-    chamada.resultado = reproducao_->Atende(chamada, textoInteiro, static_cast<std::uint32_t>(chamada.milissegundos));
+  if (atendente_)
+    chamada.resultado = atendente_->Atende(chamada, textoInteiro, static_cast<std::uint32_t>(chamada.milissegundos));
   if (NomeiaTerminal(chamada.funcao)) ultimoTerminal_ = chamada.argumentos[0];
   ++totalChamadas_;
   if (chamadas_.size() >= limiteChamadas_) chamadas_.pop_front();
@@ -127,28 +144,33 @@ void Rede::LimpaChamadas() {
 }
 
 int Rede::IniciaComunicacao() {
+  Antes();
   aberta_ = true;
   return Registra(KovaSim_IniciaComunicacao, {}, 1);
 }
 
 int Rede::FechaComunicacao() {
+  Antes();
   aberta_ = false;
   return Registra(KovaSim_FechaComunicacao, {}, 1);
 }
 
 int Rede::SelecionaProtocolo(int protocolo) {
+  Antes();
   protocolo_ = protocolo;
   const bool conhecido = protocolo == device::kProtocoloStxEtx || protocolo == device::kProtocoloEsc;
   return Registra(KovaSim_SelecionaProtocolo, {protocolo}, conhecido ? 1 : 0);
 }
 
 int Rede::LimpaDisplay(int terminal) {
+  Antes();
   Terminal* atende = QueAtende(terminal);
   if (atende != nullptr) atende->LimpaDisplay();
   return Registra(KovaSim_LimpaDisplay, {terminal}, atende != nullptr ? 1 : 0);
 }
 
 int Rede::EscreveDisplay(int terminal, const char* texto) {
+  Antes();
   const std::string_view inteiro = texto != nullptr ? std::string_view(texto) : std::string_view();
   Terminal* atende = QueAtende(terminal);
   if (atende != nullptr) atende->EscreveDisplay(inteiro);
@@ -165,14 +187,16 @@ int Rede::EscreveDisplay(int terminal, const char* texto) {
 }
 
 int Rede::PosicionaCursor(int terminal, int linha, int coluna) {
+  Antes();
   Terminal* atende = QueAtende(terminal);
   const bool moveu = atende != nullptr && atende->PosicionaCursor(linha, coluna);
   return Registra(KovaSim_PosicionaCursor, {terminal, linha, coluna}, moveu ? 1 : 0);
 }
 
 int Rede::LerBuffer(int terminal) {
-  if (reproducao_) {
-    if (const auto byte = reproducao_->LerBuffer(terminal, Thread(), AgoraEmMilissegundos()))
+  Antes();
+  if (atendente_) {
+    if (const auto byte = atendente_->LerBuffer(terminal, Thread(), AgoraEmMilissegundos()))
       return Registra(KovaSim_LerBuffer, {terminal}, *byte);
   }
   Terminal* atende = QueAtende(terminal);
@@ -180,6 +204,7 @@ int Rede::LerBuffer(int terminal) {
 }
 
 int Rede::EnviaSerial(int terminal, unsigned char dado, char porta) {
+  Antes();
   bool recusada = false;
   if (recusaSerial_ > 0 && --recusaSerial_ == 0) recusada = true;
   Terminal* atende = QueAtende(terminal);
@@ -188,18 +213,21 @@ int Rede::EnviaSerial(int terminal, unsigned char dado, char porta) {
 }
 
 int Rede::VersaoFirmware(int terminal) {
+  Antes();
   Terminal* atende = QueAtende(terminal);
   if (atende != nullptr) atende->EnfileiraVersaoFirmware(terminal, protocolo_);
   return Registra(KovaSim_VersaoFirmware, {terminal}, atende != nullptr ? 1 : 0);
 }
 
 int Rede::ComandoGenerico(int terminal, int comando) {
+  Antes();
   Terminal* atende = QueAtende(terminal);
   const bool aceito = atende != nullptr && atende->DefineEstiloCursor(comando);
   return Registra(KovaSim_ComandoGenerico, {terminal, comando}, aceito ? 1 : 0);
 }
 
 int Rede::LeituraCodigoBarras(int terminal) {
+  Antes();
   Terminal* atende = QueAtende(terminal);
   if (atende != nullptr) atende->ArmaLeitor();
   return Registra(KovaSim_LeituraCodigoBarras, {terminal}, atende != nullptr ? 1 : 0);

@@ -34,6 +34,7 @@
 #include <string>
 #include <string_view>
 
+#include "Atendente.h"
 #include "Fechadura.h"
 #include "KovaSim.h"
 #include "Protocolo.h"
@@ -143,22 +144,34 @@ class Rede {
   // The terminal named by the latest call that names one; -1 before any.
   int UltimoTerminal() const { return ultimoTerminal_; }
 
-  // Replaying a recording (Reproducao.h): from now on the library calls are
-  // answered from it, until EncerraReproducao or Reinicia. The terminals'
-  // state goes on as the simulation has it, so the panel shows what the
-  // program did; what the simulation queued for a terminal while the replay
-  // ran (a firmware version asked, a key of the panel) is dropped when it
-  // ends, and what was queued before stays. aoEncerrar runs, under the
-  // lock, with the replay as it ends: at EncerraReproducao, Reinicia, or
-  // the next Reproduz.
+  // Someone who answers the program's calls in the simulation's place
+  // (Atendente.h): from now on every library call goes through it, until
+  // EncerraAtendente, Reinicia or the next one. The terminals' state goes on
+  // as the simulation has it, so the panel shows what the program did; what
+  // the simulation queued for a terminal while it answered (a firmware
+  // version asked, a key of the panel, bytes it queued itself) is dropped
+  // when it ends, and what was queued before stays. aoEncerrar runs, under
+  // the lock, with it as it ends.
+  using AoEncerrarAtendente = std::function<void(const Atendente&)>;
+  void PoeAtendente(std::unique_ptr<Atendente> atendente, AoEncerrarAtendente aoEncerrar = {});
+  void EncerraAtendente();
+  const Atendente* AtendenteEmCurso() const { return atendente_.get(); }
+
+  // Replaying a recording (Reproducao.h): the answerer above, a replay.
+  // aoEncerrar runs with the replay as it ends: at EncerraReproducao,
+  // Reinicia, or the next Reproduz or PoeAtendente.
   using AoEncerrar = std::function<void(const Reproducao&)>;
   void Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
   // The same with a replay made ready beforehand, off the lock
   // (CargaDaReproducao.h): only handed over here.
   void Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar = {});
+  // Ends the replay in progress; whoever else answers goes on.
   void EncerraReproducao();
   // The replay in progress; null when there is none.
-  const Reproducao* ReproducaoEmCurso() const { return reproducao_.get(); }
+  const Reproducao* ReproducaoEmCurso() const;
+
+  // The clock in whole milliseconds, as answerers count them.
+  std::uint32_t AgoraEmMilissegundos() const { return static_cast<std::uint32_t>(Agora()); }
 
   // Goes up by one at every change of state or of the trace, so that an
   // observer (the panel) can tell when to look again.
@@ -169,9 +182,11 @@ class Rede {
   // The terminal when it answers now (communication open, terminal present).
   Terminal* QueAtende(int terminal);
   double Agora() const { return relogio_ ? relogio_() : 0; }
+  // At the start of each library call: the answerer's due actions.
+  void Antes() {
+    if (atendente_) atendente_->Antes(AgoraEmMilissegundos());
+  }
   std::uint32_t Thread() const { return qualThread_ ? qualThread_() : 0; }
-  // The clock in whole milliseconds, as the replay counts them.
-  std::uint32_t AgoraEmMilissegundos() const { return static_cast<std::uint32_t>(Agora()); }
   // Records the call and gives its result: the simulation's, or the
   // replay's answer when a replay is in progress.
   int Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado);
@@ -192,11 +207,11 @@ class Rede {
   std::uint64_t totalChamadas_ = 0;
   int ultimoTerminal_ = -1;
   std::uint64_t alteracoes_ = 0;
-  std::unique_ptr<Reproducao> reproducao_;
-  AoEncerrar aoEncerrar_;
-  // Per terminal, its queue's mark (Terminal::Enfileiradas) when the replay
-  // began; a terminal not there had none.
-  std::map<int, std::uint64_t> marcasDaReproducao_;
+  std::unique_ptr<Atendente> atendente_;
+  AoEncerrarAtendente aoEncerrar_;
+  // Per terminal, its queue's mark (Terminal::Enfileiradas) when the
+  // answerer came; a terminal not there had none.
+  std::map<int, std::uint64_t> marcasDoAtendente_;
 };
 
 }  // namespace kova

@@ -96,6 +96,7 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo) : gravacao_(std:
 }
 
 int Reproducao::Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora) {
+  if (chamada.funcao == KovaSim_LerBuffer) return chamada.resultado;
   ++numero_;
   const int terminal = NomeiaTerminal(chamada.funcao) ? chamada.argumentos[0] : -1;
   int resultado = chamada.resultado;

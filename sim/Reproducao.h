@@ -50,6 +50,7 @@
 #include <utility>
 #include <vector>
 
+#include "Atendente.h"
 #include "Gravacao.h"
 #include "Rede.h"
 
@@ -87,7 +88,7 @@ struct SituacaoDaReproducao {
   std::string primeiroDesvio;      // one line; empty while there is none
 };
 
-class Reproducao {
+class Reproducao : public Atendente {
  public:
   // The first line of a report without divergence begins with this text
   // (Windows-1252, as the whole report).
@@ -107,12 +108,13 @@ class Reproducao {
   // A read of the terminal by the program's thread: the byte (or 0) the
   // recording releases now; no value when the recording never read this
   // terminal (the simulation answers).
-  std::optional<int> LerBuffer(int terminal, std::uint32_t thread, std::uint32_t agora);
+  std::optional<int> LerBuffer(int terminal, std::uint32_t thread, std::uint32_t agora) override;
 
   // Any other call, with the result the simulation gave it (chamada.resultado)
   // and the program's thread (chamada.thread), and its whole display text:
-  // the result to give the program.
-  int Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora);
+  // the result to give the program. A read keeps the result it has: reads
+  // are answered above.
+  int Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora) override;
 
   SituacaoDaReproducao Situacao() const;
   bool SemDesvios() const;

@@ -11,10 +11,12 @@
 #include <variant>
 
 #include "Ambiente.h"
-#include "Arquivo.h"
+#include "ArquivoInteiro.h"
 #include "CargaDaReproducao.h"
 #include "Gravacao.h"
+#include "NomeDoArquivo.h"
 #include "PosseDaReproducao.h"
+#include "ProblemaDoAmbiente.h"
 #include "RedeDoProcesso.h"
 #include "Texto1252.h"
 #include "TextoDoErro.h"
@@ -38,33 +40,16 @@ Estado& Unico() {
   return estado;
 }
 
-std::string NomeDoArquivo(const std::wstring& caminho) {
-  const auto barra = caminho.find_last_of(L"\\/");
-  return win::DaJanela(barra == std::wstring::npos ? caminho : caminho.substr(barra + 1));
-}
+std::string NomeDoArquivo(const std::wstring& caminho) { return win::DaJanela(win::NomeDoArquivo(caminho)); }
 
-// The whole file, or why it cannot be read.
-std::variant<std::string, std::wstring> LeArquivo(const std::wstring& caminho) {
-  const win::Arquivo arquivo(CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!win::Aberto(arquivo)) return L"N\u00e3o foi poss\u00edvel abrir " + caminho + L": " + win::TextoDoErro(GetLastError());
-  LARGE_INTEGER tamanho{};
-  if (!GetFileSizeEx(arquivo.get(), &tamanho) || tamanho.QuadPart > (1LL << 30))
-    return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": arquivo grande demais.";
-  std::string texto(static_cast<std::size_t>(tamanho.QuadPart), '\0');
-  DWORD lidos = 0;
-  if (!texto.empty() && (!ReadFile(arquivo.get(), texto.data(), static_cast<DWORD>(texto.size()), &lidos, nullptr) ||
-                         lidos != texto.size()))
-    return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": " + win::TextoDoErro(GetLastError());
-  return texto;
-}
+using win::LeArquivoInteiro;
 
 // The replay of the recording at `caminho`, ready to start, or why not;
 // without the network's lock.
 std::variant<std::unique_ptr<Reproducao>, std::wstring> Prepara(const std::wstring& caminho, const Ritmo& ritmo) {
   std::variant<std::unique_ptr<Reproducao>, formato::ErroDeLeitura> carregada;
   try {
-    const auto arquivo = LeArquivo(caminho);
+    const auto arquivo = LeArquivoInteiro(caminho);
     if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return *erro;
     carregada = CarregaReproducao(std::get<std::string>(arquivo), ritmo);
   } catch (const std::bad_alloc&) {
@@ -76,12 +61,7 @@ std::variant<std::unique_ptr<Reproducao>, std::wstring> Prepara(const std::wstri
          win::DeUtf8(erro.mensagem);
 }
 
-void Escreve(const std::wstring& caminho, const std::string& texto) {
-  const win::Arquivo arquivo(CreateFileW(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-  DWORD escritos = 0;
-  if (win::Aberto(arquivo)) WriteFile(arquivo.get(), texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr);
-}
+void Escreve(const std::wstring& caminho, const std::string& texto) { win::EscreveArquivoInteiro(caminho, texto); }
 
 // The report file of the replay in progress, written anew. Each writing
 // takes a tenth of a second's rest at least, and twenty times its own cost,
@@ -162,16 +142,10 @@ void DoAmbiente(Rede& rede) {
                        L" n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.";
   });
   if (problema.empty()) return;
-  // Told in the report file when there is one (whoever watches the replay
-  // reads it), else in a box, outside the lock: the program's other threads
-  // go on meanwhile.
-  if (const std::wstring relatorio = win::Variavel(kVariavelRelatorio); !relatorio.empty()) {
-    Escreve(relatorio, std::string(Reproducao::kNaoReproduzida) + ": " +
-                           NomeDoArquivo(win::Variavel(kVariavelReproduz)) + "\r\n" + win::DaJanela(problema) + "\r\n");
-    return;
-  }
-  MessageBoxW(nullptr, (L"O terminal virtual n\u00e3o reproduz a grava\u00e7\u00e3o e responde como simula\u00e7\u00e3o.\n\n" + problema).c_str(),
-              L"Terminal virtual KOVA", MB_OK | MB_ICONWARNING | MB_TASKMODAL | MB_SETFOREGROUND);
+  std::wstring aviso = problema;
+  AnotaNoRelatorio(win::Variavel(kVariavelRelatorio), Reproducao::kNaoReproduzida, win::Variavel(kVariavelReproduz),
+                   aviso);
+  AvisaProblema(L"n\u00e3o reproduz a grava\u00e7\u00e3o", aviso);
 }
 
 void AposChamada(const Rede& rede) {

@@ -18,36 +18,22 @@
 #include <variant>
 #include <vector>
 
+#include "EstruturaJUnit.h"
 #include "Gravacao.h"
 #include "Gravacoes.h"
 #include "KovaSim.h"
 #include "OutraBiblioteca.h"
 #include "Processo.h"
 #include "Reproducao.h"
+#include "Xml.h"
 
 namespace {
 
 namespace formato = kova::formato;
 using teste::Linha;
 
-// The console example's session: the key "1" and ENTER, then the code "7"
-// from the reader, a few tens of milliseconds apart.
-std::vector<formato::Registro> Registros(const char* saudacao) {
-  return {
-      Linha(1, KovaSim_IniciaComunicacao, {}, 1),      Linha(2, KovaSim_SelecionaProtocolo, {0}, 1),
-      Linha(3, KovaSim_LimpaDisplay, {0}, 1),          Linha(4, KovaSim_EscreveDisplay, {0}, 1, saudacao),
-      Linha(5, KovaSim_PosicionaCursor, {0, 2, 0}, 1), Linha(25, KovaSim_LerBuffer, {0}, '1'),
-      Linha(26, KovaSim_EscreveDisplay, {0}, 1, "1"),  Linha(46, KovaSim_LerBuffer, {0}, '\r'),
-      Linha(47, KovaSim_LeituraCodigoBarras, {0}, 1),  Linha(67, KovaSim_LerBuffer, {0}, 2),
-      Linha(68, KovaSim_LerBuffer, {0}, '7'),          Linha(69, KovaSim_LerBuffer, {0}, 3),
-      Linha(70, KovaSim_FechaComunicacao, {}, 1),
-  };
-}
-std::string Sessao(const char* saudacao) {
-  std::string texto = formato::LinhaDoCabecalho({}) + "\r\n";
-  for (const formato::Registro& registro : Registros(saudacao)) texto += formato::LinhaDoRegistro(registro) + "\r\n";
-  return texto;
-}
+std::vector<formato::Registro> Registros(const char* saudacao) { return teste::SessaoDoExemplo(saudacao); }
+std::string Sessao(const char* saudacao) { return teste::TextoDaSessaoDoExemplo(saudacao); }
 constexpr char kSaudacao[] = "Ol\xE1! Tecle e confirme com ENTER.";
 
 DWORD Reproduz(const std::string& gravacao, const std::wstring& argumentos) {
@@ -93,6 +79,29 @@ TEST(KovaReproduz, TheExitCodeSaysWhetherTheProgramMatchedTheRecording) {
 std::string LeArquivo(const std::wstring& caminho) {
   std::ifstream arquivo(std::filesystem::path(caminho), std::ios::binary);
   return {std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
+}
+
+// One test case for the recording, failing with the first divergence.
+TEST(KovaReproduz, TheJUnitFileHasOneCaseForTheRecordingFailingWithTheFirstDivergence) {
+  const std::wstring junit = teste::ArquivoTemporario(L"kova-reproduz-junit", L".xml");
+  for (const auto& [saudacao, falha] : {std::pair{kSaudacao, false}, std::pair{"Bom dia!", true}}) {
+    SCOPED_TRACE(saudacao);
+    EXPECT_EQ(Reproduz(Sessao(saudacao), L"--velocidade imediata --junit \"" + junit + L"\""), falha ? 1u : 0u);
+    const std::string xml = LeArquivo(junit);
+    std::string erro;
+    const auto raiz = teste::LeXml(xml, &erro);
+    ASSERT_TRUE(raiz) << erro << "\n" << xml;
+    EXPECT_EQ(teste::FaltasDoJUnit(*raiz), "") << xml;
+    ASSERT_EQ(raiz->filhos.size(), 1u);
+    ASSERT_EQ(raiz->filhos[0].filhos.size(), 1u) << xml;
+    const teste::ElementoXml& caso = raiz->filhos[0].filhos[0];
+    EXPECT_EQ(caso.atributos.at("name").rfind("kova-reproduz-", 0), 0u) << xml;
+    ASSERT_EQ(caso.filhos.size(), falha ? 1u : 0u) << xml;
+    if (!falha) continue;
+    EXPECT_EQ(caso.filhos[0].atributos.at("message").rfind("Primeiro desvio, na chamada n\xC2\xBA 4 do programa", 0), 0u) << xml;
+    EXPECT_NE(caso.filhos[0].texto.find("Veio:    EscreveDisplay(0, \"Ol\xC3\xA1! Tecle"), std::string::npos) << xml;
+  }
+  DeleteFileW(junit.c_str());
 }
 
 // An environment variable of this process, set while the object lives (the

@@ -1,5 +1,5 @@
-// KovaReproduz's plain C++: its command line (the options in either order,
-// each once), the limit it gives the program, and how it tells a process's
+// KovaReproduz's plain C++: its command line (the options in any order,
+// each once; a script or a recording), the limit it gives the program, and how it tells a process's
 // exit code (a crash's in hexadecimal with its name).
 #include <gtest/gtest.h>
 
@@ -101,6 +101,43 @@ TEST(KovaReproduzPedido, AnExitCodeIsToldInDecimalACrashsInHexadecimalWithItsNam
     SCOPED_TRACE(caso.codigo);
     EXPECT_EQ(reproduz::EFalha(caso.codigo), caso.falha);
     EXPECT_EQ(reproduz::TextoDoCodigo(caso.codigo), caso.texto);
+  }
+}
+
+// A script takes the recording's place (and takes no speed); the JUnit
+// file goes with either; converting a recording runs nothing.
+TEST(KovaReproduzPedido, AScriptTakesTheRecordingsPlaceAndConvertingStandsAlone) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::wstring> argumentos;
+    bool aceito;
+    std::wstring gravacao;
+    std::optional<std::wstring> roteiro, junit;
+    bool converte;
+    std::wstring programa;
+  };
+  const Caso casos[] = {
+      {"a script", {L"--roteiro", L"r.json", L"p.exe", L"a"}, true, L"", L"r.json", std::nullopt, false, L"p.exe"},
+      {"a script and a JUnit file", {L"--junit", L"v.xml", L"--roteiro", L"r.json", L"p.exe"}, true, L"", L"r.json",
+       L"v.xml", false, L"p.exe"},
+      {"a recording and a JUnit file", {L"--junit", L"v.xml", L"g.txt", L"p.exe"}, true, L"g.txt", std::nullopt, L"v.xml",
+       false, L"p.exe"},
+      {"a script without a program", {L"--roteiro", L"r.json"}, false, L"", {}, {}, false, L""},
+      {"a script at a speed", {L"--velocidade", L"2", L"--roteiro", L"r.json", L"p.exe"}, false, L"", {}, {}, false, L""},
+      {"converting", {L"--converte", L"g.txt"}, true, L"g.txt", std::nullopt, std::nullopt, true, L""},
+      {"converting and a program", {L"--converte", L"g.txt", L"p.exe"}, false, L"", {}, {}, false, L""},
+      {"converting with another option", {L"--limite", L"9", L"--converte", L"g.txt"}, false, L"", {}, {}, false, L""},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const auto pedido = reproduz::LePedido(caso.argumentos);
+    ASSERT_EQ(pedido.has_value(), caso.aceito);
+    if (!pedido) continue;
+    EXPECT_EQ(pedido->gravacao, caso.gravacao);
+    EXPECT_EQ(pedido->roteiro, caso.roteiro);
+    EXPECT_EQ(pedido->junit, caso.junit);
+    EXPECT_EQ(pedido->converte, caso.converte);
+    EXPECT_EQ(pedido->programa, caso.programa);
   }
 }
 

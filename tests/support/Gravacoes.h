@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Gravacao.h"
+#include "KovaSim.h"
 
 namespace teste {
 
@@ -31,6 +32,28 @@ inline kova::formato::Registro Linha(double ms, int funcao, std::vector<int> arg
   if (texto != nullptr) registro.texto = texto;
   registro.resultado = resultado;
   return registro;
+}
+
+// The console example's session: the key "1" and ENTER, then the code "7"
+// from the reader, a few tens of milliseconds apart; its greeting given.
+inline std::vector<kova::formato::Registro> SessaoDoExemplo(const char* saudacao) {
+  return {
+      Linha(1, KovaSim_IniciaComunicacao, {}, 1),      Linha(2, KovaSim_SelecionaProtocolo, {0}, 1),
+      Linha(3, KovaSim_LimpaDisplay, {0}, 1),          Linha(4, KovaSim_EscreveDisplay, {0}, 1, saudacao),
+      Linha(5, KovaSim_PosicionaCursor, {0, 2, 0}, 1), Linha(25, KovaSim_LerBuffer, {0}, '1'),
+      Linha(26, KovaSim_EscreveDisplay, {0}, 1, "1"),  Linha(46, KovaSim_LerBuffer, {0}, '\r'),
+      Linha(47, KovaSim_LeituraCodigoBarras, {0}, 1),  Linha(67, KovaSim_LerBuffer, {0}, 2),
+      Linha(68, KovaSim_LerBuffer, {0}, '7'),          Linha(69, KovaSim_LerBuffer, {0}, 3),
+      Linha(70, KovaSim_FechaComunicacao, {}, 1),
+  };
+}
+
+// The same as the text of a recording.
+inline std::string TextoDaSessaoDoExemplo(const char* saudacao) {
+  std::string texto = kova::formato::LinhaDoCabecalho({}) + "\r\n";
+  for (const kova::formato::Registro& registro : SessaoDoExemplo(saudacao))
+    texto += kova::formato::LinhaDoRegistro(registro) + "\r\n";
+  return texto;
 }
 
 }  // namespace teste

@@ -91,14 +91,31 @@ bool Reproduz(const std::string& caminho, double fator, std::string& erro) {
   return iniciou;
 }
 
-std::string RelatorioReproducao() {
-  const auto relatorio = KOVASIM_FN(KovaSim_RelatorioReproducao);
+namespace {
+
+// A report the library copies out: its length asked first.
+std::string Relatorio(int(KOVASIM_API* relatorio)(char*, int)) {
   std::string texto(static_cast<std::size_t>(relatorio(nullptr, 0)), '\0');
   relatorio(texto.data(), static_cast<int>(texto.size()) + 1);
   return texto;
 }
 
+}  // namespace
+
+std::string RelatorioReproducao() { return Relatorio(KOVASIM_FN(KovaSim_RelatorioReproducao)); }
+
 void EncerraReproducao() { KOVASIM_FN(KovaSim_EncerraReproducao)(); }
+
+bool Roteiro(const std::string& caminho, std::string& erro) {
+  char texto[1024] = {};
+  const bool iniciou = KOVASIM_FN(KovaSim_Roteiro)(caminho.c_str(), texto, sizeof texto) == 1;
+  erro = texto;
+  return iniciou;
+}
+
+std::string RelatorioRoteiro() { return Relatorio(KOVASIM_FN(KovaSim_RelatorioRoteiro)); }
+
+void EncerraRoteiro() { KOVASIM_FN(KovaSim_EncerraRoteiro)(); }
 
 HWND PainelDoProcesso(unsigned long processo) { return JanelaDoProcesso(processo, kova::painel::kClasse); }
 

@@ -68,6 +68,10 @@ void FechaPainel();
 bool Reproduz(const std::string& caminho, double fator, std::string& erro);
 std::string RelatorioReproducao();
 void EncerraReproducao();
+// A scripted terminal: the same three for a script.
+bool Roteiro(const std::string& caminho, std::string& erro);
+std::string RelatorioRoteiro();
+void EncerraRoteiro();
 
 // The panel's window among the top-level windows of a process (tests in
 // other processes share the desktop, each with its own panel); nullptr when

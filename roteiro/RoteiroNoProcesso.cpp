@@ -1,0 +1,95 @@
+// Reading a script's file, ending a script with its report written, and the
+// script the environment asks for.
+#include "RoteiroNoProcesso.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <variant>
+
+#include "Ambiente.h"
+#include "ArquivoInteiro.h"
+#include "ExecucaoDoRoteiro.h"
+#include "NomeDoArquivo.h"
+#include "PosseDaReproducao.h"
+#include "ProblemaDoAmbiente.h"
+#include "RelatorioDoRoteiro.h"
+#include "Reproducao.h"
+#include "Texto1252.h"
+#include "Utf8.h"
+
+namespace kova::roteiro {
+namespace {
+
+// Owned by the network's lock.
+struct Estado {
+  std::wstring relatorioEm;     // the report file; empty: none
+  std::string nome;             // the script's file name, for the report
+  std::string ultimoRelatorio;  // of the last script ended
+};
+Estado& Unico() {
+  static Estado estado;
+  return estado;
+}
+
+const ExecucaoDoRoteiro* EmCurso(const Rede& rede) {
+  return dynamic_cast<const ExecucaoDoRoteiro*>(rede.AtendenteEmCurso());
+}
+
+bool DesteProcesso(const std::wstring& roteiro, const std::wstring& relatorio) {
+  static reproducao::PosseDaReproducao posse(roteiro, relatorio);
+  return posse.Reivindica(GetCurrentProcessId());
+}
+
+}  // namespace
+
+std::wstring Inicia(Rede& rede, const std::wstring& caminho) {
+  auto arquivo = win::LeArquivoInteiro(caminho);
+  if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return *erro;
+  auto lido = LeRoteiro(std::get<std::string>(arquivo));
+  if (const auto* erro = std::get_if<ErroDoRoteiro>(&lido)) return caminho + L", " + win::DeUtf8(TextoDoErro(*erro));
+  Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
+  Unico().nome = win::DaJanela(win::NomeDoArquivo(caminho));
+  rede.PoeAtendente(std::make_unique<ExecucaoDoRoteiro>(std::move(std::get<Roteiro>(lido)), rede, rede.AgoraEmMilissegundos()),
+                    [](const Atendente& fim) {
+                      Estado& estado = Unico();
+                      estado.ultimoRelatorio = roteiro::Relatorio(static_cast<const ExecucaoDoRoteiro&>(fim), estado.nome);
+                      if (!estado.relatorioEm.empty()) win::EscreveArquivoInteiro(estado.relatorioEm, estado.ultimoRelatorio);
+                    });
+  return {};
+}
+
+std::string Relatorio(const Rede& rede) {
+  const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
+  return emCurso != nullptr ? roteiro::Relatorio(*emCurso, Unico().nome) : Unico().ultimoRelatorio;
+}
+
+void Encerra(Rede& rede) {
+  if (EmCurso(rede) != nullptr) rede.EncerraAtendente();
+}
+
+void DoAmbiente(Rede& rede) {
+  static std::atomic<bool> lido{false};
+  if (lido.load(std::memory_order_acquire)) return;
+  static std::once_flag umaVez;
+  std::wstring problema;
+  std::call_once(umaVez, [&] {
+    const std::wstring roteiro = win::Variavel(kVariavelRoteiro);
+    const std::wstring relatorio = win::Variavel(kVariavelRelatorio);
+    if (!roteiro.empty() && DesteProcesso(roteiro, relatorio)) {
+      const auto trava = rede.Trava();
+      problema = Inicia(rede, win::CaminhoCompleto(roteiro));
+      AnotaNoRelatorio(relatorio, kNaoLido, roteiro, problema);
+    }
+    lido.store(true, std::memory_order_release);
+  });
+  AvisaProblema(L"n\u00e3o segue o roteiro", problema);
+}
+
+void AoDescarregar(Rede& rede, bool processoTerminando) {
+  const Rede::Travamento trava = processoTerminando ? rede.TentaTravar() : rede.Trava();
+  if (trava.owns_lock()) Encerra(rede);
+}
+
+}  // namespace kova::roteiro

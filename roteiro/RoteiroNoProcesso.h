@@ -1,0 +1,41 @@
+// A script inside our LUMQSB32.DLL: started from the environment at the
+// program's first library call (KOVASIM_ROTEIRO names the file) or through
+// KovaSim_Roteiro; its report written, when it ends, to the file
+// KOVASIM_RELATORIO names, and kept for KovaSim_RelatorioRoteiro.
+//
+// Every function but DoAmbiente runs with the network's lock held.
+#pragma once
+
+#include <string>
+
+#include "Rede.h"
+
+namespace kova::roteiro {
+
+inline constexpr wchar_t kVariavelRoteiro[] = L"KOVASIM_ROTEIRO";
+
+// Reads the script at `caminho` and runs it from now on in place of
+// whatever answered before; an empty text, or why it cannot (the file
+// cannot be read, or the script is damaged: its line and column or its
+// field, and the reason).
+std::wstring Inicia(Rede& rede, const std::wstring& caminho);
+
+// The report (Windows-1252, RelatorioDoRoteiro.h) of the script in
+// progress, or of the last one ended; empty before any.
+std::string Relatorio(const Rede& rede);
+
+// Ends the script in progress, its report written.
+void Encerra(Rede& rede);
+
+// At every library call, before the lock: the first time, the script the
+// environment names, when this process is the one it belongs to (the same
+// claim as a replay's, PosseDaReproducao.h). A script that cannot be run is
+// told once: in the report file (its first line kNaoLido, the reason on the
+// next), or in a box when no report file is named.
+void DoAmbiente(Rede& rede);
+
+// The library unloads: the script ends and its report is written. At
+// process end an ended thread may hold the lock: then nothing is written.
+void AoDescarregar(Rede& rede, bool processoTerminando);
+
+}  // namespace kova::roteiro
