@@ -24,11 +24,13 @@
 // - a run: a thread polling with nothing to read repeats one short cycle:
 //   a LerBuffer that gave 0, maybe followed by the same few other calls
 //   each time (our own program echoes each read on the display: an empty
-//   text after an empty read). Each call of the cycle is one line, in the
-//   cycle's order, with the time of its first call, its count and the
-//   milliseconds from its first call to its last. The read counts n ≥ 2;
-//   the calls after it count n, or n - 1 when the run broke off before them
-//   in its last turn (formato/Series.h). A count is always 2 or more: a call
+//   text after an empty read), or the reads of several terminals in turn
+//   that all gave 0, each maybe followed by the same few calls. Each call of
+//   the cycle is one line, in the cycle's order, with the time of its first
+//   call, its count and the milliseconds from its first call to its last.
+//   The cycle's first call counts n ≥ 2; the calls after it count n, or
+//   n - 1 when the run broke off before them in its last turn
+//   (formato/Series.h). A count is always 2 or more: a call
 //   of the cycle made only once (the run broke off right after the read
 //   came again) is an ordinary line, with neither count nor duration. A run
 //   of reads alone is one line. Only a read that gave 0 counts repeats: a

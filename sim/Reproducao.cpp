@@ -68,11 +68,12 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t ag
       continue;
     }
     if (const auto vazia = desdeVazia.find(registro.thread); vazia != desdeVazia.end()) {
-      aposVazia_[i] = ++vazia->second < formato::Series::kChamadasPorCiclo;
+      aposVazia_[i] = ++vazia->second <= formato::Series::kChamadasAposLeitura;
     }
     filas_[{registro.funcao, Dono(registro)}].registros.push_back(i);
     if (registro.repeticoes > 1) {
       estados_[i] = Estado::kCiclo;  // idle polling: time, not an anchor
+      ciclos_[registro.thread].first.push_back(i);
     } else {
       ancoras_[Dono(registro)].push_back(i);
     }
@@ -82,6 +83,7 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t ag
   const auto antes = [this](std::size_t a, std::size_t b) { return ChaveDe(a) < ChaveDe(b); };
   for (auto& [dono, lista] : ancoras_) std::sort(lista.begin(), lista.end(), antes);
   for (auto& [terminal, lista] : leituras_) std::sort(lista.begin(), lista.end(), antes);
+  for (auto& [thread, ciclos] : ciclos_) std::sort(ciclos.first.begin(), ciclos.first.end(), antes);
   for (auto& [terminal, fila] : bytes_) {
     std::stable_sort(fila.begin(), fila.end(),
                      [&](const Byte& a, const Byte& b) { return antes(a.registro, b.registro); });

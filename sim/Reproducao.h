@@ -33,7 +33,10 @@
 //   included, and no byte is tied to it. A program that repeats the call it
 //   made right after an empty read gets the same answer again, once more
 //   each time its thread read nothing again in between. So a recording made
-//   at one polling rate replays at another.
+//   at one polling rate replays at another. A run ends, as it ended in the
+//   recording, when the program reaches a later line of its thread (the byte
+//   that broke it, a call after it): its lines answer no more calls, and the
+//   same call after that is the recorded one that followed the run.
 // - A recorded call the program makes again where it is no such repeat (a
 //   byte sent twice to the printer's port) is a call too many ("a mais"):
 //   the simulation answers it, the report names it, and the recorded calls
@@ -178,7 +181,9 @@ class Reproducao {
   // The anchor counted as skipped, with the calls on its terminal (or on
   // none) between the program's place and it.
   void SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora);
-  // The line made or skipped: the place reached.
+  // The line made or skipped: the place reached. A line other than an idle
+  // cycle's ends its thread's idle runs begun before it, as it ended them
+  // in the recording: their lines answer no more calls.
   void Alcanca(std::size_t registro);
   // The divergences so far, in the program's order, with the recorded calls
   // before `ate` that were never made.
@@ -203,6 +208,9 @@ class Reproducao {
   std::map<int, std::vector<std::size_t>> ancoras_;
   std::map<int, std::vector<std::size_t>> leituras_;
   std::map<int, long> lugares_;  // per terminal (-1: none) the latest line in recorded time made so far
+  // Per recorded thread, its idle cycles' lines other than reads in
+  // recorded time, and how many of them have ended.
+  std::map<std::uint32_t, std::pair<std::vector<std::size_t>, std::size_t>> ciclos_;
   long alcance_ = -1;            // the last recorded call in the file made so far
 
   std::uint64_t numero_ = 0;  // the program's calls so far

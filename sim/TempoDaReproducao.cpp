@@ -64,12 +64,17 @@ bool Reproducao::LidaAntes(int terminal, std::size_t ancora) const {
     auto desde = static_cast<std::size_t>(lugar);
     if (registros[desde].repeticoes > 1) {
       // A program still repeating the idle cycle it reached reads in it: the
-      // cycle's read, the first of its lines, counts as after the place.
+      // cycle's reads, from the first of its lines on, count as after the
+      // place. A run's lines stand together in the file, each begun before
+      // the one above it was made for the last time.
       const std::uint32_t thread = registros[desde].thread;
-      for (std::size_t passos = 1; passos < formato::Series::kChamadasPorCiclo && desde > 0 &&
-                                   registros[desde - 1].repeticoes > 1 && registros[desde - 1].thread == thread;
-           ++passos)
+      for (std::size_t passos = 1; passos < formato::Series::kChamadasPorCiclo && desde > 0; ++passos) {
+        const formato::Registro& acima = registros[desde - 1];
+        if (acima.repeticoes <= 1 || acima.thread != thread ||
+            registros[desde].milissegundos > acima.milissegundos + acima.duracao)
+          break;
         --desde;
+      }
       primeira = Desde(lista, ChaveDe(desde));
     } else {
       primeira = Depois(lista, ChaveDe(desde));
@@ -121,6 +126,12 @@ std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std
 
 void Reproducao::Alcanca(std::size_t registro) {
   alcance_ = std::max(alcance_, static_cast<long>(registro));
+  const formato::Registro& alcancada = gravacao_.registros[registro];
+  if (const auto ciclos = ciclos_.find(alcancada.thread); ciclos != ciclos_.end() && alcancada.repeticoes <= 1) {
+    auto& [linhas, encerradas] = ciclos->second;
+    for (; encerradas < linhas.size() && ChaveDe(linhas[encerradas]) < ChaveDe(registro); ++encerradas)
+      if (estados_[linhas[encerradas]] == Estado::kCiclo) estados_[linhas[encerradas]] = Estado::kFeita;
+  }
   long& lugar = lugares_.try_emplace(Dono(gravacao_.registros[registro]), -1).first->second;
   if (lugar < 0 || ChaveDe(static_cast<std::size_t>(lugar)) < ChaveDe(registro)) lugar = static_cast<long>(registro);
 }

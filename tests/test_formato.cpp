@@ -371,6 +371,71 @@ TEST(FormatoSeries, AnIdleCycleOfAReadAndTheSameFewCallsIsOneLinePerCall) {
   for (const auto& caso : casos) Confere(caso);
 }
 
+// A program that serves several terminals reads each in turn: the reads that
+// find nothing, and the few calls after each, are one cycle.
+TEST(FormatoSeries, APollOfSeveralTerminalsIsOneCycle) {
+  const Registro cursor = Chamada(kCursor, {0, 1, 0}, 1, 41);
+  const CasoDeSeries casos[] = {
+      {"four terminals, until a key on terminal 2",
+       {{Vazia(0, 0), {}}, {Vazia(1, 1), {}}, {Vazia(2, 2), {}}, {Vazia(3, 3), {}},
+        {Vazia(10, 0), {}}, {Vazia(11, 1), {}}, {Vazia(12, 2), {}}, {Vazia(13, 3), {}},
+        {Vazia(20, 0), {}}, {Vazia(21, 1), {}},
+        {Chamada(kLer, {2}, 'A', 22), {"0.0\t7\tLerBuffer\t0\t0x00\t3\t20.0", "1.0\t7\tLerBuffer\t1\t0x00\t3\t20.0",
+                                       "2.0\t7\tLerBuffer\t2\t0x00\t2\t10.0", "3.0\t7\tLerBuffer\t3\t0x00\t2\t10.0",
+                                       "22.0\t7\tLerBuffer\t2\t0x41"}}},
+       {}},
+      {"each read with its echo",
+       {{Vazia(0, 0), {}}, {Eco(0.5), {}}, {Vazia(1, 1), {}}, {Eco(1.5), {}},
+        {Vazia(10, 0), {}}, {Eco(10.5), {}}, {Vazia(11, 1), {}}, {Eco(11.5), {}}, {Vazia(20, 0), {}},
+        {cursor, {"0.0\t7\tLerBuffer\t0\t0x00\t3\t20.0", "0.5\t7\tEscreveDisplay\t0, \"\"\t0\t2\t10.0",
+                  "1.0\t7\tLerBuffer\t1\t0x00\t2\t10.0", "1.5\t7\tEscreveDisplay\t0, \"\"\t0\t2\t10.0",
+                  "41.0\t7\tPosicionaCursor\t0, 1, 0\t1"}}},
+       {}},
+      {"a byte in the first turn ends the cycle before it closes",
+       {{Vazia(0, 0), {}}, {Vazia(1, 1), {}},
+        {Chamada(kLer, {2}, 'A', 2), {"0.0\t7\tLerBuffer\t0\t0x00", "1.0\t7\tLerBuffer\t1\t0x00", "2.0\t7\tLerBuffer\t2\t0x41"}}},
+       {}},
+      {"the last turn's reads made once are plain lines",
+       {{Vazia(0, 0), {}}, {Vazia(1, 1), {}}, {Vazia(2, 2), {}}, {Vazia(10, 0), {}},
+        {Chamada(kLer, {1}, 'A', 11), {"0.0\t7\tLerBuffer\t0\t0x00\t2\t10.0", "1.0\t7\tLerBuffer\t1\t0x00",
+                                       "2.0\t7\tLerBuffer\t2\t0x00", "11.0\t7\tLerBuffer\t1\t0x41"}}},
+       {}},
+  };
+  for (const auto& caso : casos) Confere(caso);
+}
+
+// An idle hour of a program polling four terminals every 10 ms, an echo after
+// each empty read, is eight lines, and nothing is written while it lasts but
+// its first turn.
+TEST(FormatoSeries, AnIdleHourOfFourTerminalsIsAFewLines) {
+  constexpr int kTerminais = 4;
+  constexpr std::uint64_t kVoltas = 60 * 60 * 100;
+  formato::Series series;
+  std::vector<Registro> prontos;
+  std::uint64_t escritas = 0;
+  for (std::uint64_t volta = 0; volta < kVoltas; ++volta) {
+    for (int terminal = 0; terminal < kTerminais; ++terminal) {
+      const double ms = 10.0 * static_cast<double>(volta) + terminal;
+      Registro eco = Escreve("", 1);
+      eco.argumentos = {terminal};
+      eco.milissegundos = ms + 0.5;
+      escritas += series.Recebe(Vazia(ms, terminal), prontos);
+      escritas += series.Recebe(eco, prontos);
+    }
+  }
+  EXPECT_EQ(escritas, 2u * kTerminais) << "only the first turn is written";
+  EXPECT_TRUE(prontos.empty());
+  series.Encerra(prontos);
+  ASSERT_EQ(prontos.size(), 2u * kTerminais);
+  for (std::size_t i = 0; i < prontos.size(); ++i) {
+    SCOPED_TRACE(formato::LinhaDoRegistro(prontos[i]));
+    EXPECT_EQ(prontos[i].funcao, i % 2 == 0 ? kLer : kEscreve);
+    EXPECT_EQ(prontos[i].argumentos[0], static_cast<int>(i / 2));
+    EXPECT_EQ(prontos[i].repeticoes, kVoltas);
+    EXPECT_DOUBLE_EQ(prontos[i].duracao, 10.0 * (kVoltas - 1));
+  }
+}
+
 // What the recorder must write at each call: everything but a repeat of an
 // idle cycle already seen, which only counts.
 TEST(FormatoSeries, OnlyARepeatOfACycleAlreadySeenLeavesNothingToWrite) {

@@ -642,6 +642,84 @@ TEST(Reproducao, TwoThreadsReplayWithoutDivergenceAndTheBytesAsLongAfterTheirCal
   }
 }
 
+// A till that serves four terminals from one thread: "Caixa livre" on each,
+// then it polls them in turn, an empty echo after each read that finds
+// nothing, a "*" after a key and no more reads of that terminal, until
+// terminals 2 and 0 have sent theirs.
+struct QuatroTerminais {
+  static constexpr int kTerminais = 4;
+  std::uint32_t periodo = 10;
+  std::map<int, std::string> lidos;
+  std::map<int, std::uint32_t> depoisDoConvite;  // ms from the prompts to each terminal's key
+
+  void Executa(Rede& rede, std::uint32_t& agora, const std::function<void(std::uint32_t)>& antes = [](std::uint32_t) {}) {
+    rede.IniciaComunicacao();
+    for (int t = 0; t < kTerminais; ++t) rede.EscreveDisplay(t, "Caixa livre");
+    const std::uint32_t convite = agora;
+    while (lidos.size() < 2) {
+      antes(agora - convite);
+      for (int t = 0; t < kTerminais; ++t) {
+        if (lidos.count(t) != 0) continue;
+        const int byte = rede.LerBuffer(t);
+        if (byte == 0) {
+          rede.EscreveDisplay(t, "");
+          continue;
+        }
+        lidos[t] += static_cast<char>(byte);
+        depoisDoConvite[t] = agora - convite;
+        rede.EscreveDisplay(t, "*");
+      }
+      agora += periodo;
+    }
+    rede.FechaComunicacao();
+  }
+
+  // Recorded at 10 ms: two idle minutes, then a key on terminal 2 and, half
+  // a second later, one on terminal 0.
+  static constexpr std::uint32_t kTecla2 = 120'000 + 1237, kTecla0 = kTecla2 + 500;
+  static kova::formato::Gravacao Gravacao() {
+    std::uint32_t agora = 1000;
+    Rede rede{[&agora] { return agora; }};
+    QuatroTerminais programa;
+    bool teclas[2] = {};
+    programa.Executa(rede, agora, [&](std::uint32_t desde) {
+      const unsigned char cinco = '5', sete = '7';
+      if (!teclas[0] && desde >= kTecla2) teclas[0] = (rede.EnfileiraBytes(2, {&cinco, 1}), true);
+      if (!teclas[1] && desde >= kTecla0) teclas[1] = (rede.EnfileiraBytes(0, {&sete, 1}), true);
+    });
+    return GravacaoDoRastro(rede);
+  }
+};
+
+// Polling several terminals folds into a few runs, and replays at another
+// polling period, as recorded and at once, with nothing strayed and each key
+// as long after its terminal's prompt as recorded.
+TEST(Reproducao, APollOfFourTerminalsFoldsAndReplaysWithTheKeysAsLongAfterTheirPrompt) {
+  const auto gravacao = QuatroTerminais::Gravacao();
+  EXPECT_LT(gravacao.registros.size(), 40u) << "12,000 turns of eight calls";
+  for (const Ritmo ritmo : {Ritmo{}, Ritmo{1.0, true}}) {
+    for (const std::uint32_t periodo : {10u, 7u, 25u}) {
+      SCOPED_TRACE(std::to_string(periodo) + " ms" + (ritmo.imediata ? ", imediata" : ""));
+      Reproduzida replay(gravacao, ritmo);
+      QuatroTerminais programa;
+      programa.periodo = periodo;
+      programa.Executa(replay.rede, replay.agora);
+      EXPECT_EQ(programa.lidos, (std::map<int, std::string>{{0, "7"}, {2, "5"}}));
+      EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
+      EXPECT_EQ(replay.Replay().Situacao().conferidas, replay.rede.TotalChamadas()) << replay.Relatorio();
+      for (const auto& [terminal, gravado] : {std::pair{2, QuatroTerminais::kTecla2}, std::pair{0, QuatroTerminais::kTecla0}}) {
+        const std::uint32_t depois = programa.depoisDoConvite[terminal];
+        if (ritmo.imediata) {
+          EXPECT_LE(depois, periodo) << terminal << ": at the first read after its prompt";
+        } else {
+          EXPECT_GE(depois, gravado) << terminal;
+          EXPECT_LT(depois, gravado + 10 + periodo) << terminal;
+        }
+      }
+    }
+  }
+}
+
 // A call the recording has once, made again where the program is not
 // repeating an idle cycle (its thread read nothing in between), is a call too
 // many: the report names it, and the recorded calls after it still wait for
