@@ -28,7 +28,7 @@ constexpr int kEscreve = formato::kEscreveDisplay;
 constexpr int kLer = formato::kLerBuffer;
 constexpr int kSerial = formato::kEnviaSerial;
 
-Registro Chamada(int funcao, std::vector<int> argumentos, int resultado, double ms = 1234.5,
+Registro Chamada(int funcao, formato::Argumentos argumentos, int resultado, double ms = 1234.5,
                  std::uint32_t thread = 7) {
   Registro registro;
   registro.milissegundos = ms;
@@ -234,6 +234,46 @@ TEST(FormatoGravacao, ARecordingEndsAtItsFirstZeroByte) {
     }
     ASSERT_TRUE(std::holds_alternative<formato::Gravacao>(lida)) << caso.nome;
     EXPECT_EQ(std::get<formato::Gravacao>(lida).registros.size(), caso.registros) << caso.nome;
+  }
+}
+
+// Read piece by piece, in pieces of any size, a text reads as it reads
+// whole: the same calls, or the same refusal at the same line.
+TEST(FormatoGravacao, ARecordingReadPieceByPieceReadsAsWhole) {
+  struct NaMemoria : formato::LeitorDeGravacao::Destino {
+    formato::Gravacao gravacao;
+    void Cabecalho(const formato::Cabecalho& cabecalho) override { gravacao.cabecalho = cabecalho; }
+    void Registro(const formato::Registro& registro) override { gravacao.registros.push_back(registro); }
+  };
+  const std::string inteiro = Texto(Cabecalho(), TodasAsFormas());
+  const std::string textos[] = {
+      inteiro,
+      inteiro + std::string(300, '\0') + "lixo",
+      "KOVAGRAVA\t1\t\t\t\t\tp.exe\tclara\n\n0.5\t1\tLerBuffer\t0\t0x41\n\r\n",
+      inteiro.substr(0, inteiro.size() - 5),
+      inteiro + "12.0\t7\tLerBuffer\t0\t0x41\t2\t1.0\r\n" + inteiro,
+      "",
+      "\r\n\r\n",
+  };
+  for (const std::string& texto : textos) {
+    const auto inteira = formato::LeGravacao(texto);
+    for (const std::size_t tamanho : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, texto.size() + 1}) {
+      SCOPED_TRACE("pieces of " + std::to_string(tamanho) + " of " + texto.substr(0, 40));
+      NaMemoria destino;
+      formato::LeitorDeGravacao leitor(destino);
+      for (std::size_t i = 0; i < texto.size() && leitor.Acrescenta(std::string_view(texto).substr(i, tamanho)); i += tamanho) {
+      }
+      const auto erro = leitor.Termina();
+      if (const auto* esperado = std::get_if<formato::ErroDeLeitura>(&inteira)) {
+        ASSERT_TRUE(erro.has_value());
+        EXPECT_EQ(erro->linha, esperado->linha);
+        EXPECT_EQ(erro->mensagem, esperado->mensagem);
+      } else {
+        ASSERT_FALSE(erro.has_value()) << erro->mensagem;
+        EXPECT_EQ(destino.gravacao.cabecalho, std::get<formato::Gravacao>(inteira).cabecalho);
+        EXPECT_EQ(destino.gravacao.registros, std::get<formato::Gravacao>(inteira).registros);
+      }
+    }
   }
 }
 

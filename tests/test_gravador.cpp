@@ -94,7 +94,7 @@ std::map<Funcao, std::vector<Chamada>> PorFuncao(const std::vector<formato::Regi
   for (const auto& registro : registros)
     for (std::uint64_t i = 0; i < registro.repeticoes; ++i)
       porFuncao[DoTerminal(registro.funcao, registro.argumentos.data(), registro.argumentos.size())].emplace_back(
-          registro.argumentos, registro.texto, registro.resultado);
+          std::vector<int>(registro.argumentos.begin(), registro.argumentos.end()), registro.texto, registro.resultado);
   return porFuncao;
 }
 

@@ -1088,7 +1088,7 @@ std::string GravacaoCurta(bool cortada) {
   cabecalho.data = "2026-12-16 18:40:00";
   cabecalho.biblioteca = "C:\\kova\\LUMQSB32.original.dll";
   cabecalho.programa = "KovaBasico.exe";
-  auto registro = [](double milissegundos, const char* funcao, std::vector<int> argumentos, int resultado) {
+  auto registro = [](double milissegundos, const char* funcao, kova::formato::Argumentos argumentos, int resultado) {
     kova::formato::Registro chamada;
     chamada.milissegundos = milissegundos;
     chamada.thread = 7;

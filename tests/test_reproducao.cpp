@@ -129,7 +129,7 @@ struct Gravada {
 };
 
 // One recorded call.
-kova::formato::Registro Linha(double ms, KovaSimFuncao funcao, std::vector<int> argumentos, int resultado,
+kova::formato::Registro Linha(double ms, KovaSimFuncao funcao, kova::formato::Argumentos argumentos, int resultado,
                               std::uint32_t thread = 1) {
   kova::formato::Registro registro;
   registro.milissegundos = ms;
