@@ -45,7 +45,11 @@ void Rede::Reinicia() {
   ++alteracoes_;
 }
 
-void Rede::Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar) {
+void Rede::Reproduz(const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar) {
+  Reproduz(gravadas::Linhas(gravacao), ritmo, std::move(aoEncerrar));
+}
+
+void Rede::Reproduz(gravadas::Linhas gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar) {
   EncerraReproducao();
   reproducao_ = std::make_unique<Reproducao>(std::move(gravacao), ritmo, AgoraEmMilissegundos());
   aoEncerrar_ = std::move(aoEncerrar);

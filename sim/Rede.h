@@ -57,6 +57,9 @@ struct Chamada {
 namespace formato {
 struct Gravacao;
 }
+namespace gravadas {
+class Linhas;
+}
 class Reproducao;
 struct Ritmo;
 
@@ -152,7 +155,8 @@ class Rede {
   // lock, with the replay as it ends: at EncerraReproducao, Reinicia, or
   // the next Reproduz.
   using AoEncerrar = std::function<void(const Reproducao&)>;
-  void Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
+  void Reproduz(gravadas::Linhas gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
+  void Reproduz(const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
   void EncerraReproducao();
   // The replay in progress; null when there is none.
   const Reproducao* ReproducaoEmCurso() const { return reproducao_.get(); }

@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "Gravacao.h"
+#include "LinhasGravadas.h"
 #include "Rede.h"
 
 namespace kova {
@@ -97,7 +98,9 @@ class Reproducao {
   static constexpr std::string_view kNaoReproduzida = "Grava\xE7\xE3o n\xE3o reproduzida";
 
   // agora: the model's clock when the replay starts.
-  Reproducao(formato::Gravacao gravacao, Ritmo ritmo, std::uint32_t agora);
+  Reproducao(gravadas::Linhas gravacao, Ritmo ritmo, std::uint32_t agora);
+  Reproducao(const formato::Gravacao& gravacao, Ritmo ritmo, std::uint32_t agora)
+      : Reproducao(gravadas::Linhas(gravacao), ritmo, agora) {}
 
   // A read of the terminal by the program's thread: the byte (or 0) the
   // recording releases now; no value when the recording never read this
@@ -120,18 +123,19 @@ class Reproducao {
 
  private:
   // kCiclo: a line of an idle cycle, made any number of times.
-  enum class Estado { kPendente, kFeita, kOutra, kSaltada, kCiclo };
+  enum class Estado : std::uint8_t { kPendente, kFeita, kOutra, kSaltada, kCiclo };
   enum class Tipo { kOutrosArgumentos, kSemGravacao, kNuncaFeita, kAMais };
   // A byte a terminal sent, released by time after its anchor.
   struct Byte {
-    std::size_t registro;
-    long ancora;     // the recorded call it is tied to; -1: the replay's start
-    double atraso;   // recorded milliseconds from the anchor to the byte
+    std::uint32_t registro;
+    std::int32_t ancora;  // the recorded call it is tied to; -1: the replay's start
   };
+  // Recorded milliseconds from the byte's anchor to it.
+  double Atraso(const Byte& byte) const;
   // A recorded function on one terminal (-1 for the calls that name none):
   // its calls in order, and the first one that may still be pending.
   struct Fila {
-    std::vector<std::size_t> registros;
+    std::vector<std::uint32_t> registros;
     std::size_t cabeca = 0;
     long ultima = -1;                 // the line last matched
     std::uint32_t threadDaUltima = 0;  // the program's thread that matched it
@@ -150,7 +154,7 @@ class Reproducao {
     std::uint64_t vezes;
   };
 
-  bool Iguais(const formato::Registro& gravado, const Chamada& chamada, std::string_view texto) const;
+  bool Iguais(const gravadas::Gravada& gravado, const Chamada& chamada, std::string_view texto) const;
   // The call repeats the fila's last line as a program repeats its idle
   // cycle: that line came right after an empty read (or is a cycle's), and
   // the same thread read nothing again since it last made it.
@@ -165,7 +169,7 @@ class Reproducao {
   using Chave = std::pair<double, std::size_t>;
   Chave ChaveDe(std::size_t registro) const;
   // Lines in recorded time: the first at `chave` or after it; the first after it.
-  using Linhas = std::vector<std::size_t>;
+  using Linhas = std::vector<std::uint32_t>;
   Linhas::const_iterator Desde(const Linhas& linhas, const Chave& chave) const;
   Linhas::const_iterator Depois(const Linhas& linhas, const Chave& chave) const;
   // The byte's anchor: the last call before it in recorded time, other than
@@ -193,24 +197,24 @@ class Reproducao {
   std::string ResumoDoDesvio(const Desvio& desvio) const;
   void DescreveDesvio(const Desvio& desvio, std::string& texto) const;
 
-  formato::Gravacao gravacao_;
+  gravadas::Linhas gravacao_;
   Ritmo ritmo_;
   std::uint32_t inicio_;
 
   std::vector<Estado> estados_;
   std::vector<bool> aposVazia_;         // a call that came right after an empty read of its thread
-  std::vector<double> quando_;          // the replay's time each recorded call was made
+  std::vector<std::uint32_t> quando_;   // the replay's time each recorded call was made
   std::vector<std::uint64_t> numeros_;  // the program's call number that made it; 0 none
   std::map<std::pair<int, int>, Fila> filas_;
   std::map<int, std::deque<Byte>> bytes_;  // per terminal the recording reads, in recorded time
   // Per terminal (-1: the calls that name none), in recorded time: the calls
   // a byte can be tied to, and the reads.
-  std::map<int, std::vector<std::size_t>> ancoras_;
-  std::map<int, std::vector<std::size_t>> leituras_;
+  std::map<int, Linhas> ancoras_;
+  std::map<int, Linhas> leituras_;
   std::map<int, long> lugares_;  // per terminal (-1: none) the latest line in recorded time made so far
   // Per recorded thread, its idle cycles' lines other than reads in
   // recorded time, and how many of them have ended.
-  std::map<std::uint32_t, std::pair<std::vector<std::size_t>, std::size_t>> ciclos_;
+  std::map<std::uint32_t, std::pair<Linhas, std::size_t>> ciclos_;
   long alcance_ = -1;            // the last recorded call in the file made so far
 
   std::uint64_t numero_ = 0;  // the program's calls so far

@@ -8,10 +8,12 @@
 #include <atomic>
 #include <mutex>
 #include <variant>
+#include <vector>
 
 #include "Ambiente.h"
 #include "Arquivo.h"
 #include "Gravacao.h"
+#include "LinhasGravadas.h"
 #include "PosseDaReproducao.h"
 #include "RedeDoProcesso.h"
 #include "Texto1252.h"
@@ -41,20 +43,27 @@ std::string NomeDoArquivo(const std::wstring& caminho) {
   return win::DaJanela(barra == std::wstring::npos ? caminho : caminho.substr(barra + 1));
 }
 
-// The whole file, or why it cannot be read.
-std::variant<std::string, std::wstring> LeArquivo(const std::wstring& caminho) {
+// The recording's lines, read piece by piece from its file (never whole in
+// memory as text), or why they cannot be.
+std::variant<gravadas::Linhas, std::wstring> LeLinhas(const std::wstring& caminho) {
   const win::Arquivo arquivo(CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!win::Aberto(arquivo)) return L"N\u00e3o foi poss\u00edvel abrir " + caminho + L": " + win::TextoDoErro(GetLastError());
   LARGE_INTEGER tamanho{};
   if (!GetFileSizeEx(arquivo.get(), &tamanho) || tamanho.QuadPart > (1LL << 30))
     return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": arquivo grande demais.";
-  std::string texto(static_cast<std::size_t>(tamanho.QuadPart), '\0');
-  DWORD lidos = 0;
-  if (!texto.empty() && (!ReadFile(arquivo.get(), texto.data(), static_cast<DWORD>(texto.size()), &lidos, nullptr) ||
-                         lidos != texto.size()))
-    return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": " + win::TextoDoErro(GetLastError());
-  return texto;
+  gravadas::Linhas linhas;
+  formato::LeitorDeGravacao leitor(linhas);
+  std::vector<char> pedaco(256 * 1024);
+  for (;;) {
+    DWORD lidos = 0;
+    if (!ReadFile(arquivo.get(), pedaco.data(), static_cast<DWORD>(pedaco.size()), &lidos, nullptr))
+      return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": " + win::TextoDoErro(GetLastError());
+    if (lidos == 0 || !leitor.Acrescenta({pedaco.data(), lidos})) break;
+  }
+  if (const auto erro = leitor.Termina())
+    return caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem);
+  return linhas;
 }
 
 void Escreve(const std::wstring& caminho, const std::string& texto) {
@@ -100,14 +109,11 @@ bool DesteProcesso(const std::wstring& gravacao, const std::wstring& relatorio) 
 }  // namespace
 
 std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo) {
-  auto arquivo = LeArquivo(caminho);
-  if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return *erro;
-  auto lida = formato::LeGravacao(std::get<std::string>(arquivo));
-  if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
-    return caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem);
+  auto lida = LeLinhas(caminho);
+  if (const auto* erro = std::get_if<std::wstring>(&lida)) return *erro;
   Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
   Unico().escritoEm = 0;  // written at the replay's first call
-  rede.Reproduz(std::move(std::get<formato::Gravacao>(lida)), ritmo, [](const Reproducao& fim) {
+  rede.Reproduz(std::move(std::get<gravadas::Linhas>(lida)), ritmo, [](const Reproducao& fim) {
     Estado& estado = Unico();
     estado.ultimoRelatorio = fim.Relatorio(estado.nome);
     if (!estado.relatorioEm.empty()) Escreve(estado.relatorioEm, estado.ultimoRelatorio);
