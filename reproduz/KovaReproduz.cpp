@@ -29,6 +29,7 @@
 #include "CaminhoDoModulo.h"
 #include "CodigoDeSaida.h"
 #include "Gravacao.h"
+#include "LeituraDoArquivo.h"
 #include "Limite.h"
 #include "OutraBiblioteca.h"
 #include "PosseDaReproducao.h"
@@ -153,14 +154,15 @@ int Executa(const reproduz::Pedido& pedido) {
     return Recusa(L"o limite \u201c" + *pedido.limite + L"\u201d n\u00e3o \u00e9 um n\u00famero inteiro de segundos de 1 a 1000000.");
 
   const std::wstring gravacao = win::CaminhoCompleto(pedido.gravacao);
-  const auto arquivo = LeArquivo(gravacao);
-  if (const auto* erro = std::get_if<std::wstring>(&arquivo))
-    return Recusa(L"a grava\u00e7\u00e3o n\u00e3o p\u00f4de ser lida: " + *erro);
-  const auto lida = kova::formato::LeGravacao(std::get<std::string>(arquivo));
+  // Read through before the program starts, the calls not kept: only where
+  // the recording ends.
+  reproduz::FimDaGravacao fim;
+  const kova::LeituraDoArquivo lida = kova::LeArquivoDaGravacao(gravacao, fim);
+  if (const auto* erro = std::get_if<kova::ErroDoArquivo>(&lida))
+    return Recusa(L"a grava\u00e7\u00e3o n\u00e3o p\u00f4de ser lida: " + gravacao + L": " + win::TextoDoErro(erro->codigo));
   if (const auto* erro = std::get_if<kova::formato::ErroDeLeitura>(&lida))
     return Recusa(gravacao + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
-  const double limite =
-      limiteDado ? *limiteDado : reproduz::LimitePadrao(std::get<kova::formato::Gravacao>(lida), *ritmo);
+  const double limite = limiteDado ? *limiteDado : reproduz::LimitePadrao(fim.Milissegundos(), *ritmo);
 
   const std::wstring nossaPasta = Pasta(win::CaminhoDoModulo(nullptr));
   const std::wstring pastaDoTerminal = reproduz::PastaDoTerminalVirtual(nossaPasta);

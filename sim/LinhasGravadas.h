@@ -52,30 +52,32 @@ class Linhas : public formato::LeitorDeGravacao::Destino {
 
  private:
   static constexpr std::uint32_t kNenhum = 0xFFFFFFFF;
+  // 32 bytes a line: a recording's shortest lines take 24 in the file.
   struct Compacta {
     double milissegundos;
-    std::uint32_t thread;
     std::int32_t resultado;
     std::array<std::int32_t, formato::Argumentos::kMaximo> argumentos;
+    std::uint16_t thread;  // in threads_
     std::uint8_t funcao;
-    std::uint8_t numeroArgumentos;
-    bool temTexto;
-    bool textoNulo;
-    std::uint32_t texto;  // in textos_; kNenhum: none
-    std::uint32_t serie;  // in series_; kNenhum: a line of one call
+    std::uint8_t marcas;   // the number of arguments, kTemTexto, kTextoNulo
+    std::uint32_t extra;   // in extras_; kNenhum: no text, a line of one call
   };
-  struct Serie {
+  static constexpr std::uint8_t kNumeroDeArgumentos = 0x03, kTemTexto = 0x04, kTextoNulo = 0x08;
+  // What few lines have: a display text, a run's count and duration.
+  struct Extra {
+    std::string_view texto;
     std::uint64_t repeticoes;
     double duracao;
   };
+  std::uint16_t NumeroDaThread(std::uint32_t thread);
   // Where a text's bytes go: blocks that never move, so views into them
   // stay whole however many texts come.
   std::string_view Guarda(std::string_view texto);
 
   formato::Cabecalho cabecalho_;
   std::deque<Compacta> linhas_;
-  std::deque<std::string_view> textos_;
-  std::deque<Serie> series_;
+  std::deque<Extra> extras_;
+  std::vector<std::uint32_t> threads_;  // the recording's threads, as they came
   std::vector<std::unique_ptr<char[]>> blocos_;
   char* livre_ = nullptr;   // the last block's first byte not taken
   std::size_t livres_ = 0;  // and how many are left

@@ -193,7 +193,7 @@ bool Reproducao::Iguais(const gravadas::Gravada& gravado, const Chamada& chamada
 void Reproducao::Usa(std::size_t registro, Estado estado, std::uint32_t agora) {
   estados_[registro] = estado;
   quando_[registro] = agora;
-  numeros_[registro] = numero_;
+  numeros_[registro] = static_cast<std::uint32_t>(std::min<std::uint64_t>(numero_, 0xFFFFFFFF));
   Alcanca(registro);
 }
 

@@ -204,7 +204,9 @@ class Reproducao {
   std::vector<Estado> estados_;
   std::vector<bool> aposVazia_;         // a call that came right after an empty read of its thread
   std::vector<std::uint32_t> quando_;   // the replay's time each recorded call was made
-  std::vector<std::uint64_t> numeros_;  // the program's call number that made it; 0 none
+  // The program's call number that made it (0 none), kept to 32 bits: past
+  // 4,294,967,295 calls the later ones stand at that number in the report.
+  std::vector<std::uint32_t> numeros_;
   std::map<std::pair<int, int>, Fila> filas_;
   std::map<int, std::deque<Byte>> bytes_;  // per terminal the recording reads, in recorded time
   // Per terminal (-1: the calls that name none), in recorded time: the calls

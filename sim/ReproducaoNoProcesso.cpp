@@ -8,11 +8,11 @@
 #include <atomic>
 #include <mutex>
 #include <variant>
-#include <vector>
 
 #include "Ambiente.h"
 #include "Arquivo.h"
 #include "Gravacao.h"
+#include "LeituraDoArquivo.h"
 #include "LinhasGravadas.h"
 #include "PosseDaReproducao.h"
 #include "RedeDoProcesso.h"
@@ -46,22 +46,14 @@ std::string NomeDoArquivo(const std::wstring& caminho) {
 // The recording's lines, read piece by piece from its file (never whole in
 // memory as text), or why they cannot be.
 std::variant<gravadas::Linhas, std::wstring> LeLinhas(const std::wstring& caminho) {
-  const win::Arquivo arquivo(CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!win::Aberto(arquivo)) return L"N\u00e3o foi poss\u00edvel abrir " + caminho + L": " + win::TextoDoErro(GetLastError());
-  LARGE_INTEGER tamanho{};
-  if (!GetFileSizeEx(arquivo.get(), &tamanho) || tamanho.QuadPart > (1LL << 30))
-    return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": arquivo grande demais.";
   gravadas::Linhas linhas;
-  formato::LeitorDeGravacao leitor(linhas);
-  std::vector<char> pedaco(256 * 1024);
-  for (;;) {
-    DWORD lidos = 0;
-    if (!ReadFile(arquivo.get(), pedaco.data(), static_cast<DWORD>(pedaco.size()), &lidos, nullptr))
-      return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": " + win::TextoDoErro(GetLastError());
-    if (lidos == 0 || !leitor.Acrescenta({pedaco.data(), lidos})) break;
+  const LeituraDoArquivo lida = LeArquivoDaGravacao(caminho, linhas, 1ULL << 30);
+  if (const auto* erro = std::get_if<ErroDoArquivo>(&lida)) {
+    if (erro->codigo == ERROR_FILE_TOO_LARGE) return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": arquivo grande demais.";
+    return (erro->abrindo ? L"N\u00e3o foi poss\u00edvel abrir " : L"N\u00e3o foi poss\u00edvel ler ") + caminho + L": " +
+           win::TextoDoErro(erro->codigo);
   }
-  if (const auto erro = leitor.Termina())
+  if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
     return caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem);
   return linhas;
 }
