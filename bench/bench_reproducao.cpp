@@ -72,10 +72,11 @@ class Arquivo {
 class Programa {
  public:
   explicit Programa(Arquivo& arquivo) : arquivo_(arquivo) {}
-  ~Programa() {
-    std::vector<formato::Registro> prontos;
-    series_.Encerra(prontos);
-    arquivo_.Linhas(prontos);
+  // The recording closes: the runs in progress are written.
+  void Encerra() {
+    prontos_.clear();
+    series_.Encerra(prontos_);
+    arquivo_.Linhas(prontos_);
   }
   void Chama(int funcao, std::initializer_list<int> argumentos, int resultado, const char* texto = nullptr) {
     formato::Registro registro;
@@ -130,16 +131,18 @@ void Venda(Programa& programa, int t, std::uint64_t numero) {
   for (char byte : std::string("Total: R$ 12,34\n")) programa.Chama(kSerial, {t, static_cast<unsigned char>(byte), 'S'}, 1);
 }
 
-void MilhaoDeLinhas(const std::wstring& caminho) {
+std::size_t MilhaoDeLinhas(const std::wstring& caminho) {
   Arquivo arquivo(caminho);
   Programa programa(arquivo);
   programa.Chama(kInicia, {}, 1);
-  for (std::uint64_t numero = 0; arquivo.Total() < 1'000'000 - 100; ++numero) Venda(programa, static_cast<int>(numero % 4), numero);
+  for (std::uint64_t numero = 0; arquivo.Total() < 1'000'000; ++numero) Venda(programa, static_cast<int>(numero % 4), numero);
+  programa.Encerra();
+  return arquivo.Total();
 }
 
 // Ten hours of four terminals: a customer at one of them every minute, the
 // program polling all four every 10 ms, an echo after each empty read.
-void DiaDeQuatroTerminais(const std::wstring& caminho) {
+std::size_t DiaDeQuatroTerminais(const std::wstring& caminho) {
   Arquivo arquivo(caminho);
   Programa programa(arquivo);
   programa.Chama(kInicia, {}, 1);
@@ -156,6 +159,8 @@ void DiaDeQuatroTerminais(const std::wstring& caminho) {
     }
     Venda(programa, static_cast<int>(numero % 4), numero);
   }
+  programa.Encerra();
+  return arquivo.Total();
 }
 
 struct Memoria {
@@ -220,8 +225,9 @@ int main(int argc, char** argv) {
   const std::wstring dia = std::wstring(temporaria) + L"bench-reproducao-dia.txt";
   if (argc == 3) return Carrega(std::string(argv[1]) == "milhao" ? milhao : dia, argv[2]);
 
-  MilhaoDeLinhas(milhao);
-  DiaDeQuatroTerminais(dia);
+  const std::size_t linhasDoMilhao = MilhaoDeLinhas(milhao);
+  const std::size_t linhasDoDia = DiaDeQuatroTerminais(dia);
+  std::printf("Recordings made: %zu lines; a day of four terminals in %zu lines\n", linhasDoMilhao, linhasDoDia);
   std::printf("Loading a recording into a replay (KovaSim_Reproduz), each in a process of its own;\n"
               "memory added by the load, in MiB and as a multiple of the file\n");
   std::printf("%-22s %9s %9s %11s %6s %11s %6s\n", "recording", "file MiB", "load ms", "private", "", "peak WS", "");
