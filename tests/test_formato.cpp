@@ -474,6 +474,12 @@ TEST(FormatoSeries, AnIdleHourOfFourTerminalsIsAFewLines) {
     EXPECT_EQ(prontos[i].repeticoes, kVoltas);
     EXPECT_DOUBLE_EQ(prontos[i].duracao, 10.0 * (kVoltas - 1));
   }
+  // Written and read back, the run is the same eight calls.
+  std::string texto = formato::LinhaDoCabecalho(Cabecalho()) + "\r\n";
+  formato::AcrescentaLinhas(prontos, texto);
+  const auto lida = formato::LeGravacao(texto);
+  ASSERT_TRUE(std::holds_alternative<formato::Gravacao>(lida)) << std::get<formato::ErroDeLeitura>(lida).mensagem;
+  EXPECT_EQ(std::get<formato::Gravacao>(lida).registros, prontos);
 }
 
 // What the recorder must write at each call: everything but a repeat of an

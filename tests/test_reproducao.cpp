@@ -15,6 +15,7 @@
 
 #include "FormatoPainel.h"
 #include "Gravacao.h"
+#include "LinhasGravadas.h"
 #include "Rede.h"
 #include "Reproducao.h"
 #include "Series.h"
@@ -639,6 +640,61 @@ TEST(Reproducao, TwoThreadsReplayWithoutDivergenceAndTheBytesAsLongAfterTheirCal
         EXPECT_LT(depois, 1240u + caso.periodo);
       }
     }
+  }
+}
+
+// The replay holds a recording's lines compactly, and reads each back with
+// every field as it was read from the file: each function, the edges of
+// numbers, texts with any byte, a null text, runs, and many threads.
+TEST(Reproducao, EveryRecordedLineIsHeldAsItWasRead) {
+  std::vector<kova::formato::Registro> registros = {
+      Linha(0, KovaSim_IniciaComunicacao, {}, 1, 4294967295u),
+      Linha(0.1, KovaSim_LimpaDisplay, {-5}, -2147483647 - 1),
+      Linha(99999999.9, KovaSim_PosicionaCursor, {3, 2, 2147483647}, 1, 0),
+      Linha(1e17, KovaSim_EnviaSerial, {1, 0xFF, 13}, 0),
+      Linha(2, KovaSim_LerBuffer, {3}, 0x1E7),
+  };
+  for (const std::string& texto : {std::string("Ol\xE1, \"mundo\"\\\t\r\n") + '\0' + "\xFF", std::string(70'000, 'x'), std::string()}) {
+    kova::formato::Registro escreve = Linha(3, KovaSim_EscreveDisplay, {0}, 1, 9);
+    escreve.temTexto = true;
+    escreve.texto = texto;
+    registros.push_back(escreve);
+  }
+  kova::formato::Registro nulo = Linha(4, KovaSim_EscreveDisplay, {1}, 0);
+  nulo.temTexto = nulo.textoNulo = true;
+  registros.push_back(nulo);
+  kova::formato::Registro eco = registros[5];
+  eco.repeticoes = 60'000;
+  eco.duracao = 599'990.3;
+  registros.push_back(eco);
+  kova::formato::Registro vazia = Linha(5, KovaSim_LerBuffer, {2}, 0, 12);
+  vazia.repeticoes = 18'446'744'073'709'551'615u;
+  vazia.duracao = 1e300;
+  registros.push_back(vazia);
+  for (std::uint32_t thread = 0; thread < 70'000; thread += 7) registros.push_back(Linha(6, KovaSim_VersaoFirmware, {0}, 1, thread));
+
+  kova::formato::Gravacao gravacao;
+  gravacao.cabecalho.oculta = true;
+  gravacao.cabecalho.programa = "Caixa.exe";
+  gravacao.registros = registros;
+  const kova::gravadas::Linhas linhas(gravacao);
+  EXPECT_EQ(linhas.DoCabecalho(), gravacao.cabecalho);
+  ASSERT_EQ(linhas.size(), registros.size());
+  for (std::size_t i = 0; i < registros.size(); ++i) {
+    SCOPED_TRACE(kova::formato::LinhaDoRegistro(registros[i]).substr(0, 80));
+    const kova::gravadas::Gravada lida = linhas[i];
+    const kova::formato::Registro& gravada = registros[i];
+    EXPECT_EQ(lida.milissegundos, gravada.milissegundos);
+    EXPECT_EQ(lida.milissegundos, linhas.Milissegundos(i));
+    EXPECT_EQ(lida.thread, gravada.thread);
+    EXPECT_EQ(lida.funcao, gravada.funcao);
+    EXPECT_EQ(lida.argumentos, gravada.argumentos);
+    EXPECT_EQ(lida.temTexto, gravada.temTexto);
+    EXPECT_EQ(lida.textoNulo, gravada.textoNulo);
+    EXPECT_EQ(lida.texto, gravada.texto);
+    EXPECT_EQ(lida.resultado, gravada.resultado);
+    EXPECT_EQ(lida.repeticoes, gravada.repeticoes);
+    EXPECT_EQ(lida.duracao, gravada.duracao);
   }
 }
 
