@@ -60,6 +60,7 @@ Reproducao::Reproducao(gravadas::Linhas gravacao, Ritmo ritmo, std::uint32_t ago
       auto& fila = bytes_[terminal];
       if (EhByte(registro)) {
         fila.push_back({i, -1});
+        bytesDaThread_[registro.thread].first.push_back(i);
         desdeVazia.erase(registro.thread);
       } else {
         estados_[i] = Estado::kFeita;  // reads that found nothing stand for time only
@@ -83,7 +84,8 @@ Reproducao::Reproducao(gravadas::Linhas gravacao, Ritmo ritmo, std::uint32_t ago
   const auto antes = [this](std::size_t a, std::size_t b) { return ChaveDe(a) < ChaveDe(b); };
   for (auto& [dono, lista] : ancoras_) std::sort(lista.begin(), lista.end(), antes);
   for (auto& [terminal, lista] : leituras_) std::sort(lista.begin(), lista.end(), antes);
-  for (auto& [thread, ciclos] : ciclos_) std::sort(ciclos.first.begin(), ciclos.first.end(), antes);
+  for (auto* porThread : {&ciclos_, &bytesDaThread_})
+    for (auto& [thread, linhas] : *porThread) std::sort(linhas.first.begin(), linhas.first.end(), antes);
   for (auto& [terminal, fila] : bytes_) {
     std::stable_sort(fila.begin(), fila.end(),
                      [&](const Byte& a, const Byte& b) { return antes(a.registro, b.registro); });

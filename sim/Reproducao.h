@@ -15,8 +15,11 @@
 //   lines, move no byte. A byte that came
 //   2.3 s after the program armed the reader comes 2.3 s after the program
 //   arms the reader, whatever number of reads lie between; bytes of one
-//   terminal come in their order, one a read. Reads that found nothing stand
-//   for time only: each read before a byte is due gives 0.
+//   terminal come in their order, one a read, and the bytes a recorded
+//   thread read from several terminals in the order it read them (at once
+//   too, where every byte is due from its anchor on: a program that polls
+//   four terminals sees their keys in the recorded order). Reads that found
+//   nothing stand for time only: each read before a byte is due gives 0.
 // - Every other call is answered with the recorded result of the first
 //   recorded call of the same function on the same terminal not yet made,
 //   when the arguments are the same (in a hidden recording, EnviaSerial's
@@ -185,6 +188,10 @@ class Reproducao {
   // The anchor counted as skipped, with the calls on its terminal (or on
   // none) between the program's place and it.
   void SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora);
+  // Whether the thread that read the byte in the recording read another
+  // terminal's byte before it that the program has not read yet: a
+  // thread's bytes come in the order it read them, whatever their terminals.
+  bool OutroVemAntes(const Byte& byte);
   // The line made or skipped: the place reached. A line other than an idle
   // cycle's ends its thread's idle runs begun before it, as it ended them
   // in the recording: their lines answer no more calls.
@@ -217,6 +224,9 @@ class Reproducao {
   // Per recorded thread, its idle cycles' lines other than reads in
   // recorded time, and how many of them have ended.
   std::map<std::uint32_t, std::pair<Linhas, std::size_t>> ciclos_;
+  // Per recorded thread, the bytes it read in recorded time, and how many
+  // of them from the first have been read in the replay.
+  std::map<std::uint32_t, std::pair<Linhas, std::size_t>> bytesDaThread_;
   long alcance_ = -1;            // the last recorded call in the file made so far
 
   std::uint64_t numero_ = 0;  // the program's calls so far

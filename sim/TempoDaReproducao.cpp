@@ -112,7 +112,7 @@ std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std
     if (proximo.ancora < 0 || estados_[proximo.ancora] != Estado::kPendente) {
       const double base = proximo.ancora >= 0 ? quando_[proximo.ancora] : inicio_;
       const double devido = ritmo_.imediata ? base : base + Atraso(proximo) / ritmo_.fator;
-      if (agora >= devido) {
+      if (agora >= devido && !OutroVemAntes(proximo)) {
         byte = gravacao_[proximo.registro].resultado;
         Usa(proximo.registro, Estado::kFeita, agora);
         fila.pop_front();
@@ -127,6 +127,12 @@ std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std
   chamada.resultado = byte;
   Lembra(TextoDaChamada(chamada));
   return byte;
+}
+
+bool Reproducao::OutroVemAntes(const Byte& byte) {
+  auto& [linhas, lidos] = bytesDaThread_[gravacao_[byte.registro].thread];
+  while (lidos < linhas.size() && estados_[linhas[lidos]] != Estado::kPendente) ++lidos;
+  return lidos < linhas.size() && linhas[lidos] != byte.registro && ChaveDe(linhas[lidos]) < ChaveDe(byte.registro);
 }
 
 void Reproducao::Alcanca(std::size_t registro) {

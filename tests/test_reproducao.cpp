@@ -700,11 +700,12 @@ TEST(Reproducao, EveryRecordedLineIsHeldAsItWasRead) {
 
 // A till that serves four terminals from one thread: "Caixa livre" on each,
 // then it polls them in turn, an empty echo after each read that finds
-// nothing, a "*" after a key and no more reads of that terminal, until
-// terminals 2 and 0 have sent theirs.
+// nothing, a "*" after a key (and, unless it polls them all to the end, no
+// more reads of that terminal), until terminals 2 and 0 have sent theirs.
 struct QuatroTerminais {
   static constexpr int kTerminais = 4;
   std::uint32_t periodo = 10;
+  bool todosAteOFim = false;
   std::map<int, std::string> lidos;
   std::map<int, std::uint32_t> depoisDoConvite;  // ms from the prompts to each terminal's key
 
@@ -715,7 +716,7 @@ struct QuatroTerminais {
     while (lidos.size() < 2) {
       antes(agora - convite);
       for (int t = 0; t < kTerminais; ++t) {
-        if (lidos.count(t) != 0) continue;
+        if (!todosAteOFim && lidos.count(t) != 0) continue;
         const int byte = rede.LerBuffer(t);
         if (byte == 0) {
           rede.EscreveDisplay(t, "");
@@ -733,10 +734,11 @@ struct QuatroTerminais {
   // Recorded at 10 ms: two idle minutes, then a key on terminal 2 and, half
   // a second later, one on terminal 0.
   static constexpr std::uint32_t kTecla2 = 120'000 + 1237, kTecla0 = kTecla2 + 500;
-  static kova::formato::Gravacao Gravacao() {
+  static kova::formato::Gravacao Gravacao(bool todosAteOFim) {
     std::uint32_t agora = 1000;
     Rede rede{[&agora] { return agora; }};
     QuatroTerminais programa;
+    programa.todosAteOFim = todosAteOFim;
     bool teclas[2] = {};
     programa.Executa(rede, agora, [&](std::uint32_t desde) {
       const unsigned char cinco = '5', sete = '7';
@@ -749,16 +751,22 @@ struct QuatroTerminais {
 
 // Polling several terminals folds into a few runs, and replays at another
 // polling period, as recorded and at once, with nothing strayed and each key
-// as long after its terminal's prompt as recorded.
+// as long after its terminal's prompt as recorded. At once the keys still
+// come in the order the program read them, whatever their terminals: the
+// program that polls every terminal to the end echoes on terminal 2 after
+// terminal 0's key only because terminal 2's came first.
 TEST(Reproducao, APollOfFourTerminalsFoldsAndReplaysWithTheKeysAsLongAfterTheirPrompt) {
-  const auto gravacao = QuatroTerminais::Gravacao();
+  for (const bool todosAteOFim : {false, true}) {
+  const auto gravacao = QuatroTerminais::Gravacao(todosAteOFim);
   EXPECT_LT(gravacao.registros.size(), 40u) << "12,000 turns of eight calls";
   for (const Ritmo ritmo : {Ritmo{}, Ritmo{1.0, true}}) {
     for (const std::uint32_t periodo : {10u, 7u, 25u}) {
-      SCOPED_TRACE(std::to_string(periodo) + " ms" + (ritmo.imediata ? ", imediata" : ""));
+      SCOPED_TRACE(std::to_string(periodo) + " ms" + (ritmo.imediata ? ", imediata" : "") +
+                   (todosAteOFim ? ", every terminal to the end" : ""));
       Reproduzida replay(gravacao, ritmo);
       QuatroTerminais programa;
       programa.periodo = periodo;
+      programa.todosAteOFim = todosAteOFim;
       programa.Executa(replay.rede, replay.agora);
       EXPECT_EQ(programa.lidos, (std::map<int, std::string>{{0, "7"}, {2, "5"}}));
       EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
@@ -766,13 +774,14 @@ TEST(Reproducao, APollOfFourTerminalsFoldsAndReplaysWithTheKeysAsLongAfterTheirP
       for (const auto& [terminal, gravado] : {std::pair{2, QuatroTerminais::kTecla2}, std::pair{0, QuatroTerminais::kTecla0}}) {
         const std::uint32_t depois = programa.depoisDoConvite[terminal];
         if (ritmo.imediata) {
-          EXPECT_LE(depois, periodo) << terminal << ": at the first read after its prompt";
+          EXPECT_LE(depois, periodo) << terminal << ": at the first read after its prompt, or the next";
         } else {
           EXPECT_GE(depois, gravado) << terminal;
           EXPECT_LT(depois, gravado + 10 + periodo) << terminal;
         }
       }
     }
+  }
   }
 }
 
