@@ -442,6 +442,18 @@ TEST(FormatoSeries, APollOfSeveralTerminalsIsOneCycle) {
        {}},
   };
   for (const auto& caso : casos) Confere(caso);
+
+  // More terminals than a cycle takes reads: its reads are plain lines once
+  // one more comes, and that one begins the next cycle.
+  CasoDeSeries muitos{"more terminals than a cycle takes", {}, {}};
+  for (std::size_t t = 0; t < formato::Series::kLeiturasPorCiclo; ++t)
+    muitos.passos.push_back({Vazia(static_cast<double>(t), static_cast<int>(t)), {}});
+  Passo mais{Vazia(100, 99), {}};
+  for (std::size_t t = 0; t < formato::Series::kLeiturasPorCiclo; ++t)
+    mais.prontas.push_back(std::to_string(t) + ".0\t7\tLerBuffer\t" + std::to_string(t) + "\t0x00");
+  muitos.passos.push_back(mais);
+  muitos.noFim = {"100.0\t7\tLerBuffer\t99\t0x00"};
+  Confere(muitos);
 }
 
 // An idle hour of a program polling four terminals every 10 ms, an echo after
