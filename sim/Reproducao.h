@@ -102,8 +102,6 @@ class Reproducao {
 
   // agora: the model's clock when the replay starts.
   Reproducao(gravadas::Linhas gravacao, Ritmo ritmo, std::uint32_t agora);
-  Reproducao(const formato::Gravacao& gravacao, Ritmo ritmo, std::uint32_t agora)
-      : Reproducao(gravadas::Linhas(gravacao), ritmo, agora) {}
 
   // A read of the terminal by the program's thread: the byte (or 0) the
   // recording releases now; no value when the recording never read this
