@@ -21,21 +21,21 @@ bool LeituraVazia(const Registro& registro);
 // and gives back the lines that can be written.
 //
 // A thread's idle cycle starts at a read that finds nothing and takes the
-// calls after it until that same read comes again: more reads that find
-// nothing (of other terminals, up to kLeiturasPorCiclo in all) and, after
-// each read, up to kChamadasAposLeitura calls that are not reads. A read
-// that gives anything else, or one call too many, ends it. From then on,
-// while that thread repeats the cycle call for call (same function,
-// arguments, text and result), each call only counts. At the first call of
-// the thread that breaks the pattern, the cycle's calls are written, each on
-// one line with its count and the time from its first to its last, in the
-// cycle's order; a call made once is an ordinary line. Calls of other
-// threads neither end a cycle nor wait for it.
+// calls after it until that same read comes again: other reads that find
+// nothing (of the other terminals it polls, up to kLeiturasPorCiclo reads in
+// all) and, after each read, up to kChamadasAposLeitura calls that are not
+// reads. A read that gives anything else, or one call too many, ends it.
+// From then on, while that thread repeats the cycle call for call (same
+// function, arguments, text and result), each call only counts. At the
+// first call of the thread that breaks the pattern, the cycle's calls are
+// written, each on one line with its count and the time from its first to
+// its last, in the cycle's order; a call made once is an ordinary line.
+// Calls of other threads neither end a cycle nor wait for it.
 class Series {
  public:
   static constexpr std::size_t kLeiturasPorCiclo = 32;
   static constexpr std::size_t kChamadasAposLeitura = 3;
-  static constexpr std::size_t kChamadasPorCiclo = kLeiturasPorCiclo * (1 + kChamadasAposLeitura);
+  static constexpr std::size_t kChamadasPorCiclo = kLeiturasPorCiclo * (1 + kChamadasAposLeitura);  // the longest
 
   // Appends to `prontos` the lines that `chamada` lets be written now.
   // False when the call only counted, a repeat of an idle cycle already
