@@ -141,6 +141,15 @@ int main(int argc, char** argv) {
     std::printf("%-22s %10.3f %10.3f %10.3f\n", caso.nome, semGravar, gravando, acrescimo);
   }
   std::printf("most added to a call: %.3f us (target at most %.1f us, 64-bit)\n", pior, kAlvoUs);
+  // The recorder reads the system's clock once a call: its share of the above.
+  double relogio = 1e9;
+  for (int rodada = 0; rodada < kRodadas; ++rodada) {
+    LARGE_INTEGER agora{};
+    const auto inicio = Relogio::now();
+    for (int i = 0; i < voltas; ++i) QueryPerformanceCounter(&agora);
+    relogio = std::min(relogio, std::chrono::duration<double, std::micro>(Relogio::now() - inicio).count() / voltas);
+  }
+  std::printf("of which the clock (QueryPerformanceCounter): %.3f us\n", relogio);
   FreeLibrary(gravador);  // the recording closes
   DeleteFileW(gravacao.c_str());
   // The target is the 64-bit build's on this machine; the 32-bit one runs

@@ -24,11 +24,13 @@
 // - a run: a thread polling with nothing to read repeats one short cycle:
 //   a LerBuffer that gave 0, maybe followed by the same few other calls
 //   each time (our own program echoes each read on the display: an empty
-//   text after an empty read). Each call of the cycle is one line, in the
-//   cycle's order, with the time of its first call, its count and the
-//   milliseconds from its first call to its last. The read counts n ≥ 2;
-//   the calls after it count n, or n - 1 when the run broke off before them
-//   in its last turn (formato/Series.h). A count is always 2 or more: a call
+//   text after an empty read), or the reads of several terminals in turn
+//   that all gave 0, each maybe followed by the same few calls. Each call of
+//   the cycle is one line, in the cycle's order, with the time of its first
+//   call, its count and the milliseconds from its first call to its last.
+//   The cycle's first call counts n ≥ 2; the calls after it count n, or
+//   n - 1 when the run broke off before them in its last turn
+//   (formato/Series.h). A count is always 2 or more: a call
 //   of the cycle made only once (the run broke off right after the read
 //   came again) is an ordinary line, with neither count nor duration. A run
 //   of reads alone is one line. Only a read that gave 0 counts repeats: a
@@ -59,8 +61,12 @@
 // an editor may leave it, and empty lines are passed over.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -100,12 +106,44 @@ struct Cabecalho {
   bool operator==(const Cabecalho&) const = default;
 };
 
+// A call's integer arguments, three at most, held in place: a call's line
+// is made and read with no allocation for them.
+class Argumentos {
+ public:
+  static constexpr std::size_t kMaximo = 3;
+  Argumentos() = default;
+  Argumentos(std::initializer_list<int> valores) { assign(valores.begin(), valores.end()); }
+  template <typename It>
+  void assign(It inicio, It fim) {
+    tamanho_ = 0;
+    for (; inicio != fim && tamanho_ < kMaximo; ++inicio) valores_[tamanho_++] = *inicio;
+  }
+  void push_back(int valor) {
+    if (tamanho_ < kMaximo) valores_[tamanho_++] = valor;
+  }
+  void clear() { tamanho_ = 0; }
+  std::size_t size() const { return tamanho_; }
+  bool empty() const { return tamanho_ == 0; }
+  int& operator[](std::size_t i) { return valores_[i]; }
+  int operator[](std::size_t i) const { return valores_[i]; }
+  const int* data() const { return valores_.data(); }
+  const int* begin() const { return valores_.data(); }
+  const int* end() const { return valores_.data() + tamanho_; }
+  bool operator==(const Argumentos& outros) const {
+    return std::equal(begin(), end(), outros.begin(), outros.end());
+  }
+
+ private:
+  std::array<int, kMaximo> valores_{};
+  std::size_t tamanho_ = 0;
+};
+
 // One line of calls: one call, or a run of reads that found nothing.
 struct Registro {
   double milissegundos = 0;     // since load; the first call's, for a run
   std::uint32_t thread = 0;
   int funcao = 0;               // 1 to 11, in the order of device::kFuncoes
-  std::vector<int> argumentos;  // integer arguments in call order; EnviaSerial:
+  Argumentos argumentos;        // integer arguments in call order; EnviaSerial:
                                 // terminal, byte (0..255), port letter (0..255)
   bool temTexto = false;        // EscreveDisplay
   std::string texto;            // its text, Windows-1252 bytes, whole
@@ -143,5 +181,43 @@ struct ErroDeLeitura {
 // damaged line, a field that is not what it should be: an ErroDeLeitura,
 // never a recording read wrong.
 std::variant<Gravacao, ErroDeLeitura> LeGravacao(std::string_view texto);
+
+// Reads a recording as its text comes, piece by piece in any sizes, handing
+// the header and each call on as its line is read: a long recording never
+// has to be whole in memory, as text or as calls. What it accepts and
+// refuses is what LeGravacao accepts and refuses.
+class LeitorDeGravacao {
+ public:
+  // Where the lines go; the call handed on is the reader's own, made anew
+  // for the next line.
+  class Destino {
+   public:
+    virtual void Cabecalho(const formato::Cabecalho& cabecalho) = 0;
+    virtual void Registro(const formato::Registro& registro) = 0;
+
+   protected:
+    ~Destino() = default;
+  };
+
+  explicit LeitorDeGravacao(Destino& destino) : destino_(destino) {}
+
+  // The next piece of the text. False once no more is wanted: the text
+  // ended (a zero byte) or a line was refused.
+  bool Acrescenta(std::string_view pedaco);
+  // The text ended: nothing when it was a recording read whole, else why not.
+  std::optional<ErroDeLeitura> Termina();
+
+ private:
+  void LeLinha(std::string_view linha);
+
+  Destino& destino_;
+  std::string resto_;  // a line begun in an earlier piece
+  std::size_t numero_ = 0;
+  int versao_ = 0;     // 0 before the header
+  bool acabou_ = false;
+  std::optional<ErroDeLeitura> erro_;
+  std::vector<std::string_view> campos_;
+  formato::Registro registro_;
+};
 
 }  // namespace kova::formato

@@ -42,15 +42,21 @@ std::string Citado(std::string_view texto) {
 
 std::string Aspas(std::string_view texto) { return "\"" + Citado(texto) + "\""; }
 
-std::vector<std::string_view> Divide(std::string_view texto, std::string_view separador) {
-  std::vector<std::string_view> partes;
-  if (texto.empty()) return partes;
+void Divide(std::string_view texto, std::string_view separador, std::vector<std::string_view>& partes) {
+  partes.clear();
+  if (texto.empty()) return;
   for (;;) {
     const std::size_t fim = texto.find(separador);
     partes.push_back(texto.substr(0, fim));
-    if (fim == std::string_view::npos) return partes;
+    if (fim == std::string_view::npos) return;
     texto.remove_prefix(fim + separador.size());
   }
+}
+
+std::vector<std::string_view> Divide(std::string_view texto, std::string_view separador) {
+  std::vector<std::string_view> partes;
+  Divide(texto, separador, partes);
+  return partes;
 }
 
 // The whole field as a number of type T in the given base; nothing when any
@@ -165,11 +171,16 @@ int Resultado(std::string_view campo, int funcao) {
   return static_cast<int>(*valor);
 }
 
-Registro LeRegistro(const std::vector<std::string_view>& campos, int versao) {
+void LeRegistro(const std::vector<std::string_view>& campos, int versao, Registro& registro) {
   if (campos.size() != kCamposDaChamada && campos.size() != kCamposDaSerie)
     throw Defeito{"a linha tem " + std::to_string(campos.size()) +
                   " campo(s); uma chamada tem 5, separados por tabulações (7 quando repetida)"};
-  Registro registro;
+  registro.argumentos.clear();
+  registro.temTexto = false;
+  registro.texto.clear();
+  registro.textoNulo = false;
+  registro.repeticoes = 1;
+  registro.duracao = 0;
   registro.milissegundos = Milissegundos(campos[0], "o tempo");
   registro.thread = NumeroOuDefeito<std::uint32_t>(campos[1], "a thread");
   registro.funcao = Funcao(campos[2]);
@@ -187,7 +198,6 @@ Registro LeRegistro(const std::vector<std::string_view>& campos, int versao) {
                     " repetições: só uma leitura vazia (0x00) se repete; cada byte que o terminal mandou é uma linha"};
     registro.duracao = Milissegundos(campos[6], "a duração");
   }
-  return registro;
 }
 
 // A line of the trace that the virtual terminal saved before recordings had
@@ -230,34 +240,66 @@ Cabecalho LeCabecalho(const std::vector<std::string_view>& campos) {
 
 }  // namespace
 
-std::variant<Gravacao, ErroDeLeitura> LeGravacao(std::string_view texto) {
-  texto = texto.substr(0, texto.find('\0'));  // the room a recorder that died left zeroed
-  Gravacao gravacao;
-  bool temCabecalho = false;
-  std::size_t numero = 0;
-  try {
-    while (!texto.empty()) {
-      ++numero;
-      const std::size_t fim = texto.find('\n');
-      if (fim == std::string_view::npos)
-        throw Defeito{"a linha está cortada: o arquivo termina no meio dela, sem o fim de linha"};
-      std::string_view linha = texto.substr(0, fim);
-      texto.remove_prefix(fim + 1);
-      if (linha.ends_with('\r')) linha.remove_suffix(1);
-      if (linha.empty()) continue;
-      const std::vector<std::string_view> campos = Divide(linha, "\t");
-      if (!temCabecalho) {
-        gravacao.cabecalho = LeCabecalho(campos);
-        temCabecalho = true;
-      } else {
-        gravacao.registros.push_back(LeRegistro(campos, gravacao.cabecalho.versao));
-      }
-    }
-  } catch (const Defeito& defeito) {
-    return ErroDeLeitura{numero, defeito.mensagem};
+void LeitorDeGravacao::LeLinha(std::string_view linha) {
+  ++numero_;
+  if (linha.ends_with('\r')) linha.remove_suffix(1);
+  if (linha.empty()) return;
+  Divide(linha, "\t", campos_);
+  if (versao_ == 0) {
+    const formato::Cabecalho cabecalho = LeCabecalho(campos_);
+    versao_ = cabecalho.versao;
+    destino_.Cabecalho(cabecalho);
+  } else {
+    LeRegistro(campos_, versao_, registro_);
+    destino_.Registro(registro_);
   }
-  if (!temCabecalho) return ErroDeLeitura{numero == 0 ? 1 : numero, "o arquivo está vazio: falta o cabeçalho"};
-  return gravacao;
+}
+
+bool LeitorDeGravacao::Acrescenta(std::string_view pedaco) {
+  if (acabou_ || erro_) return false;
+  if (const std::size_t zero = pedaco.find('\0'); zero != std::string_view::npos) {
+    pedaco = pedaco.substr(0, zero);  // the room a recorder that died left zeroed
+    acabou_ = true;
+  }
+  try {
+    if (!resto_.empty()) {
+      const std::size_t fim = pedaco.find('\n');
+      if (fim == std::string_view::npos) {
+        resto_ += pedaco;
+        return !acabou_;
+      }
+      resto_ += pedaco.substr(0, fim);
+      pedaco.remove_prefix(fim + 1);
+      LeLinha(resto_);
+      resto_.clear();
+    }
+    for (std::size_t fim; (fim = pedaco.find('\n')) != std::string_view::npos; pedaco.remove_prefix(fim + 1))
+      LeLinha(pedaco.substr(0, fim));
+    resto_ = pedaco;
+  } catch (const Defeito& defeito) {
+    erro_ = ErroDeLeitura{numero_, defeito.mensagem};
+  }
+  return !acabou_ && !erro_;
+}
+
+std::optional<ErroDeLeitura> LeitorDeGravacao::Termina() {
+  if (erro_) return erro_;
+  if (!resto_.empty())
+    return ErroDeLeitura{numero_ + 1, "a linha está cortada: o arquivo termina no meio dela, sem o fim de linha"};
+  if (versao_ == 0) return ErroDeLeitura{numero_ == 0 ? 1 : numero_, "o arquivo está vazio: falta o cabeçalho"};
+  return std::nullopt;
+}
+
+std::variant<Gravacao, ErroDeLeitura> LeGravacao(std::string_view texto) {
+  struct NaMemoria : LeitorDeGravacao::Destino {
+    Gravacao gravacao;
+    void Cabecalho(const formato::Cabecalho& cabecalho) override { gravacao.cabecalho = cabecalho; }
+    void Registro(const formato::Registro& registro) override { gravacao.registros.push_back(registro); }
+  } naMemoria;
+  LeitorDeGravacao leitor(naMemoria);
+  leitor.Acrescenta(texto);
+  if (auto erro = leitor.Termina()) return std::move(*erro);
+  return std::move(naMemoria.gravacao);
 }
 
 }  // namespace kova::formato

@@ -28,6 +28,11 @@ void Series::Descarrega(Ciclo& ciclo, std::vector<Registro>& prontos) {
   ciclo.chamadas.clear();
 }
 
+bool Series::Cabe(const Ciclo& ciclo, const Registro& chamada) {
+  if (chamada.funcao != kLerBuffer) return ciclo.aposLeitura < kChamadasAposLeitura;
+  return LeituraVazia(chamada) && ciclo.leituras < kLeiturasPorCiclo;
+}
+
 bool Series::Recebe(Registro chamada, std::vector<Registro>& prontos) {
   const auto daThread =
       std::find_if(ciclos_.begin(), ciclos_.end(), [&](const Ciclo& ciclo) { return ciclo.chamadas[0].thread == chamada.thread; });
@@ -39,7 +44,13 @@ bool Series::Recebe(Registro chamada, std::vector<Registro>& prontos) {
       ciclo.proxima = 1 % ciclo.chamadas.size();
       return false;
     }
-    if (!ciclo.fechado && ciclo.chamadas.size() < kChamadasPorCiclo && chamada.funcao != kLerBuffer) {
+    if (!ciclo.fechado && Cabe(ciclo, chamada)) {
+      if (chamada.funcao == kLerBuffer) {
+        ++ciclo.leituras;
+        ciclo.aposLeitura = 0;
+      } else {
+        ++ciclo.aposLeitura;
+      }
       ciclo.chamadas.push_back(std::move(chamada));
       return true;
     }
@@ -70,6 +81,10 @@ std::vector<Registro> Series::EmCurso() const {
   std::vector<Registro> emCurso;
   for (const Ciclo& ciclo : ciclos_) emCurso.insert(emCurso.end(), ciclo.chamadas.begin(), ciclo.chamadas.end());
   return emCurso;
+}
+
+void Series::AcrescentaEmCurso(std::string& texto) const {
+  for (const Ciclo& ciclo : ciclos_) AcrescentaLinhas(ciclo.chamadas, texto);
 }
 
 }  // namespace kova::formato

@@ -39,6 +39,7 @@
 #include "Roteiro.h"
 #include "RoteiroNoProcesso.h"
 #include "Unicode1252.h"
+#include "LeituraDoArquivo.h"
 #include "Limite.h"
 #include "NomeDoArquivo.h"
 #include "OutraBiblioteca.h"
@@ -219,19 +220,24 @@ int Executa(const reproduz::Pedido& pedido) {
   const bool comRoteiro = pedido.roteiro.has_value();
   const Alvo& alvo = comRoteiro ? kRoteiro : kGravacao;
   const std::wstring caminho = win::CaminhoCompleto(comRoteiro ? *pedido.roteiro : pedido.gravacao);
-  const auto arquivo = LeArquivoInteiro(caminho);
-  if (const auto* erro = std::get_if<std::wstring>(&arquivo))
-    return Recusa((comRoteiro ? L"o roteiro n\u00e3o p\u00f4de ser lido: " : L"a grava\u00e7\u00e3o n\u00e3o p\u00f4de ser lida: ") + *erro);
   double limite = limiteDado.value_or(reproduz::kFolgaDoLimite);
   if (comRoteiro) {
+    const auto arquivo = LeArquivoInteiro(caminho);
+    if (const auto* erro = std::get_if<std::wstring>(&arquivo))
+      return Recusa(L"o roteiro n\u00e3o p\u00f4de ser lido: " + *erro);
     const auto lido = kova::roteiro::LeRoteiro(std::get<std::string>(arquivo));
     if (const auto* erro = std::get_if<kova::roteiro::ErroDoRoteiro>(&lido))
       return Recusa(caminho + L", " + win::DeUtf8(kova::roteiro::TextoDoErro(*erro)));
   } else {
-    const auto lida = kova::formato::LeGravacao(std::get<std::string>(arquivo));
+    // Read through before the program starts, the calls not kept: only
+    // where the recording ends.
+    reproduz::FimDaGravacao fim;
+    const kova::LeituraDoArquivo lida = kova::LeArquivoDaGravacao(caminho, fim);
+    if (const auto* erro = std::get_if<kova::ErroDoArquivo>(&lida))
+      return Recusa(L"a grava\u00e7\u00e3o n\u00e3o p\u00f4de ser lida: " + caminho + L": " + win::TextoDoErro(erro->codigo));
     if (const auto* erro = std::get_if<kova::formato::ErroDeLeitura>(&lida))
       return Recusa(caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
-    if (!limiteDado) limite = reproduz::LimitePadrao(std::get<kova::formato::Gravacao>(lida), *ritmo);
+    if (!limiteDado) limite = reproduz::LimitePadrao(fim.Milissegundos(), *ritmo);
   }
 
   const std::wstring nossaPasta = Pasta(win::CaminhoDoModulo(nullptr));

@@ -17,10 +17,17 @@ std::optional<double> LimiteDoTexto(std::wstring_view texto) {
   return segundos;
 }
 
+void FimDaGravacao::Registro(const formato::Registro& registro) {
+  milissegundos_ = std::max(milissegundos_, registro.milissegundos + registro.duracao);
+}
+
 double LimitePadrao(const formato::Gravacao& gravacao, const Ritmo& ritmo) {
-  double fim = 0;  // of the recording's last call, in milliseconds
-  for (const formato::Registro& registro : gravacao.registros)
-    fim = std::max(fim, registro.milissegundos + registro.duracao);
+  FimDaGravacao fim;
+  for (const formato::Registro& registro : gravacao.registros) fim.Registro(registro);
+  return LimitePadrao(fim.Milissegundos(), ritmo);
+}
+
+double LimitePadrao(double fim, const Ritmo& ritmo) {
   const double gravado = ritmo.imediata ? 0 : fim / 1000 / ritmo.fator;
   return std::ceil(gravado) + kFolgaDoLimite;
 }

@@ -29,7 +29,21 @@ inline constexpr double kGraca = 5;
 // no value for anything else.
 std::optional<double> LimiteDoTexto(std::wstring_view texto);
 
-// The default limit for the recording at that speed, in whole seconds.
+// Where a recording ends: the end of its last call, in milliseconds after
+// load, taken line by line as a LeitorDeGravacao reads them.
+class FimDaGravacao : public formato::LeitorDeGravacao::Destino {
+ public:
+  void Cabecalho(const formato::Cabecalho&) override {}
+  void Registro(const formato::Registro& registro) override;
+  double Milissegundos() const { return milissegundos_; }
+
+ private:
+  double milissegundos_ = 0;
+};
+
+// The default limit for the recording at that speed, in whole seconds; or
+// for a recording whose last call ends `fim` milliseconds after load.
 double LimitePadrao(const formato::Gravacao& gravacao, const Ritmo& ritmo);
+double LimitePadrao(double fim, const Ritmo& ritmo);
 
 }  // namespace kova::reproduz

@@ -4,14 +4,18 @@
 
 #include <new>
 
+#include "LinhasGravadas.h"
+
 namespace kova {
 
 std::variant<std::unique_ptr<Reproducao>, formato::ErroDeLeitura> CarregaReproducao(std::string_view texto,
                                                                                    const Ritmo& ritmo) {
   try {
-    auto lida = formato::LeGravacao(texto);
-    if (auto* erro = std::get_if<formato::ErroDeLeitura>(&lida)) return std::move(*erro);
-    return std::make_unique<Reproducao>(std::move(std::get<formato::Gravacao>(lida)), ritmo);
+    gravadas::Linhas linhas;
+    formato::LeitorDeGravacao leitor(linhas);
+    leitor.Acrescenta(texto);
+    if (auto erro = leitor.Termina()) return std::move(*erro);
+    return std::make_unique<Reproducao>(std::move(linhas), ritmo);
   } catch (const std::bad_alloc&) {
     return formato::ErroDeLeitura{0, std::string(kMemoriaInsuficiente)};
   }

@@ -69,7 +69,11 @@ void Rede::EncerraAtendente() {
   ++alteracoes_;
 }
 
-void Rede::Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar) {
+void Rede::Reproduz(const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar) {
+  Reproduz(gravadas::Linhas(gravacao), ritmo, std::move(aoEncerrar));
+}
+
+void Rede::Reproduz(gravadas::Linhas gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar) {
   Reproduz(std::make_unique<Reproducao>(std::move(gravacao), ritmo), std::move(aoEncerrar));
 }
 

@@ -58,6 +58,9 @@ struct Chamada {
 namespace formato {
 struct Gravacao;
 }
+namespace gravadas {
+class Linhas;
+}
 class Reproducao;
 struct Ritmo;
 
@@ -161,7 +164,8 @@ class Rede {
   // aoEncerrar runs with the replay as it ends: at EncerraReproducao,
   // Reinicia, or the next Reproduz or PoeAtendente.
   using AoEncerrar = std::function<void(const Reproducao&)>;
-  void Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
+  void Reproduz(gravadas::Linhas gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
+  void Reproduz(const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
   // The same with a replay made ready beforehand, off the lock
   // (CargaDaReproducao.h): only handed over here.
   void Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar = {});

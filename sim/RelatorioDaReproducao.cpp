@@ -23,7 +23,7 @@ constexpr std::size_t kAntes = 5;
 // counted.
 constexpr std::size_t kOutrosListados = 100;
 
-Chamada ChamadaDoRegistro(const formato::Registro& registro) {
+Chamada ChamadaDoRegistro(const gravadas::Gravada& registro) {
   Chamada chamada;
   chamada.funcao = static_cast<KovaSimFuncao>(registro.funcao);
   chamada.numeroArgumentos = static_cast<int>(std::min(registro.argumentos.size(), chamada.argumentos.size()));
@@ -65,7 +65,7 @@ std::vector<Reproducao::Desvio> Reproducao::Desvios() const {
 SituacaoDaReproducao Reproducao::Situacao() const {
   SituacaoDaReproducao situacao;
   situacao.linha = alcance_ >= 0 ? Linha(static_cast<std::size_t>(alcance_)) : 0;
-  situacao.linhas = gravacao_.registros.size() + 1;
+  situacao.linhas = gravacao_.size() + 1;
   situacao.conferidas = conferidas_;
   situacao.desviadas = desviadas_;
   situacao.naoUsadas = saltadas_ + pendentesAntes_;
@@ -86,7 +86,7 @@ SituacaoDaReproducao Reproducao::Situacao() const {
 bool Reproducao::SemDesvios() const { return desviadas_ == 0 && NaoUsadas() == 0; }
 
 std::string Reproducao::TextoDoRegistro(std::size_t registro) const {
-  const formato::Registro& gravado = gravacao_.registros[registro];
+  const gravadas::Gravada gravado = gravacao_[registro];
   std::string texto = TextoDaChamada(ChamadaDoRegistro(gravado));
   if (gravado.repeticoes > 1)
     texto += " \xD7 " + std::to_string(gravado.repeticoes) + " em " + Numero(gravado.duracao) + " ms";
@@ -107,7 +107,7 @@ std::string Reproducao::ResumoDoDesvio(const Desvio& desvio) const {
     case Tipo::kNuncaFeita:
       break;
   }
-  const bool byte = EhByte(gravacao_.registros[desvio.registro]);
+  const bool byte = EhByte(gravacao_[desvio.registro]);
   return texto + (byte ? "o programa n\xE3o leu " : "o programa n\xE3o fez ") + TextoDoRegistro(desvio.registro) +
          " (linha " + std::to_string(Linha(desvio.registro)) + ")";
 }
@@ -128,7 +128,7 @@ void Reproducao::DescreveDesvio(const Desvio& desvio, std::string& texto) const 
                       : std::string("nada");
   texto += "\r\n  Veio:    " + (desvio.feita.empty() ? std::string("nada") : desvio.feita) + "\r\n";
 
-  const long total = static_cast<long>(gravacao_.registros.size());
+  const long total = static_cast<long>(gravacao_.size());
   if (total > 0) {
     // Around the recorded call concerned, or just past the place reached.
     const long centro = temGravada ? desvio.registro : std::min(desvio.registro + 1, total - 1);

@@ -41,9 +41,9 @@ std::optional<Ritmo> RitmoDoTexto(std::string_view texto) {
   return Ritmo{fator, false};
 }
 
-Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo) : gravacao_(std::move(gravacao)), ritmo_(ritmo) {
+Reproducao::Reproducao(gravadas::Linhas gravacao, Ritmo ritmo) : gravacao_(std::move(gravacao)), ritmo_(ritmo) {
   if (!(ritmo_.fator > 0)) ritmo_.imediata = true;
-  const auto& registros = gravacao_.registros;
+  const auto& registros = gravacao_;
   estados_.assign(registros.size(), Estado::kPendente);
   aposVazia_.assign(registros.size(), false);
   quando_.assign(registros.size(), 0);
@@ -51,14 +51,15 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo) : gravacao_(std:
   // Per thread: the calls other than reads since its last empty read; none
   // when its last read gave a byte.
   std::map<std::uint32_t, std::size_t> desdeVazia;
-  for (std::size_t i = 0; i < registros.size(); ++i) {
-    const formato::Registro& registro = registros[i];
+  for (std::uint32_t i = 0; i < registros.size(); ++i) {
+    const gravadas::Gravada registro = registros[i];
     const int terminal = TerminalDoRegistro(registro);
     if (EhLeitura(registro)) {
       leituras_[terminal].push_back(i);
       auto& fila = bytes_[terminal];
       if (EhByte(registro)) {
-        fila.push_back({i, -1, 0});
+        fila.push_back({i, -1});
+        bytesDaThread_[registro.thread].first.push_back(i);
         desdeVazia.erase(registro.thread);
       } else {
         estados_[i] = Estado::kFeita;  // reads that found nothing stand for time only
@@ -67,11 +68,12 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo) : gravacao_(std:
       continue;
     }
     if (const auto vazia = desdeVazia.find(registro.thread); vazia != desdeVazia.end()) {
-      aposVazia_[i] = ++vazia->second < formato::Series::kChamadasPorCiclo;
+      aposVazia_[i] = ++vazia->second <= formato::Series::kChamadasAposLeitura;
     }
     filas_[{registro.funcao, Dono(registro)}].registros.push_back(i);
     if (registro.repeticoes > 1) {
       estados_[i] = Estado::kCiclo;  // idle polling: time, not an anchor
+      ciclos_[registro.thread].first.push_back(i);
     } else {
       ancoras_[Dono(registro)].push_back(i);
     }
@@ -84,15 +86,18 @@ Reproducao::Reproducao(formato::Gravacao gravacao, Ritmo ritmo) : gravacao_(std:
   pendentes_ = static_cast<std::uint64_t>(std::count(estados_.begin(), estados_.end(), Estado::kPendente));
   for (auto& [dono, lista] : ancoras_) std::sort(lista.begin(), lista.end(), antes);
   for (auto& [terminal, lista] : leituras_) std::sort(lista.begin(), lista.end(), antes);
+  for (auto* porThread : {&ciclos_, &bytesDaThread_})
+    for (auto& [thread, linhas] : *porThread) std::sort(linhas.first.begin(), linhas.first.end(), antes);
   for (auto& [terminal, fila] : bytes_) {
     std::stable_sort(fila.begin(), fila.end(),
                      [&](const Byte& a, const Byte& b) { return antes(a.registro, b.registro); });
-    for (Byte& byte : fila) {
-      byte.ancora = AncoraAntes(terminal, byte.registro);
-      const double base = byte.ancora >= 0 ? registros[static_cast<std::size_t>(byte.ancora)].milissegundos : 0;
-      byte.atraso = std::max(registros[byte.registro].milissegundos - base, 0.0);
-    }
+    for (Byte& byte : fila) byte.ancora = static_cast<std::int32_t>(AncoraAntes(terminal, byte.registro));
   }
+  // Each list its own size: a long recording's replay holds no room to spare.
+  for (auto& [chave, fila] : filas_) fila.registros.shrink_to_fit();
+  for (auto* listas : {&ancoras_, &leituras_})
+    for (auto& [dono, lista] : *listas) lista.shrink_to_fit();
+  for (auto& [terminal, fila] : bytes_) fila.shrink_to_fit();
 }
 
 int Reproducao::Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora) {
@@ -106,7 +111,7 @@ int Reproducao::Atende(const Chamada& chamada, std::string_view textoInteiro, st
     Anota(Tipo::kSemGravacao, alcance_, TextoDaChamada(chamada));
   } else {
     Fila& fila = encontrada->second;
-    const auto& registros = gravacao_.registros;
+    const auto& registros = gravacao_;
     const auto estado = [&](std::size_t j) { return estados_[fila.registros[j]]; };
     while (fila.cabeca < fila.registros.size() && estado(fila.cabeca) != Estado::kPendente &&
            estado(fila.cabeca) != Estado::kCiclo)
@@ -166,7 +171,7 @@ int Reproducao::Confere(Fila& fila, std::size_t j, std::uint32_t thread, std::ui
   fila.ultima = static_cast<long>(gravada);
   fila.threadDaUltima = thread;
   fila.numeroDaUltima = numero_;
-  return gravacao_.registros[gravada].resultado;
+  return gravacao_[gravada].resultado;
 }
 
 bool Reproducao::RepeteOCiclo(const Fila& fila, const Chamada& chamada, std::string_view texto) const {
@@ -175,25 +180,25 @@ bool Reproducao::RepeteOCiclo(const Fila& fila, const Chamada& chamada, std::str
   if (estados_[ultima] != Estado::kCiclo && !aposVazia_[ultima]) return false;
   const auto vazia = vazias_.find(chamada.thread);
   return vazia != vazias_.end() && vazia->second > fila.numeroDaUltima &&
-         Iguais(gravacao_.registros[ultima], chamada, texto);
+         Iguais(gravacao_[ultima], chamada, texto);
 }
 
-bool Reproducao::Iguais(const formato::Registro& gravado, const Chamada& chamada, std::string_view texto) const {
+bool Reproducao::Iguais(const gravadas::Gravada& gravado, const Chamada& chamada, std::string_view texto) const {
   if (gravado.argumentos.size() != static_cast<std::size_t>(chamada.numeroArgumentos)) return false;
-  const bool oculta = gravacao_.cabecalho.oculta;
+  const bool oculta = gravacao_.DoCabecalho().oculta;
   for (std::size_t i = 0; i < gravado.argumentos.size(); ++i) {
     const int feito = chamada.argumentos[i];
     if (gravado.argumentos[i] != (oculta ? formato::ArgumentoOculto(gravado.funcao, i, feito) : feito)) return false;
   }
   if (!gravado.temTexto) return true;
   // A hidden text keeps only its length.
-  return gravacao_.cabecalho.oculta ? gravado.texto.size() == texto.size() : gravado.texto == texto;
+  return gravacao_.DoCabecalho().oculta ? gravado.texto.size() == texto.size() : gravado.texto == texto;
 }
 
 void Reproducao::Usa(std::size_t registro, Estado estado, std::uint32_t agora) {
   Muda(registro, estado);
   quando_[registro] = agora;
-  numeros_[registro] = numero_;
+  numeros_[registro] = static_cast<std::uint32_t>(std::min<std::uint64_t>(numero_, 0xFFFFFFFF));
   Alcanca(registro);
 }
 

@@ -15,8 +15,11 @@
 //   lines, move no byte. A byte that came
 //   2.3 s after the program armed the reader comes 2.3 s after the program
 //   arms the reader, whatever number of reads lie between; bytes of one
-//   terminal come in their order, one a read. Reads that found nothing stand
-//   for time only: each read before a byte is due gives 0.
+//   terminal come in their order, one a read, and the bytes a recorded
+//   thread read from several terminals in the order it read them (at once
+//   too, where every byte is due from its anchor on: a program that polls
+//   four terminals sees their keys in the recorded order). Reads that found
+//   nothing stand for time only: each read before a byte is due gives 0.
 // - Every other call is answered with the recorded result of the first
 //   recorded call of the same function on the same terminal not yet made,
 //   when the arguments are the same (in a hidden recording, EnviaSerial's
@@ -33,7 +36,10 @@
 //   included, and no byte is tied to it. A program that repeats the call it
 //   made right after an empty read gets the same answer again, once more
 //   each time its thread read nothing again in between. So a recording made
-//   at one polling rate replays at another.
+//   at one polling rate replays at another. A run ends, as it ended in the
+//   recording, when the program reaches a later line of its thread (the byte
+//   that broke it, a call after it): its lines answer no more calls, and the
+//   same call after that is the recorded one that followed the run.
 // - A recorded call the program makes again where it is no such repeat (a
 //   byte sent twice to the printer's port) is a call too many ("a mais"):
 //   the simulation answers it, the report names it, and the recorded calls
@@ -52,6 +58,7 @@
 
 #include "Atendente.h"
 #include "Gravacao.h"
+#include "LinhasGravadas.h"
 #include "Rede.h"
 
 namespace kova {
@@ -100,7 +107,7 @@ class Reproducao : public Atendente {
 
   // Made ready off the network's lock (its indexes take a while for a long
   // recording); started by Rede::Reproduz.
-  Reproducao(formato::Gravacao gravacao, Ritmo ritmo);
+  Reproducao(gravadas::Linhas gravacao, Ritmo ritmo);
 
   // agora: the model's clock when the replay starts.
   void Comeca(std::uint32_t agora) { inicio_ = agora; }
@@ -127,18 +134,19 @@ class Reproducao : public Atendente {
 
  private:
   // kCiclo: a line of an idle cycle, made any number of times.
-  enum class Estado { kPendente, kFeita, kOutra, kSaltada, kCiclo };
+  enum class Estado : std::uint8_t { kPendente, kFeita, kOutra, kSaltada, kCiclo };
   enum class Tipo { kOutrosArgumentos, kSemGravacao, kNuncaFeita, kAMais };
   // A byte a terminal sent, released by time after its anchor.
   struct Byte {
-    std::size_t registro;
-    long ancora;     // the recorded call it is tied to; -1: the replay's start
-    double atraso;   // recorded milliseconds from the anchor to the byte
+    std::uint32_t registro;
+    std::int32_t ancora;  // the recorded call it is tied to; -1: the replay's start
   };
+  // Recorded milliseconds from the byte's anchor to it.
+  double Atraso(const Byte& byte) const;
   // A recorded function on one terminal (-1 for the calls that name none):
   // its calls in order, and the first one that may still be pending.
   struct Fila {
-    std::vector<std::size_t> registros;
+    std::vector<std::uint32_t> registros;
     std::size_t cabeca = 0;
     long ultima = -1;                 // the line last matched
     std::uint32_t threadDaUltima = 0;  // the program's thread that matched it
@@ -157,7 +165,7 @@ class Reproducao : public Atendente {
     std::uint64_t vezes;
   };
 
-  bool Iguais(const formato::Registro& gravado, const Chamada& chamada, std::string_view texto) const;
+  bool Iguais(const gravadas::Gravada& gravado, const Chamada& chamada, std::string_view texto) const;
   // The call repeats the fila's last line as a program repeats its idle
   // cycle: that line came right after an empty read (or is a cycle's), and
   // the same thread read nothing again since it last made it.
@@ -172,7 +180,7 @@ class Reproducao : public Atendente {
   using Chave = std::pair<double, std::size_t>;
   Chave ChaveDe(std::size_t registro) const;
   // Lines in recorded time: the first at `chave` or after it; the first after it.
-  using Linhas = std::vector<std::size_t>;
+  using Linhas = std::vector<std::uint32_t>;
   Linhas::const_iterator Desde(const Linhas& linhas, const Chave& chave) const;
   Linhas::const_iterator Depois(const Linhas& linhas, const Chave& chave) const;
   // The byte's anchor: the last call before it in recorded time, other than
@@ -188,9 +196,15 @@ class Reproducao : public Atendente {
   // The anchor counted as skipped, with the calls on its terminal (or on
   // none) between the program's place and it.
   void SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora);
+  // Whether the thread that read the byte in the recording read another
+  // terminal's byte before it that the program has not read yet: a
+  // thread's bytes come in the order it read them, whatever their terminals.
+  bool OutroVemAntes(const Byte& byte);
   // The line made or skipped: the place reached, if it lies later in
   // recorded time, overall and on its terminal; the lines it passes that are
-  // still pending counted as not used so far.
+  // still pending counted as not used so far. A line other than an idle
+  // cycle's ends its thread's idle runs begun before it, as it ended them
+  // in the recording: their lines answer no more calls.
   void Alcanca(std::size_t registro);
   // Every change of a line's state, so that the counts follow it.
   void Muda(std::size_t registro, Estado estado);
@@ -207,21 +221,29 @@ class Reproducao : public Atendente {
   std::string ResumoDoDesvio(const Desvio& desvio) const;
   void DescreveDesvio(const Desvio& desvio, std::string& texto) const;
 
-  formato::Gravacao gravacao_;
+  gravadas::Linhas gravacao_;
   Ritmo ritmo_;
   std::uint32_t inicio_ = 0;
 
   std::vector<Estado> estados_;
   std::vector<bool> aposVazia_;         // a call that came right after an empty read of its thread
-  std::vector<double> quando_;          // the replay's time each recorded call was made
-  std::vector<std::uint64_t> numeros_;  // the program's call number that made it; 0 none
+  std::vector<std::uint32_t> quando_;   // the replay's time each recorded call was made
+  // The program's call number that made it (0 none), kept to 32 bits: past
+  // 4,294,967,295 calls the later ones stand at that number in the report.
+  std::vector<std::uint32_t> numeros_;
   std::map<std::pair<int, int>, Fila> filas_;
   std::map<int, std::deque<Byte>> bytes_;  // per terminal the recording reads, in recorded time
   // Per terminal (-1: the calls that name none), in recorded time: the calls
   // a byte can be tied to, and the reads.
-  std::map<int, std::vector<std::size_t>> ancoras_;
-  std::map<int, std::vector<std::size_t>> leituras_;
+  std::map<int, Linhas> ancoras_;
+  std::map<int, Linhas> leituras_;
   std::map<int, long> lugares_;  // per terminal (-1: none) the latest line in recorded time made so far
+  // Per recorded thread, its idle cycles' lines other than reads in
+  // recorded time, and how many of them have ended.
+  std::map<std::uint32_t, std::pair<Linhas, std::size_t>> ciclos_;
+  // Per recorded thread, the bytes it read in recorded time, and how many
+  // of them from the first have been read in the replay.
+  std::map<std::uint32_t, std::pair<Linhas, std::size_t>> bytesDaThread_;
   long alcance_ = -1;            // the latest line in recorded time made or skipped so far
 
   // Per terminal (-1: the calls that name none), its lines in recorded time;

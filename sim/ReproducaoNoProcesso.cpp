@@ -15,6 +15,8 @@
 #include "CargaDaReproducao.h"
 #include "Gravacao.h"
 #include "NomeDoArquivo.h"
+#include "LeituraDoArquivo.h"
+#include "LinhasGravadas.h"
 #include "PosseDaReproducao.h"
 #include "ProblemaDoAmbiente.h"
 #include "RedeDoProcesso.h"
@@ -44,21 +46,32 @@ std::string NomeDoArquivo(const std::wstring& caminho) { return win::DaJanela(wi
 
 using win::LeArquivoInteiro;
 
+
+// The recording's lines, read piece by piece from its file (never whole in
+// memory as text), or why they cannot be.
+std::variant<gravadas::Linhas, std::wstring> LeLinhas(const std::wstring& caminho) {
+  gravadas::Linhas linhas;
+  const LeituraDoArquivo lida = LeArquivoDaGravacao(caminho, linhas, 1ULL << 30);
+  if (const auto* erro = std::get_if<ErroDoArquivo>(&lida)) {
+    if (erro->codigo == ERROR_FILE_TOO_LARGE) return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": arquivo grande demais.";
+    return (erro->abrindo ? L"N\u00e3o foi poss\u00edvel abrir " : L"N\u00e3o foi poss\u00edvel ler ") + caminho + L": " +
+           win::TextoDoErro(erro->codigo);
+  }
+  if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
+    return caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem);
+  return linhas;
+}
+
 // The replay of the recording at `caminho`, ready to start, or why not;
 // without the network's lock.
 std::variant<std::unique_ptr<Reproducao>, std::wstring> Prepara(const std::wstring& caminho, const Ritmo& ritmo) {
-  std::variant<std::unique_ptr<Reproducao>, formato::ErroDeLeitura> carregada;
   try {
-    const auto arquivo = LeArquivoInteiro(caminho);
-    if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return *erro;
-    carregada = CarregaReproducao(std::get<std::string>(arquivo), ritmo);
+    auto lidas = LeLinhas(caminho);
+    if (auto* erro = std::get_if<std::wstring>(&lidas)) return std::move(*erro);
+    return std::make_unique<Reproducao>(std::move(std::get<gravadas::Linhas>(lidas)), ritmo);
   } catch (const std::bad_alloc&) {
-    carregada = formato::ErroDeLeitura{0, std::string(kMemoriaInsuficiente)};
+    return caminho + L": " + win::DeUtf8(std::string(kMemoriaInsuficiente));
   }
-  if (auto* pronta = std::get_if<std::unique_ptr<Reproducao>>(&carregada)) return std::move(*pronta);
-  const auto& erro = std::get<formato::ErroDeLeitura>(carregada);
-  return caminho + (erro.linha != 0 ? L", linha " + std::to_wstring(erro.linha) : std::wstring()) + L": " +
-         win::DeUtf8(erro.mensagem);
 }
 
 void Escreve(const std::wstring& caminho, const std::string& texto) { win::EscreveArquivoInteiro(caminho, texto); }

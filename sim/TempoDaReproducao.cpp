@@ -14,7 +14,7 @@ namespace kova {
 using gravadas::Dono;
 
 Reproducao::Chave Reproducao::ChaveDe(std::size_t registro) const {
-  return {gravacao_.registros[registro].milissegundos, registro};
+  return {gravacao_.Milissegundos(registro), registro};
 }
 
 Reproducao::Linhas::const_iterator Reproducao::Desde(const Linhas& linhas, const Chave& chave) const {
@@ -25,6 +25,11 @@ Reproducao::Linhas::const_iterator Reproducao::Desde(const Linhas& linhas, const
 Reproducao::Linhas::const_iterator Reproducao::Depois(const Linhas& linhas, const Chave& chave) const {
   return std::upper_bound(linhas.begin(), linhas.end(), chave,
                           [this](const Chave& c, std::size_t i) { return c < ChaveDe(i); });
+}
+
+double Reproducao::Atraso(const Byte& byte) const {
+  const double base = byte.ancora >= 0 ? gravacao_.Milissegundos(static_cast<std::size_t>(byte.ancora)) : 0;
+  return std::max(gravacao_.Milissegundos(byte.registro) - base, 0.0);
 }
 
 long Reproducao::AncoraAntes(int terminal, std::size_t registro) const {
@@ -54,7 +59,7 @@ long Reproducao::Lugar(int terminal) const {
 }
 
 bool Reproducao::LidaAntes(int terminal, std::size_t ancora) const {
-  const auto& registros = gravacao_.registros;
+  const auto& registros = gravacao_;
   const auto leituras = leituras_.find(terminal);
   if (leituras == leituras_.end()) return false;
   const auto& lista = leituras->second;
@@ -62,14 +67,19 @@ bool Reproducao::LidaAntes(int terminal, std::size_t ancora) const {
   auto primeira = lista.begin();
   if (lugar >= 0) {
     auto desde = static_cast<std::size_t>(lugar);
-    if (registros[desde].repeticoes > 1) {
+    if (const gravadas::Gravada lugarDela = registros[desde]; lugarDela.repeticoes > 1) {
       // A program still repeating the idle cycle it reached reads in it: the
-      // cycle's read, the first of its lines, counts as after the place.
-      const std::uint32_t thread = registros[desde].thread;
-      for (std::size_t passos = 1; passos < formato::Series::kChamadasPorCiclo && desde > 0 &&
-                                   registros[desde - 1].repeticoes > 1 && registros[desde - 1].thread == thread;
-           ++passos)
+      // cycle's reads, from the first of its lines on, count as after the
+      // place. A run's lines stand together in the file, each begun before
+      // the one above it was made for the last time.
+      const std::uint32_t thread = lugarDela.thread;
+      for (std::size_t passos = 1; passos < formato::Series::kChamadasPorCiclo && desde > 0; ++passos) {
+        const gravadas::Gravada acima = registros[desde - 1];
+        if (acima.repeticoes <= 1 || acima.thread != thread ||
+            registros.Milissegundos(desde) > acima.milissegundos + acima.duracao)
+          break;
         --desde;
+      }
       primeira = Desde(lista, ChaveDe(desde));
     } else {
       primeira = Depois(lista, ChaveDe(desde));
@@ -101,9 +111,9 @@ std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std
     }
     if (proximo.ancora < 0 || estados_[proximo.ancora] != Estado::kPendente) {
       const double base = proximo.ancora >= 0 ? quando_[proximo.ancora] : inicio_;
-      const double devido = ritmo_.imediata ? base : base + proximo.atraso / ritmo_.fator;
-      if (agora >= devido) {
-        byte = gravacao_.registros[proximo.registro].resultado;
+      const double devido = ritmo_.imediata ? base : base + Atraso(proximo) / ritmo_.fator;
+      if (agora >= devido && !OutroVemAntes(proximo)) {
+        byte = gravacao_[proximo.registro].resultado;
         Usa(proximo.registro, Estado::kFeita, agora);
         fila.pop_front();
       }
@@ -119,10 +129,22 @@ std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std
   return byte;
 }
 
+bool Reproducao::OutroVemAntes(const Byte& byte) {
+  auto& [linhas, lidos] = bytesDaThread_[gravacao_[byte.registro].thread];
+  while (lidos < linhas.size() && estados_[linhas[lidos]] != Estado::kPendente) ++lidos;
+  return lidos < linhas.size() && linhas[lidos] != byte.registro && ChaveDe(linhas[lidos]) < ChaveDe(byte.registro);
+}
+
 void Reproducao::Alcanca(std::size_t registro) {
   if (alcance_ < 0 || ChaveDe(static_cast<std::size_t>(alcance_)) < ChaveDe(registro))
     alcance_ = static_cast<long>(registro);
-  const int dono = Dono(gravacao_.registros[registro]);
+  const gravadas::Gravada alcancada = gravacao_[registro];
+  if (const auto ciclos = ciclos_.find(alcancada.thread); ciclos != ciclos_.end() && alcancada.repeticoes <= 1) {
+    auto& [linhas, encerradas] = ciclos->second;
+    for (; encerradas < linhas.size() && ChaveDe(linhas[encerradas]) < ChaveDe(registro); ++encerradas)
+      if (estados_[linhas[encerradas]] == Estado::kCiclo) estados_[linhas[encerradas]] = Estado::kFeita;
+  }
+  const int dono = Dono(alcancada);
   long& lugar = lugares_.try_emplace(dono, -1).first->second;
   if (lugar < 0 || ChaveDe(static_cast<std::size_t>(lugar)) < ChaveDe(registro)) lugar = static_cast<long>(registro);
   if (dono >= 0) {

@@ -28,7 +28,7 @@ constexpr int kEscreve = formato::kEscreveDisplay;
 constexpr int kLer = formato::kLerBuffer;
 constexpr int kSerial = formato::kEnviaSerial;
 
-Registro Chamada(int funcao, std::vector<int> argumentos, int resultado, double ms = 1234.5,
+Registro Chamada(int funcao, formato::Argumentos argumentos, int resultado, double ms = 1234.5,
                  std::uint32_t thread = 7) {
   Registro registro;
   registro.milissegundos = ms;
@@ -237,6 +237,46 @@ TEST(FormatoGravacao, ARecordingEndsAtItsFirstZeroByte) {
   }
 }
 
+// Read piece by piece, in pieces of any size, a text reads as it reads
+// whole: the same calls, or the same refusal at the same line.
+TEST(FormatoGravacao, ARecordingReadPieceByPieceReadsAsWhole) {
+  struct NaMemoria : formato::LeitorDeGravacao::Destino {
+    formato::Gravacao gravacao;
+    void Cabecalho(const formato::Cabecalho& cabecalho) override { gravacao.cabecalho = cabecalho; }
+    void Registro(const formato::Registro& registro) override { gravacao.registros.push_back(registro); }
+  };
+  const std::string inteiro = Texto(Cabecalho(), TodasAsFormas());
+  const std::string textos[] = {
+      inteiro,
+      inteiro + std::string(300, '\0') + "lixo",
+      "KOVAGRAVA\t1\t\t\t\t\tp.exe\tclara\n\n0.5\t1\tLerBuffer\t0\t0x41\n\r\n",
+      inteiro.substr(0, inteiro.size() - 5),
+      inteiro + "12.0\t7\tLerBuffer\t0\t0x41\t2\t1.0\r\n" + inteiro,
+      "",
+      "\r\n\r\n",
+  };
+  for (const std::string& texto : textos) {
+    const auto inteira = formato::LeGravacao(texto);
+    for (const std::size_t tamanho : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, texto.size() + 1}) {
+      SCOPED_TRACE("pieces of " + std::to_string(tamanho) + " of " + texto.substr(0, 40));
+      NaMemoria destino;
+      formato::LeitorDeGravacao leitor(destino);
+      for (std::size_t i = 0; i < texto.size() && leitor.Acrescenta(std::string_view(texto).substr(i, tamanho)); i += tamanho) {
+      }
+      const auto erro = leitor.Termina();
+      if (const auto* esperado = std::get_if<formato::ErroDeLeitura>(&inteira)) {
+        ASSERT_TRUE(erro.has_value());
+        EXPECT_EQ(erro->linha, esperado->linha);
+        EXPECT_EQ(erro->mensagem, esperado->mensagem);
+      } else {
+        ASSERT_FALSE(erro.has_value()) << erro->mensagem;
+        EXPECT_EQ(destino.gravacao.cabecalho, std::get<formato::Gravacao>(inteira).cabecalho);
+        EXPECT_EQ(destino.gravacao.registros, std::get<formato::Gravacao>(inteira).registros);
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The display text.
 
@@ -369,6 +409,89 @@ TEST(FormatoSeries, AnIdleCycleOfAReadAndTheSameFewCallsIsOneLinePerCall) {
        {"0.0\t7\tLerBuffer\t0\t0x00\t2\t10.0", "0.5\t7\tEscreveDisplay\t0, \"\"\t0"}},
   };
   for (const auto& caso : casos) Confere(caso);
+}
+
+// A program that serves several terminals reads each in turn: the reads that
+// find nothing, and the few calls after each, are one cycle.
+TEST(FormatoSeries, APollOfSeveralTerminalsIsOneCycle) {
+  const Registro cursor = Chamada(kCursor, {0, 1, 0}, 1, 41);
+  const CasoDeSeries casos[] = {
+      {"four terminals, until a key on terminal 2",
+       {{Vazia(0, 0), {}}, {Vazia(1, 1), {}}, {Vazia(2, 2), {}}, {Vazia(3, 3), {}},
+        {Vazia(10, 0), {}}, {Vazia(11, 1), {}}, {Vazia(12, 2), {}}, {Vazia(13, 3), {}},
+        {Vazia(20, 0), {}}, {Vazia(21, 1), {}},
+        {Chamada(kLer, {2}, 'A', 22), {"0.0\t7\tLerBuffer\t0\t0x00\t3\t20.0", "1.0\t7\tLerBuffer\t1\t0x00\t3\t20.0",
+                                       "2.0\t7\tLerBuffer\t2\t0x00\t2\t10.0", "3.0\t7\tLerBuffer\t3\t0x00\t2\t10.0",
+                                       "22.0\t7\tLerBuffer\t2\t0x41"}}},
+       {}},
+      {"each read with its echo",
+       {{Vazia(0, 0), {}}, {Eco(0.5), {}}, {Vazia(1, 1), {}}, {Eco(1.5), {}},
+        {Vazia(10, 0), {}}, {Eco(10.5), {}}, {Vazia(11, 1), {}}, {Eco(11.5), {}}, {Vazia(20, 0), {}},
+        {cursor, {"0.0\t7\tLerBuffer\t0\t0x00\t3\t20.0", "0.5\t7\tEscreveDisplay\t0, \"\"\t0\t2\t10.0",
+                  "1.0\t7\tLerBuffer\t1\t0x00\t2\t10.0", "1.5\t7\tEscreveDisplay\t0, \"\"\t0\t2\t10.0",
+                  "41.0\t7\tPosicionaCursor\t0, 1, 0\t1"}}},
+       {}},
+      {"a byte in the first turn ends the cycle before it closes",
+       {{Vazia(0, 0), {}}, {Vazia(1, 1), {}},
+        {Chamada(kLer, {2}, 'A', 2), {"0.0\t7\tLerBuffer\t0\t0x00", "1.0\t7\tLerBuffer\t1\t0x00", "2.0\t7\tLerBuffer\t2\t0x41"}}},
+       {}},
+      {"the last turn's reads made once are plain lines",
+       {{Vazia(0, 0), {}}, {Vazia(1, 1), {}}, {Vazia(2, 2), {}}, {Vazia(10, 0), {}},
+        {Chamada(kLer, {1}, 'A', 11), {"0.0\t7\tLerBuffer\t0\t0x00\t2\t10.0", "1.0\t7\tLerBuffer\t1\t0x00",
+                                       "2.0\t7\tLerBuffer\t2\t0x00", "11.0\t7\tLerBuffer\t1\t0x41"}}},
+       {}},
+  };
+  for (const auto& caso : casos) Confere(caso);
+
+  // More terminals than a cycle takes reads: its reads are plain lines once
+  // one more comes, and that one begins the next cycle.
+  CasoDeSeries muitos{"more terminals than a cycle takes", {}, {}};
+  for (std::size_t t = 0; t < formato::Series::kLeiturasPorCiclo; ++t)
+    muitos.passos.push_back({Vazia(static_cast<double>(t), static_cast<int>(t)), {}});
+  Passo mais{Vazia(100, 99), {}};
+  for (std::size_t t = 0; t < formato::Series::kLeiturasPorCiclo; ++t)
+    mais.prontas.push_back(std::to_string(t) + ".0\t7\tLerBuffer\t" + std::to_string(t) + "\t0x00");
+  muitos.passos.push_back(mais);
+  muitos.noFim = {"100.0\t7\tLerBuffer\t99\t0x00"};
+  Confere(muitos);
+}
+
+// An idle hour of a program polling four terminals every 10 ms, an echo after
+// each empty read, is eight lines, and nothing is written while it lasts but
+// its first turn.
+TEST(FormatoSeries, AnIdleHourOfFourTerminalsIsAFewLines) {
+  constexpr int kTerminais = 4;
+  constexpr std::uint64_t kVoltas = 60 * 60 * 100;
+  formato::Series series;
+  std::vector<Registro> prontos;
+  std::uint64_t escritas = 0;
+  for (std::uint64_t volta = 0; volta < kVoltas; ++volta) {
+    for (int terminal = 0; terminal < kTerminais; ++terminal) {
+      const double ms = 10.0 * static_cast<double>(volta) + terminal;
+      Registro eco = Escreve("", 1);
+      eco.argumentos = {terminal};
+      eco.milissegundos = ms + 0.5;
+      escritas += series.Recebe(Vazia(ms, terminal), prontos);
+      escritas += series.Recebe(eco, prontos);
+    }
+  }
+  EXPECT_EQ(escritas, 2u * kTerminais) << "only the first turn is written";
+  EXPECT_TRUE(prontos.empty());
+  series.Encerra(prontos);
+  ASSERT_EQ(prontos.size(), 2u * kTerminais);
+  for (std::size_t i = 0; i < prontos.size(); ++i) {
+    SCOPED_TRACE(formato::LinhaDoRegistro(prontos[i]));
+    EXPECT_EQ(prontos[i].funcao, i % 2 == 0 ? kLer : kEscreve);
+    EXPECT_EQ(prontos[i].argumentos[0], static_cast<int>(i / 2));
+    EXPECT_EQ(prontos[i].repeticoes, kVoltas);
+    EXPECT_DOUBLE_EQ(prontos[i].duracao, 10.0 * (kVoltas - 1));
+  }
+  // Written and read back, the run is the same eight calls.
+  std::string texto = formato::LinhaDoCabecalho(Cabecalho()) + "\r\n";
+  formato::AcrescentaLinhas(prontos, texto);
+  const auto lida = formato::LeGravacao(texto);
+  ASSERT_TRUE(std::holds_alternative<formato::Gravacao>(lida)) << std::get<formato::ErroDeLeitura>(lida).mensagem;
+  EXPECT_EQ(std::get<formato::Gravacao>(lida).registros, prontos);
 }
 
 // What the recorder must write at each call: everything but a repeat of an

@@ -94,7 +94,7 @@ std::map<Funcao, std::vector<Chamada>> PorFuncao(const std::vector<formato::Regi
   for (const auto& registro : registros)
     for (std::uint64_t i = 0; i < registro.repeticoes; ++i)
       porFuncao[DoTerminal(registro.funcao, registro.argumentos.data(), registro.argumentos.size())].emplace_back(
-          registro.argumentos, registro.texto, registro.resultado);
+          std::vector<int>(registro.argumentos.begin(), registro.argumentos.end()), registro.texto, registro.resultado);
   return porFuncao;
 }
 
@@ -299,6 +299,40 @@ TEST(Gravador, EachCallIsInTheFileAsItReturnsButTheRepeatsOfAnIdleCycle) {
     for (std::size_t i = antes; i < registros.size(); ++i) linhas.push_back(SemTempo(registros[i]));
     EXPECT_EQ(linhas, passo.linhas) << passo.nome;
   }
+}
+
+// A program that polls four terminals in turn, an echo after each empty
+// read: its idle polling is one run, a line for each call of the turn
+// however long it lasts, and once the turn came round again the file holds
+// still while the run only counts.
+TEST(Gravador, PollingFourTerminalsIsOneRunOfALineForEachCallOfTheTurn) {
+  sim::Reinicia();
+  Lumarq_KOVA_IniciaComunicacao();
+  Trecho trecho;
+  constexpr int kTerminais = 4, kVoltas = 1000;
+  const auto volta = [] {
+    for (int terminal = 0; terminal < kTerminais; ++terminal) {
+      Lumarq_KOVA_LerBuffer(terminal);
+      Lumarq_KOVA_EscreveDisplay(terminal, "");
+    }
+  };
+  volta();
+  volta();
+  const std::string depoisDeDuas = TextoDaGravacao(kGravacao);
+  for (int i = 2; i < kVoltas; ++i) volta();
+  EXPECT_EQ(TextoDaGravacao(kGravacao), depoisDeDuas);
+
+  const auto registros = trecho.Registros();
+  std::vector<std::string> linhas;
+  for (const auto& registro : registros) linhas.push_back(SemTempo(registro));
+  std::vector<std::string> esperadas;
+  for (int terminal = 0; terminal < kTerminais; ++terminal) {
+    esperadas.push_back("LerBuffer\t" + std::to_string(terminal) + "\t0x00\t" + std::to_string(kVoltas));
+    esperadas.push_back("EscreveDisplay\t" + std::to_string(terminal) + ", \"\"\t0\t" + std::to_string(kVoltas));
+  }
+  esperadas.push_back("FechaComunicacao\t\t1");
+  EXPECT_EQ(linhas, esperadas);
+  EXPECT_EQ(PorFuncao(registros), PorFuncao(sim::Chamadas()));
 }
 
 // A display text that is no text at all (a null pointer) is recorded as

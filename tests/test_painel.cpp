@@ -473,7 +473,7 @@ TEST_F(Painel, TraceShowsEveryCallNewestInViewAndLimparEmptiesOnlyTheView) {
   EXPECT_NE(linhas[1].find(L" ms  EnviaSerial(0, 0x41, 'S') = 1"), std::wstring::npos) << linhas[1];
   EXPECT_NE(linhas[2].find(L" ms  LerBuffer(0) = 0x02"), std::wstring::npos) << linhas[2];
 
-  for (int i = 0; i < 300; ++i) Lumarq_KOVA_LerBuffer(1 + i % 3);  // reads of three terminals: no idle run
+  for (int i = 0; i < 300; ++i) Lumarq_KOVA_PosicionaCursor(1 + i % 3, 1, i % 40);  // no read: no idle run
   Lumarq_KOVA_VersaoFirmware(0);
   Atualiza();
   HWND lista = Item(painel::kChamadas);
@@ -964,7 +964,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceOrNamesTheFileItCouldNot
   const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
   ASSERT_NE(threadDoPainel, GetCurrentThreadId());
   Lumarq_KOVA_EscreveDisplay(0, "a\tb\rc");
-  for (int i = 0; i < 2100; ++i) Lumarq_KOVA_LerBuffer(i % 4);
+  for (int i = 0; i < 2100; ++i) Lumarq_KOVA_PosicionaCursor(i % 4, 1, i % 40);  // no read: no idle run
   for (int i = 0; i < 300; ++i) Lumarq_KOVA_LerBuffer(0);  // the program waits for a key
   auto clica = [janela](int id) {
     PostMessageW(janela, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(janela, id)));
@@ -1096,7 +1096,7 @@ std::string GravacaoCurta(bool cortada) {
   cabecalho.data = "2026-12-16 18:40:00";
   cabecalho.biblioteca = "C:\\kova\\LUMQSB32.original.dll";
   cabecalho.programa = "KovaBasico.exe";
-  auto registro = [](double milissegundos, const char* funcao, std::vector<int> argumentos, int resultado) {
+  auto registro = [](double milissegundos, const char* funcao, kova::formato::Argumentos argumentos, int resultado) {
     kova::formato::Registro chamada;
     chamada.milissegundos = milissegundos;
     chamada.thread = 7;

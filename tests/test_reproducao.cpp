@@ -15,6 +15,7 @@
 
 #include "FormatoPainel.h"
 #include "Gravacao.h"
+#include "LinhasGravadas.h"
 #include "Rede.h"
 #include "Reproducao.h"
 #include "Series.h"
@@ -129,7 +130,7 @@ struct Gravada {
 };
 
 // One recorded call.
-kova::formato::Registro Linha(double ms, KovaSimFuncao funcao, std::vector<int> argumentos, int resultado,
+kova::formato::Registro Linha(double ms, KovaSimFuncao funcao, kova::formato::Argumentos argumentos, int resultado,
                               std::uint32_t thread = 1) {
   kova::formato::Registro registro;
   registro.milissegundos = ms;
@@ -684,6 +685,148 @@ TEST(Reproducao, WhileSeveralThreadsReplayThePlaceAndTheUnusedFollowRecordedTime
       EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
       EXPECT_EQ(replay.Replay().Situacao().linha, gravacao.registros.size() + 1);
     }
+  }
+}
+
+// The replay holds a recording's lines compactly, and reads each back with
+// every field as it was read from the file: each function, the edges of
+// numbers, texts with any byte, a null text, runs, and many threads.
+TEST(Reproducao, EveryRecordedLineIsHeldAsItWasRead) {
+  std::vector<kova::formato::Registro> registros = {
+      Linha(0, KovaSim_IniciaComunicacao, {}, 1, 4294967295u),
+      Linha(0.1, KovaSim_LimpaDisplay, {-5}, -2147483647 - 1),
+      Linha(99999999.9, KovaSim_PosicionaCursor, {3, 2, 2147483647}, 1, 0),
+      Linha(1e17, KovaSim_EnviaSerial, {1, 0xFF, 13}, 0),
+      Linha(2, KovaSim_LerBuffer, {3}, 0x1E7),
+  };
+  for (const std::string& texto : {std::string("Ol\xE1, \"mundo\"\\\t\r\n") + '\0' + "\xFF", std::string(70'000, 'x'), std::string()}) {
+    kova::formato::Registro escreve = Linha(3, KovaSim_EscreveDisplay, {0}, 1, 9);
+    escreve.temTexto = true;
+    escreve.texto = texto;
+    registros.push_back(escreve);
+  }
+  kova::formato::Registro nulo = Linha(4, KovaSim_EscreveDisplay, {1}, 0);
+  nulo.temTexto = nulo.textoNulo = true;
+  registros.push_back(nulo);
+  kova::formato::Registro eco = registros[5];
+  eco.repeticoes = 60'000;
+  eco.duracao = 599'990.3;
+  registros.push_back(eco);
+  kova::formato::Registro vazia = Linha(5, KovaSim_LerBuffer, {2}, 0, 12);
+  vazia.repeticoes = 18'446'744'073'709'551'615u;
+  vazia.duracao = 1e300;
+  registros.push_back(vazia);
+  for (std::uint32_t thread = 0; thread < 70'000; thread += 7) registros.push_back(Linha(6, KovaSim_VersaoFirmware, {0}, 1, thread));
+
+  kova::formato::Gravacao gravacao;
+  gravacao.cabecalho.oculta = true;
+  gravacao.cabecalho.programa = "Caixa.exe";
+  gravacao.registros = registros;
+  const kova::gravadas::Linhas linhas(gravacao);
+  EXPECT_EQ(linhas.DoCabecalho(), gravacao.cabecalho);
+  ASSERT_EQ(linhas.size(), registros.size());
+  for (std::size_t i = 0; i < registros.size(); ++i) {
+    SCOPED_TRACE(kova::formato::LinhaDoRegistro(registros[i]).substr(0, 80));
+    const kova::gravadas::Gravada lida = linhas[i];
+    const kova::formato::Registro& gravada = registros[i];
+    EXPECT_EQ(lida.milissegundos, gravada.milissegundos);
+    EXPECT_EQ(lida.milissegundos, linhas.Milissegundos(i));
+    EXPECT_EQ(lida.thread, gravada.thread);
+    EXPECT_EQ(lida.funcao, gravada.funcao);
+    EXPECT_EQ(lida.argumentos, gravada.argumentos);
+    EXPECT_EQ(lida.temTexto, gravada.temTexto);
+    EXPECT_EQ(lida.textoNulo, gravada.textoNulo);
+    EXPECT_EQ(lida.texto, gravada.texto);
+    EXPECT_EQ(lida.resultado, gravada.resultado);
+    EXPECT_EQ(lida.repeticoes, gravada.repeticoes);
+    EXPECT_EQ(lida.duracao, gravada.duracao);
+  }
+}
+
+// A till that serves four terminals from one thread: "Caixa livre" on each,
+// then it polls them in turn, an empty echo after each read that finds
+// nothing, a "*" after a key (and, unless it polls them all to the end, no
+// more reads of that terminal), until terminals 2 and 0 have sent theirs.
+struct QuatroTerminais {
+  static constexpr int kTerminais = 4;
+  std::uint32_t periodo = 10;
+  bool todosAteOFim = false;
+  std::map<int, std::string> lidos;
+  std::map<int, std::uint32_t> depoisDoConvite;  // ms from the prompts to each terminal's key
+
+  void Executa(Rede& rede, std::uint32_t& agora, const std::function<void(std::uint32_t)>& antes = [](std::uint32_t) {}) {
+    rede.IniciaComunicacao();
+    for (int t = 0; t < kTerminais; ++t) rede.EscreveDisplay(t, "Caixa livre");
+    const std::uint32_t convite = agora;
+    while (lidos.size() < 2) {
+      antes(agora - convite);
+      for (int t = 0; t < kTerminais; ++t) {
+        if (!todosAteOFim && lidos.count(t) != 0) continue;
+        const int byte = rede.LerBuffer(t);
+        if (byte == 0) {
+          rede.EscreveDisplay(t, "");
+          continue;
+        }
+        lidos[t] += static_cast<char>(byte);
+        depoisDoConvite[t] = agora - convite;
+        rede.EscreveDisplay(t, "*");
+      }
+      agora += periodo;
+    }
+    rede.FechaComunicacao();
+  }
+
+  // Recorded at 10 ms: two idle minutes, then a key on terminal 2 and, half
+  // a second later, one on terminal 0.
+  static constexpr std::uint32_t kTecla2 = 120'000 + 1237, kTecla0 = kTecla2 + 500;
+  static kova::formato::Gravacao Gravacao(bool todosAteOFim) {
+    std::uint32_t agora = 1000;
+    Rede rede{[&agora] { return agora; }};
+    QuatroTerminais programa;
+    programa.todosAteOFim = todosAteOFim;
+    bool teclas[2] = {};
+    programa.Executa(rede, agora, [&](std::uint32_t desde) {
+      const unsigned char cinco = '5', sete = '7';
+      if (!teclas[0] && desde >= kTecla2) teclas[0] = (rede.EnfileiraBytes(2, {&cinco, 1}), true);
+      if (!teclas[1] && desde >= kTecla0) teclas[1] = (rede.EnfileiraBytes(0, {&sete, 1}), true);
+    });
+    return GravacaoDoRastro(rede);
+  }
+};
+
+// Polling several terminals folds into a few runs, and replays at another
+// polling period, as recorded and at once, with nothing strayed and each key
+// as long after its terminal's prompt as recorded. At once the keys still
+// come in the order the program read them, whatever their terminals: the
+// program that polls every terminal to the end echoes on terminal 2 after
+// terminal 0's key only because terminal 2's came first.
+TEST(Reproducao, APollOfFourTerminalsFoldsAndReplaysWithTheKeysAsLongAfterTheirPrompt) {
+  for (const bool todosAteOFim : {false, true}) {
+  const auto gravacao = QuatroTerminais::Gravacao(todosAteOFim);
+  EXPECT_LT(gravacao.registros.size(), 40u) << "12,000 turns of eight calls";
+  for (const Ritmo ritmo : {Ritmo{}, Ritmo{1.0, true}}) {
+    for (const std::uint32_t periodo : {10u, 7u, 25u}) {
+      SCOPED_TRACE(std::to_string(periodo) + " ms" + (ritmo.imediata ? ", imediata" : "") +
+                   (todosAteOFim ? ", every terminal to the end" : ""));
+      Reproduzida replay(gravacao, ritmo);
+      QuatroTerminais programa;
+      programa.periodo = periodo;
+      programa.todosAteOFim = todosAteOFim;
+      programa.Executa(replay.rede, replay.agora);
+      EXPECT_EQ(programa.lidos, (std::map<int, std::string>{{0, "7"}, {2, "5"}}));
+      EXPECT_TRUE(replay.Replay().SemDesvios()) << replay.Relatorio();
+      EXPECT_EQ(replay.Replay().Situacao().conferidas, replay.rede.TotalChamadas()) << replay.Relatorio();
+      for (const auto& [terminal, gravado] : {std::pair{2, QuatroTerminais::kTecla2}, std::pair{0, QuatroTerminais::kTecla0}}) {
+        const std::uint32_t depois = programa.depoisDoConvite[terminal];
+        if (ritmo.imediata) {
+          EXPECT_LE(depois, periodo) << terminal << ": at the first read after its prompt, or the next";
+        } else {
+          EXPECT_GE(depois, gravado) << terminal;
+          EXPECT_LT(depois, gravado + 10 + periodo) << terminal;
+        }
+      }
+    }
+  }
   }
 }
 

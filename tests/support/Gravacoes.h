@@ -22,7 +22,7 @@ inline std::wstring ArquivoTemporario(const std::wstring& nome, const wchar_t* e
 }
 
 // One call of a recording; `texto` for EscreveDisplay.
-inline kova::formato::Registro Linha(double ms, int funcao, std::vector<int> argumentos, int resultado,
+inline kova::formato::Registro Linha(double ms, int funcao, kova::formato::Argumentos argumentos, int resultado,
                                      const char* texto = nullptr) {
   kova::formato::Registro registro;
   registro.milissegundos = ms;
