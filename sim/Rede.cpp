@@ -45,13 +45,16 @@ void Rede::Reinicia() {
   ++alteracoes_;
 }
 
-void Rede::Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar) {
+bool Rede::Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar, std::string_view retrato) {
+  auto nova = std::make_unique<Reproducao>(std::move(gravacao), ritmo, AgoraEmMilissegundos());
+  if (!retrato.empty() && !nova->Retoma(retrato)) return false;
   EncerraReproducao();
-  reproducao_ = std::make_unique<Reproducao>(std::move(gravacao), ritmo, AgoraEmMilissegundos());
+  reproducao_ = std::move(nova);
   aoEncerrar_ = std::move(aoEncerrar);
   marcasDaReproducao_.clear();
   for (const auto& [numero, terminal] : terminais_) marcasDaReproducao_[numero] = terminal.Enfileiradas();
   ++alteracoes_;
+  return true;
 }
 
 void Rede::EncerraReproducao() {

@@ -151,8 +151,12 @@ class Rede {
   // ends, and what was queued before stays. aoEncerrar runs, under the
   // lock, with the replay as it ends: at EncerraReproducao, Reinicia, or
   // the next Reproduz.
+  // retrato: where another load of the library left a replay of the same
+  // recording (Reproducao::Retrato), to go on from there; false, and nothing
+  // changed, when it is no place of this recording.
   using AoEncerrar = std::function<void(const Reproducao&)>;
-  void Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
+  bool Reproduz(formato::Gravacao gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {},
+                std::string_view retrato = {});
   void EncerraReproducao();
   // The replay in progress; null when there is none.
   const Reproducao* ReproducaoEmCurso() const { return reproducao_.get(); }

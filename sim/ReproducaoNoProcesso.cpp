@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
 #include <mutex>
+#include <optional>
 #include <variant>
 
 #include "Ambiente.h"
 #include "Arquivo.h"
+#include "EntreCargas.h"
 #include "Gravacao.h"
 #include "PosseDaReproducao.h"
 #include "RedeDoProcesso.h"
@@ -30,10 +35,68 @@ struct Estado {
   ULONGLONG intervalo = 0;      // until the next one
   LPTOP_LEVEL_EXCEPTION_FILTER filtroAnterior = nullptr;
   bool filtroPosto = false;
+  bool ambienteTratado = false;     // this load had the replay the environment names (whatever came of it)
+  bool doAmbiente = false;          // the replay in progress is that one
+  std::uint64_t marcaDoArquivo = 0;  // of the recording's text, for the next load
+  LONGLONG inicioDoRelogio = 0;      // the library's clock counts from it
 };
 Estado& Unico() {
   static Estado estado;
   return estado;
+}
+
+// What a load leaves the next one in the same process, after the clock's
+// start: "-" when the replay the environment names was had here already
+// (ended, or told it could not start), or "<mark> <section> <size>": the
+// recording's text's mark and a section, which the next load closes,
+// holding where the replay stands (Reproducao::Retrato).
+constexpr const wchar_t* kVariavelContinua = L"KOVASIM_CONTINUA";
+constexpr const wchar_t* kJaReproduzida = L"-";
+
+// What the last unload in this process left, taken at this load.
+const std::optional<win::Continuacao>& DaCargaAnterior() {
+  static const std::optional<win::Continuacao> continuacao = win::RetomaContinuacao(kVariavelContinua);
+  return continuacao;
+}
+
+// A 64-bit FNV-1a hash: the recording's text is the same at the next load.
+std::uint64_t Marca(const std::string& texto) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char caractere : texto) {
+    hash ^= static_cast<unsigned char>(caractere);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// The bytes in a section of their own whose handle stays open for the next
+// load; its part of the continuation, or empty when the system refuses.
+std::wstring GuardaRetrato(const std::string& retrato) {
+  const auto tamanho = static_cast<std::uint64_t>(retrato.size());
+  win::Arquivo secao(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(tamanho >> 32),
+                                        static_cast<DWORD>(tamanho), nullptr));
+  if (!secao) return {};
+  void* vista = MapViewOfFile(secao.get(), FILE_MAP_WRITE, 0, 0, retrato.size());
+  if (vista == nullptr) return {};
+  std::memcpy(vista, retrato.data(), retrato.size());
+  UnmapViewOfFile(vista);
+  return std::to_wstring(reinterpret_cast<std::uintptr_t>(secao.release())) + L' ' + std::to_wstring(tamanho);
+}
+
+// The mark and the bytes GuardaRetrato kept, its section closed; nothing
+// when they cannot be had.
+std::optional<std::pair<std::uint64_t, std::string>> TomaRetrato(const std::wstring& dados) {
+  wchar_t* fim = nullptr;
+  const std::uint64_t marca = std::wcstoull(dados.c_str(), &fim, 10);
+  const auto valor = static_cast<std::uintptr_t>(std::wcstoull(fim, &fim, 10));
+  const std::uint64_t tamanho = std::wcstoull(fim, &fim, 10);
+  if (*fim != L'\0' || valor == 0 || tamanho == 0 || tamanho > SIZE_MAX) return std::nullopt;
+  const win::Arquivo secao(reinterpret_cast<HANDLE>(valor));
+  const void* vista = MapViewOfFile(secao.get(), FILE_MAP_READ, 0, 0, static_cast<std::size_t>(tamanho));
+  if (vista == nullptr) return std::nullopt;
+  std::string retrato(static_cast<const char*>(vista), static_cast<std::size_t>(tamanho));
+  UnmapViewOfFile(vista);
+  return std::pair{marca, std::move(retrato)};
 }
 
 std::string NomeDoArquivo(const std::wstring& caminho) {
@@ -97,23 +160,75 @@ bool DesteProcesso(const std::wstring& gravacao, const std::wstring& relatorio) 
   return posse.Reivindica(GetCurrentProcessId());
 }
 
-}  // namespace
-
-std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo) {
+// Starts replaying the recording, or goes on from where an earlier load of
+// the library left its replay (`retrato`, with the recording's text's mark).
+std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo,
+                    const std::optional<std::pair<std::uint64_t, std::string>>& retrato) {
   auto arquivo = LeArquivo(caminho);
   if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return *erro;
+  const std::uint64_t marca = Marca(std::get<std::string>(arquivo));
+  if (retrato && retrato->first != marca)
+    return caminho + L" mudou desde que a biblioteca foi carregada antes neste processo.";
   auto lida = formato::LeGravacao(std::get<std::string>(arquivo));
   if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
     return caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem);
-  Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
-  Unico().escritoEm = 0;  // written at the replay's first call
-  rede.Reproduz(std::move(std::get<formato::Gravacao>(lida)), ritmo, [](const Reproducao& fim) {
-    Estado& estado = Unico();
-    estado.ultimoRelatorio = fim.Relatorio(estado.nome);
-    if (!estado.relatorioEm.empty()) Escreve(estado.relatorioEm, estado.ultimoRelatorio);
-  });
-  Unico().nome = NomeDoArquivo(caminho);
+  const std::wstring relatorioEm = win::Variavel(kVariavelRelatorio);
+  const bool iniciada = rede.Reproduz(
+      std::move(std::get<formato::Gravacao>(lida)), ritmo,
+      [](const Reproducao& fim) {
+        Estado& estado = Unico();
+        estado.ultimoRelatorio = fim.Relatorio(estado.nome);
+        if (!estado.relatorioEm.empty()) Escreve(estado.relatorioEm, estado.ultimoRelatorio);
+      },
+      retrato ? std::string_view(retrato->second) : std::string_view());
+  if (!iniciada) return L"A reprodu\u00e7\u00e3o de " + caminho + L" n\u00e3o p\u00f4de continuar nesta carga da biblioteca.";
+  Estado& estado = Unico();
+  estado.relatorioEm = relatorioEm;
+  estado.escritoEm = 0;  // written at the replay's first call
+  estado.nome = NomeDoArquivo(caminho);
+  estado.marcaDoArquivo = marca;
+  estado.doAmbiente = false;
   return {};
+}
+
+// The replay the environment names, at this load: started, gone on with
+// from the last load, or left alone when it was had here already; what
+// keeps it from being replayed.
+std::wstring DaGravacaoDoAmbiente(Rede& rede, const std::wstring& gravacao) {
+  const std::optional<win::Continuacao>& anterior = DaCargaAnterior();
+  if (anterior && anterior->dados == kJaReproduzida) return {};
+  const std::wstring velocidade = win::Variavel(kVariavelVelocidade);
+  const auto ritmo = velocidade.empty() ? std::optional<Ritmo>(Ritmo{}) : RitmoDoTexto(win::ParaUtf8(velocidade));
+  if (!ritmo)
+    return L"A velocidade \u201c" + velocidade + L"\u201d em " + kVariavelVelocidade +
+           L" n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.";
+  const auto trava = rede.Trava();
+  std::wstring problema =
+      Inicia(rede, win::CaminhoCompleto(gravacao), *ritmo, anterior ? TomaRetrato(anterior->dados) : std::nullopt);
+  Unico().doAmbiente = problema.empty();
+  return problema;
+}
+
+// As the library unloads while the process goes on: what the next load needs
+// to go on with the environment's replay, or to know it was had here.
+void GuardaParaAProximaCarga(const Rede& rede) {
+  const Estado& estado = Unico();
+  const Reproducao* emCurso = estado.doAmbiente ? rede.ReproducaoEmCurso() : nullptr;
+  std::wstring dados = emCurso != nullptr ? GuardaRetrato(emCurso->Retrato()) : L"";
+  dados = dados.empty() ? kJaReproduzida : std::to_wstring(estado.marcaDoArquivo) + L' ' + dados;
+  win::GuardaContinuacao(kVariavelContinua, {estado.inicioDoRelogio, dados});
+}
+
+}  // namespace
+
+LONGLONG InicioDoRelogio(LONGLONG agora) {
+  const std::optional<win::Continuacao>& anterior = DaCargaAnterior();
+  Unico().inicioDoRelogio = anterior ? anterior->inicio : agora;
+  return Unico().inicioDoRelogio;
+}
+
+std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo) {
+  return Inicia(rede, caminho, ritmo, std::nullopt);
 }
 
 std::string Relatorio(const Rede& rede) {
@@ -137,15 +252,8 @@ void DoAmbiente(Rede& rede) {
       Unico().filtroPosto = true;
     }
     if (!gravacao.empty() && DesteProcesso(gravacao, relatorio)) {
-      const std::wstring velocidade = win::Variavel(kVariavelVelocidade);
-      const auto ritmo = velocidade.empty() ? std::optional<Ritmo>(Ritmo{}) : RitmoDoTexto(win::ParaUtf8(velocidade));
-      const auto trava = rede.Trava();
-      if (!ritmo) {
-        problema = L"A velocidade \u201c" + velocidade + L"\u201d em " + kVariavelVelocidade +
-                   L" n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.";
-      } else {
-        problema = Inicia(rede, win::CaminhoCompleto(gravacao), *ritmo);
-      }
+      problema = DaGravacaoDoAmbiente(rede, gravacao);
+      Unico().ambienteTratado = true;
       if (!problema.empty() && !relatorio.empty()) {
         Escreve(relatorio, std::string(Reproducao::kNaoReproduzida) + ": " + NomeDoArquivo(gravacao) +
                                          "\r\n" + win::DaJanela(problema) + "\r\n");
@@ -169,7 +277,10 @@ void AposChamada(const Rede& rede) {
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
   const Rede::Travamento trava = processoTerminando ? rede.TentaTravar() : rede.Trava();
-  if (trava.owns_lock()) rede.EncerraReproducao();
+  if (trava.owns_lock()) {
+    if (!processoTerminando && Unico().ambienteTratado) GuardaParaAProximaCarga(rede);
+    rede.EncerraReproducao();
+  }
   // The library's code goes away with it: the filter goes back to the one
   // it replaced, unless the program put one of its own since.
   Estado& estado = Unico();

@@ -3,8 +3,11 @@
 // KovaSim_Reproduz; its report written, when it ends, where the environment
 // says, and kept for KovaSim_RelatorioReproducao.
 //
-// Every function but DoAmbiente runs with the network's lock held.
+// Every function but DoAmbiente and InicioDoRelogio runs with the network's
+// lock held.
 #pragma once
+
+#include <windows.h>
 
 #include <string>
 
@@ -23,7 +26,9 @@ std::string Relatorio(const Rede& rede);
 
 // At every library call, before the lock: the first time, the replay the
 // environment names, when this process is the one it belongs to
-// (PosseDaReproducao.h). A recording that cannot be replayed is told once:
+// (PosseDaReproducao.h). After an unload and a new load of the library in
+// the process, that replay goes on where the unload left it, with one
+// report, and one that had ended, or could not start, is not had again. A recording that cannot be replayed is told once:
 // in the report file, or in a box when no report file is named. With a
 // report file, a crash of the process writes its report so far, if the
 // replay is its own, and, unless a filter the program set before handles
@@ -36,7 +41,15 @@ void DoAmbiente(Rede& rede);
 // of the calls so far.
 void AposChamada(const Rede& rede);
 
-// The library unloads: the replay ends and its report is written. At process
+// The moment the library's clock counts from, a QueryPerformanceCounter
+// count: `agora` at the first load in the process; at a load after an unload
+// that had the environment's replay, the first load's, so that the replay's
+// times go on. Asked once, as the library loads.
+LONGLONG InicioDoRelogio(LONGLONG agora);
+
+// The library unloads: the replay ends and its report is written; an unload
+// while the process goes on leaves in the environment where the replay
+// from it stands, for the next load. At process
 // end an ended thread may hold the lock: then nothing is written.
 void AoDescarregar(Rede& rede, bool processoTerminando);
 

@@ -333,6 +333,47 @@ TEST(KovaReproduz, EndsWithTheReportSoFarWhyAndTheProgramsExitCodeHoweverTheProg
   }
 }
 
+// A program that loads the library for each session (LoadLibrary, calls,
+// FreeLibrary, twice): the replay goes on across its loads with one report,
+// so the recorded calls give exit 0 and a changed call in the second
+// session exit 1, naming it.
+TEST(KovaReproduz, AProgramThatLoadsTheLibraryPerSessionReplaysAcrossItsLoadsWithOneReport) {
+  const auto sessoes = [](const char* segunda) {
+    return std::vector<formato::Registro>{
+        Linha(1, KovaSim_IniciaComunicacao, {}, 1),  Linha(2, KovaSim_EscreveDisplay, {0}, 1, "Sessao 1"),
+        Linha(60, KovaSim_LerBuffer, {0}, '1'),      Linha(61, KovaSim_FechaComunicacao, {}, 1),
+        Linha(100, KovaSim_IniciaComunicacao, {}, 1), Linha(101, KovaSim_EscreveDisplay, {0}, 1, segunda),
+        Linha(160, KovaSim_LerBuffer, {0}, '2'),     Linha(161, KovaSim_FechaComunicacao, {}, 1),
+    };
+  };
+  const std::string inteira = "desviadas: 0 \xB7 n\xE3o usadas: 0\r\n";
+  struct Caso {
+    const char* nome;
+    const char* segunda;
+    std::wstring opcoes;
+    DWORD codigo;
+    std::vector<std::string> naSaida;
+  };
+  const Caso casos[] = {
+      {"as recorded", "Sessao 2", L"", 0, {std::string(kova::Reproducao::kSemDesvios), inteira}},
+      {"at once", "Sessao 2", L"--velocidade imediata", 0, {std::string(kova::Reproducao::kSemDesvios), inteira}},
+      {"another greeting recorded in the second session",
+       "Sessao 3",
+       L"--velocidade imediata",
+       1,
+       {std::string(kova::Reproducao::kComDesvios), "Primeiro desvio, na chamada n\xBA 6 do programa",
+        "\"Sessao 2\""}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const Resultado resultado = ReproduzPrograma(sessoes(caso.segunda), caso.opcoes, Programa(L"PorSessao.exe"));
+    EXPECT_EQ(resultado.codigo, caso.codigo) << resultado.saida;
+    for (const std::string& trecho : caso.naSaida)
+      EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;
+    EXPECT_TRUE(resultado.saida.ends_with("\r\nSa\xED" "da do programa: 0\r\n")) << resultado.saida;
+  }
+}
+
 // A folder for one test beside the tests' own folder (on its volume, where
 // a hard link of the virtual terminal can be made), removed with everything
 // in it.
