@@ -15,6 +15,7 @@
 
 #include "Ambiente.h"
 #include "Arquivo.h"
+#include "Aviso.h"
 #include "EntreCargas.h"
 #include "Gravacao.h"
 #include "PosseDaReproducao.h"
@@ -39,6 +40,7 @@ struct Estado {
   bool doAmbiente = false;          // the replay in progress is that one
   std::uint64_t marcaDoArquivo = 0;  // of the recording's text, for the next load
   LONGLONG inicioDoRelogio = 0;      // the library's clock counts from it
+  win::Aviso aviso{L"Terminal virtual KOVA", nullptr};  // a recording the environment names that cannot be replayed
 };
 Estado& Unico() {
   static Estado estado;
@@ -262,10 +264,13 @@ void DoAmbiente(Rede& rede) {
     }
     lido.store(true, std::memory_order_release);
   });
-  // The box outside the lock: the program's other threads go on meanwhile.
-  if (!problema.empty())
-    MessageBoxW(nullptr, (L"O terminal virtual n\u00e3o reproduz a grava\u00e7\u00e3o e responde como simula\u00e7\u00e3o.\n\n" + problema).c_str(),
-                L"Terminal virtual KOVA", MB_OK | MB_ICONWARNING | MB_TASKMODAL | MB_SETFOREGROUND);
+  // Told from outside the call, which answers as the simulation at once.
+  if (!problema.empty()) {
+    Unico().aviso.Define(
+        L"O terminal virtual n\u00e3o reproduz a grava\u00e7\u00e3o e responde como simula\u00e7\u00e3o.\n\n" + problema,
+        win::CaminhoCompleto(win::Variavel(kVariavelReproduz)) + L".avisos.txt");
+    Unico().aviso.Avisa();
+  }
 }
 
 void AposChamada(const Rede& rede) {
@@ -276,6 +281,7 @@ void AposChamada(const Rede& rede) {
 }
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
+  Unico().aviso.AoTerminar();
   const Rede::Travamento trava = processoTerminando ? rede.TentaTravar() : rede.Trava();
   if (trava.owns_lock()) {
     if (!processoTerminando && Unico().ambienteTratado) GuardaParaAProximaCarga(rede);

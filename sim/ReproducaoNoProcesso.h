@@ -28,9 +28,12 @@ std::string Relatorio(const Rede& rede);
 // environment names, when this process is the one it belongs to
 // (PosseDaReproducao.h). After an unload and a new load of the library in
 // the process, that replay goes on where the unload left it, with one
-// report, and one that had ended, or could not start, is not had again. A recording that cannot be replayed is told once:
-// in the report file, or in a box when no report file is named. With a
-// report file, a crash of the process writes its report so far, if the
+// report, and one that had ended, or could not start, is not had again.
+// A recording that cannot be replayed is told once, never inside the call,
+// which answers as the simulation at once: in the report file; or, when no
+// report file is named, in a box on a thread of its own (win/Aviso.h), or
+// in <recording>.avisos.txt where no box can be seen or the process ends
+// before the box is closed. With a report file, a crash of the process writes its report so far, if the
 // replay is its own, and, unless a filter the program set before handles
 // it, ends the process with the exception's code, no crash dialog waiting.
 void DoAmbiente(Rede& rede);

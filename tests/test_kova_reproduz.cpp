@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -372,6 +373,29 @@ TEST(KovaReproduz, AProgramThatLoadsTheLibraryPerSessionReplaysAcrossItsLoadsWit
       EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;
     EXPECT_TRUE(resultado.saida.ends_with("\r\nSa\xED" "da do programa: 0\r\n")) << resultado.saida;
   }
+}
+
+// A recording the environment names that cannot be replayed, with no report
+// file named, is told from outside the call: a program that calls the
+// library on its window's timer gets every call answered at once, none
+// inside another, and ends by itself; the notice, its box not closed, is in
+// the file beside the recording, once.
+TEST(TerminalVirtualAviso, ABadRecordingNeverHoldsUpACallAndWhatIsNotSeenGoesBesideIt) {
+  const std::wstring gravacao = teste::ArquivoTemporario(L"kova-aviso-inexistente", L".kova");
+  const std::wstring avisos = gravacao + L".avisos.txt";
+  DeleteFileW(gravacao.c_str());
+  DeleteFileW(avisos.c_str());
+  {
+    const Variavel reproduz(L"KOVASIM_REPRODUZ", gravacao);
+    teste::Processo programa(teste::PastaDosTestes() + L"ChamaNoTimer.exe");
+    ASSERT_TRUE(programa.Iniciou());
+    EXPECT_EQ(programa.CodigoDeSaida(), 0u) << "2: a tick came inside a call";
+  }
+  const std::string texto = LeArquivo(avisos);
+  DeleteFileW(avisos.c_str());
+  EXPECT_EQ(std::count(texto.begin(), texto.end(), '\n'), 1) << texto;
+  EXPECT_NE(texto.find("O terminal virtual n\xC3\xA3o reproduz a grava\xC3\xA7\xC3\xA3o"), std::string::npos) << texto;
+  EXPECT_NE(texto.find(std::filesystem::path(gravacao).filename().string()), std::string::npos) << texto;
 }
 
 // A folder for one test beside the tests' own folder (on its volume, where

@@ -1,0 +1,47 @@
+/* A program that calls the device library from its window's timer, as many
+   integrators' programs do: every 10 ms a tick reads terminal 0, twenty
+   times, then the window closes itself. Exit code 0; 2 when a tick came
+   while a library call was still in progress (something inside the call ran
+   the window's messages, as a modal box does), 1 when the window could not
+   be made. */
+#include <windows.h>
+
+#include "LUMQSB32.h"
+
+enum { kTimer = 1, kPeriodo = 10, kTiques = 20, kDentroDaChamada = 2 };
+
+static int dentro = 0;
+static int tiques = 0;
+static int codigo = 0;
+
+static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
+  if (mensagem == WM_TIMER) {
+    if (dentro) codigo = kDentroDaChamada;
+    dentro = 1;
+    Lumarq_KOVA_LerBuffer(0);
+    dentro = 0;
+    if (++tiques == kTiques) DestroyWindow(janela);
+    return 0;
+  }
+  if (mensagem == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(janela, mensagem, w, l);
+}
+
+int main(void) {
+  WNDCLASSW classe = {0};
+  MSG mensagem;
+  HWND janela;
+  classe.lpfnWndProc = Procedimento;
+  classe.hInstance = GetModuleHandleW(NULL);
+  classe.lpszClassName = L"ChamaNoTimer";
+  RegisterClassW(&classe);
+  janela = CreateWindowW(L"ChamaNoTimer", L"Chamadas no timer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, NULL,
+                         NULL, classe.hInstance, NULL);
+  if (janela == NULL) return 1;
+  SetTimer(janela, kTimer, kPeriodo, NULL);
+  while (GetMessageW(&mensagem, NULL, 0, 0) > 0) DispatchMessageW(&mensagem);
+  return codigo;
+}
