@@ -118,15 +118,17 @@ TEST(KovaReproduz, AnInheritedSpeedDoesNotApply) {
 
 // A folder of its own holding the recorder as LUMQSB32.DLL, our virtual
 // terminal as LUMQSB32.original.dll (both from the build's gravador folder)
-// and the console example beside them.
+// and a program of the tests' folder beside them (the console example
+// unless another is named).
 class PastaDoGravador {
  public:
-  PastaDoGravador() : pasta_(teste::ArquivoTemporario(L"kova-reproduz-gravador", L".kova") + L"\\") {
+  explicit PastaDoGravador(const wchar_t* programa = L"ExemploConsole.exe")
+      : pasta_(teste::ArquivoTemporario(L"kova-reproduz-gravador", L".kova") + L"\\") {
     std::filesystem::create_directories(std::filesystem::path(pasta_));
     const std::wstring gravador = teste::PastaDosTestes() + L"gravador\\";
     for (const auto& [de, para] : {std::pair{gravador + L"LUMQSB32.DLL", L"LUMQSB32.DLL"},
                                    std::pair{gravador + L"LUMQSB32.original.dll", L"LUMQSB32.original.dll"},
-                                   std::pair{teste::PastaDosTestes() + L"ExemploConsole.exe", L"ExemploConsole.exe"}})
+                                   std::pair{teste::PastaDosTestes() + programa, programa}})
       EXPECT_TRUE(CopyFileW(de.c_str(), (pasta_ + para).c_str(), FALSE)) << std::filesystem::path(de).string();
   }
   ~PastaDoGravador() {
@@ -142,24 +144,31 @@ class PastaDoGravador {
   std::wstring pasta_;
 };
 
-// The example's session through the recorder: the virtual terminal behind
-// it replays the written session at its recorded pace, which gives the
-// example its key, its ENTER and its code; the recorder writes what came.
-std::string GravaPeloGravador(const PastaDoGravador& pasta, bool oculta = false) {
+// A program's session through the recorder: the virtual terminal behind it
+// replays a written session (`roteiro`) at its recorded pace, which gives
+// the program the terminals' bytes; the recorder writes what came.
+std::string GravaPeloGravador(const PastaDoGravador& pasta, const std::string& roteiroGravado, const wchar_t* programa,
+                              const std::wstring& argumentos, bool oculta = false) {
   const std::wstring roteiro = pasta / L"roteiro.kova";
-  std::ofstream(std::filesystem::path(roteiro), std::ios::binary) << Sessao(kSaudacao);
+  std::ofstream(std::filesystem::path(roteiro), std::ios::binary) << roteiroGravado;
   const Variavel reproduz(L"KOVASIM_REPRODUZ", roteiro);
   const Variavel relatorio(L"KOVASIM_RELATORIO", pasta / L"roteiro.relatorio");
   const Variavel arquivo(L"KOVAGRAVA_ARQUIVO", pasta / L"gravacao.kova");
   const Variavel avisos(L"KOVAGRAVA_AVISOS", pasta / L"avisos.txt");
   const Variavel ocultaVariavel(L"KOVAGRAVA_OCULTA", oculta ? L"1" : L"");
-  teste::Processo exemplo(pasta / L"ExemploConsole.exe", L"", pasta / L"exemplo.txt");
+  teste::Processo exemplo(pasta / programa, argumentos, pasta / L"exemplo.txt");
   EXPECT_TRUE(exemplo.Iniciou());
   EXPECT_EQ(exemplo.CodigoDeSaida(), 0u) << LeArquivo(pasta / L"exemplo.txt");
   EXPECT_EQ(LeArquivo(pasta / L"avisos.txt"), "");
   EXPECT_EQ(LeArquivo(pasta / L"roteiro.relatorio").rfind(kova::Reproducao::kSemDesvios, 0), 0u)
       << LeArquivo(pasta / L"roteiro.relatorio");
   return LeArquivo(pasta / L"gravacao.kova");
+}
+
+// The example's session through the recorder: its key, its ENTER and its
+// code.
+std::string GravaPeloGravador(const PastaDoGravador& pasta, bool oculta = false) {
+  return GravaPeloGravador(pasta, Sessao(kSaudacao), L"ExemploConsole.exe", L"", oculta);
 }
 
 TEST(KovaReproduz, ARecordingMadeThroughTheRecorderReplaysAndTellsWhereTheProgramStrays) {
@@ -372,6 +381,69 @@ TEST(KovaReproduz, AProgramThatLoadsTheLibraryPerSessionReplaysAcrossItsLoadsWit
     for (const std::string& trecho : caso.naSaida)
       EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;
     EXPECT_TRUE(resultado.saida.ends_with("\r\nSa\xED" "da do programa: 0\r\n")) << resultado.saida;
+  }
+}
+
+double NumeroDoArquivo(const std::wstring& caminho) {
+  try {
+    return std::stod(LeArquivo(caminho));
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+// Two threads of one program, each on a terminal of its own: one waits for
+// a key, the other writes a clock; as two plain threads, and as a window's
+// timer beside a worker that reads. Recorded through the recorder in front
+// of the virtual terminal, the recording replays with exit 0 at recorded
+// speed and at once; at recorded speed the key comes as long after the
+// display was cleared as it did when recorded: never sooner, and later by
+// no more than a busy machine's delay.
+TEST(KovaReproduz, TwoThreadsRecordedThroughTheRecorderReplayWithTheKeyAsLongAfterItsCall) {
+  std::vector<formato::Registro> roteiro = {Linha(1, KovaSim_IniciaComunicacao, {}, 1),
+                                            Linha(2, KovaSim_LimpaDisplay, {0}, 1)};
+  for (const char* tique : {"tick 001", "tick 002", "tick 003", "tick 004", "tick 005"})
+    roteiro.push_back(Linha(100.0 * static_cast<double>(roteiro.size() - 1), KovaSim_EscreveDisplay, {1}, 1, tique));
+  roteiro.push_back(Linha(602, KovaSim_LerBuffer, {0}, '5'));
+  roteiro.push_back(Linha(700, KovaSim_FechaComunicacao, {}, 1));
+  std::string textoDoRoteiro = formato::LinhaDoCabecalho({}) + "\r\n";
+  formato::AcrescentaLinhas(roteiro, textoDoRoteiro);
+
+  for (const std::wstring modo : {L"", L"janela "}) {
+    SCOPED_TRACE(modo.empty() ? "two threads" : "a window beside a worker");
+    const PastaDoGravador pasta(L"TeclaERelogio.exe");
+    const std::string gravacao = GravaPeloGravador(pasta, textoDoRoteiro, L"TeclaERelogio.exe",
+                                                   modo + L"\"" + (pasta / L"atraso.txt") + L"\"");
+    const auto lida = formato::LeGravacao(gravacao);
+    ASSERT_TRUE(std::holds_alternative<formato::Gravacao>(lida)) << gravacao;
+    double limpa = -1, tecla = -1;
+    int tiques = 0;
+    for (const formato::Registro& registro : std::get<formato::Gravacao>(lida).registros) {
+      if (registro.funcao == KovaSim_LimpaDisplay) limpa = registro.milissegundos;
+      if (registro.funcao == formato::kLerBuffer && registro.resultado == '5') tecla = registro.milissegundos;
+      if (registro.funcao == formato::kEscreveDisplay) ++tiques;
+    }
+    ASSERT_EQ(tiques, 5) << gravacao;
+    ASSERT_GE(limpa, 0) << gravacao;
+    ASSERT_GT(tecla, limpa) << gravacao;
+    const double gravado = tecla - limpa;
+
+    for (const wchar_t* velocidade : {L"", L"--velocidade imediata "}) {
+      SCOPED_TRACE(testing::PrintToString(std::wstring(velocidade)));
+      DeleteFileW((pasta / L"atraso.txt").c_str());
+      teste::Processo reproduz(teste::PastaDosTestes() + L"KovaReproduz.exe",
+                               velocidade + (L"\"" + (pasta / L"gravacao.kova") + L"\" " + Programa(L"TeclaERelogio.exe") +
+                                             L" " + modo + L"\"" + (pasta / L"atraso.txt") + L"\""),
+                               pasta / L"saida.txt");
+      ASSERT_TRUE(reproduz.Iniciou());
+      EXPECT_EQ(reproduz.CodigoDeSaida(), 0u) << LeArquivo(pasta / L"saida.txt");
+      const double reproduzido = NumeroDoArquivo(pasta / L"atraso.txt");
+      EXPECT_GE(reproduzido, 0) << "the program read the key";
+      if (*velocidade == L'\0') {
+        EXPECT_GE(reproduzido, gravado - 5) << "recorded " << gravado << " ms";
+        EXPECT_LE(reproduzido, gravado + 1000) << "recorded " << gravado << " ms";
+      }
+    }
   }
 }
 
