@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <variant>
@@ -23,6 +24,7 @@
 #include "Texto1252.h"
 #include "TextoDoErro.h"
 #include "Utf8.h"
+#include "Vista.h"
 
 namespace kova::reproducao {
 namespace {
@@ -78,28 +80,36 @@ std::wstring GuardaRetrato(const std::string& retrato) {
   win::Arquivo secao(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(tamanho >> 32),
                                         static_cast<DWORD>(tamanho), nullptr));
   if (!secao) return {};
-  void* vista = MapViewOfFile(secao.get(), FILE_MAP_WRITE, 0, 0, retrato.size());
-  if (vista == nullptr) return {};
-  std::memcpy(vista, retrato.data(), retrato.size());
-  UnmapViewOfFile(vista);
+  const win::Vista vista(MapViewOfFile(secao.get(), FILE_MAP_WRITE, 0, 0, retrato.size()));
+  if (!vista) return {};
+  std::memcpy(vista.get(), retrato.data(), retrato.size());
   return std::to_wstring(reinterpret_cast<std::uintptr_t>(secao.release())) + L' ' + std::to_wstring(tamanho);
 }
 
-// The mark and the bytes GuardaRetrato kept, its section closed; nothing
-// when they cannot be had.
-std::optional<std::pair<std::uint64_t, std::string>> TomaRetrato(const std::wstring& dados) {
-  wchar_t* fim = nullptr;
-  const std::uint64_t marca = std::wcstoull(dados.c_str(), &fim, 10);
-  const auto valor = static_cast<std::uintptr_t>(std::wcstoull(fim, &fim, 10));
-  const std::uint64_t tamanho = std::wcstoull(fim, &fim, 10);
-  if (*fim != L'\0' || valor == 0 || tamanho == 0 || tamanho > SIZE_MAX) return std::nullopt;
-  const win::Arquivo secao(reinterpret_cast<HANDLE>(valor));
-  const void* vista = MapViewOfFile(secao.get(), FILE_MAP_READ, 0, 0, static_cast<std::size_t>(tamanho));
-  if (vista == nullptr) return std::nullopt;
-  std::string retrato(static_cast<const char*>(vista), static_cast<std::size_t>(tamanho));
-  UnmapViewOfFile(vista);
-  return std::pair{marca, std::move(retrato)};
-}
+// What GuardaRetrato kept, read where it lies: the recording's text's mark
+// and the replay's place in the section's view, both gone with the object.
+class RetratoGuardado {
+ public:
+  explicit RetratoGuardado(const std::wstring& dados) {
+    wchar_t* fim = nullptr;
+    marca_ = std::wcstoull(dados.c_str(), &fim, 10);
+    const auto valor = static_cast<std::uintptr_t>(std::wcstoull(fim, &fim, 10));
+    const std::uint64_t tamanho = std::wcstoull(fim, &fim, 10);
+    if (*fim != L'\0' || valor == 0 || tamanho == 0 || tamanho > SIZE_MAX) return;
+    secao_.reset(reinterpret_cast<HANDLE>(valor));
+    vista_.reset(MapViewOfFile(secao_.get(), FILE_MAP_READ, 0, 0, static_cast<std::size_t>(tamanho)));
+    if (vista_) bytes_ = std::string_view(static_cast<const char*>(vista_.get()), static_cast<std::size_t>(tamanho));
+  }
+  std::uint64_t Marca() const { return marca_; }
+  // Empty when it could not be had.
+  std::string_view Bytes() const { return bytes_; }
+
+ private:
+  std::uint64_t marca_ = 0;
+  win::Arquivo secao_;
+  win::Vista vista_;
+  std::string_view bytes_;
+};
 
 std::string NomeDoArquivo(const std::wstring& caminho) {
   const auto barra = caminho.find_last_of(L"\\/");
@@ -163,13 +173,12 @@ bool DesteProcesso(const std::wstring& gravacao, const std::wstring& relatorio) 
 }
 
 // Starts replaying the recording, or goes on from where an earlier load of
-// the library left its replay (`retrato`, with the recording's text's mark).
-std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo,
-                    const std::optional<std::pair<std::uint64_t, std::string>>& retrato) {
+// the library left its replay.
+std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo, const RetratoGuardado* retrato) {
   auto arquivo = LeArquivo(caminho);
   if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return *erro;
   const std::uint64_t marca = Marca(std::get<std::string>(arquivo));
-  if (retrato && retrato->first != marca)
+  if (retrato != nullptr && retrato->Marca() != marca)
     return caminho + L" mudou desde que a biblioteca foi carregada antes neste processo.";
   auto lida = formato::LeGravacao(std::get<std::string>(arquivo));
   if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
@@ -182,7 +191,7 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo,
         estado.ultimoRelatorio = fim.Relatorio(estado.nome);
         if (!estado.relatorioEm.empty()) Escreve(estado.relatorioEm, estado.ultimoRelatorio);
       },
-      retrato ? std::string_view(retrato->second) : std::string_view());
+      retrato != nullptr ? retrato->Bytes() : std::string_view());
   if (!iniciada) return L"A reprodu\u00e7\u00e3o de " + caminho + L" n\u00e3o p\u00f4de continuar nesta carga da biblioteca.";
   Estado& estado = Unico();
   estado.relatorioEm = relatorioEm;
@@ -204,9 +213,11 @@ std::wstring DaGravacaoDoAmbiente(Rede& rede, const std::wstring& gravacao) {
   if (!ritmo)
     return L"A velocidade \u201c" + velocidade + L"\u201d em " + kVariavelVelocidade +
            L" n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.";
+  const std::optional<RetratoGuardado> retrato =
+      anterior ? std::optional<RetratoGuardado>(std::in_place, anterior->dados) : std::nullopt;
+  if (retrato && retrato->Bytes().empty()) return L"O lugar da reprodu\u00e7\u00e3o n\u00e3o passou \u00e0 nova carga da biblioteca.";
   const auto trava = rede.Trava();
-  std::wstring problema =
-      Inicia(rede, win::CaminhoCompleto(gravacao), *ritmo, anterior ? TomaRetrato(anterior->dados) : std::nullopt);
+  std::wstring problema = Inicia(rede, win::CaminhoCompleto(gravacao), *ritmo, retrato ? &*retrato : nullptr);
   Unico().doAmbiente = problema.empty();
   return problema;
 }
@@ -230,7 +241,7 @@ LONGLONG InicioDoRelogio(LONGLONG agora) {
 }
 
 std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo) {
-  return Inicia(rede, caminho, ritmo, std::nullopt);
+  return Inicia(rede, caminho, ritmo, nullptr);
 }
 
 std::string Relatorio(const Rede& rede) {
