@@ -6,6 +6,7 @@
    be made. */
 #include <windows.h>
 
+#include "JanelaComTimer.h"
 #include "LUMQSB32.h"
 
 enum { kTimer = 1, kPeriodo = 10, kTiques = 20, kDentroDaChamada = 2 };
@@ -24,24 +25,10 @@ static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM w, LPARA
     return 0;
   }
   if (mensagem == WM_DESTROY) {
-    PostQuitMessage(0);
+    PostQuitMessage(codigo);
     return 0;
   }
   return DefWindowProcW(janela, mensagem, w, l);
 }
 
-int main(void) {
-  WNDCLASSW classe = {0};
-  MSG mensagem;
-  HWND janela;
-  classe.lpfnWndProc = Procedimento;
-  classe.hInstance = GetModuleHandleW(NULL);
-  classe.lpszClassName = L"ChamaNoTimer";
-  RegisterClassW(&classe);
-  janela = CreateWindowW(L"ChamaNoTimer", L"Chamadas no timer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, NULL,
-                         NULL, classe.hInstance, NULL);
-  if (janela == NULL) return 1;
-  SetTimer(janela, kTimer, kPeriodo, NULL);
-  while (GetMessageW(&mensagem, NULL, 0, 0) > 0) DispatchMessageW(&mensagem);
-  return codigo;
-}
+int main(void) { return RodaJanelaComTimer(L"ChamaNoTimer", L"Chamadas no timer", Procedimento, kTimer, kPeriodo, 1); }

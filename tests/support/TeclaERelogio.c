@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "JanelaComTimer.h"
 #include "LUMQSB32.h"
 
 enum { kTiques = 5, kIntervalo = 100, kPeriodo = 10, kTimer = 1, kTecla = WM_APP + 1 };
@@ -19,6 +20,7 @@ enum { kTiques = 5, kIntervalo = 100, kPeriodo = 10, kTimer = 1, kTecla = WM_APP
 static double atraso = 0;  /* ms from clearing the display to the key */
 static int tiques = 0;
 static int teclaLida = 0;
+static HANDLE leitora = NULL;  /* the worker thread beside the window */
 
 static void EscreveTique(void) {
   char texto[16];
@@ -49,6 +51,9 @@ static DWORD WINAPI Teclado(void* janela) {
 
 static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
   switch (mensagem) {
+    case WM_CREATE:
+      leitora = CreateThread(NULL, 0, Teclado, janela, 0, NULL);
+      return leitora != NULL ? 0 : -1;
     case WM_TIMER:
       EscreveTique();
       if (tiques == kTiques) KillTimer(janela, kTimer);
@@ -67,21 +72,7 @@ static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM w, LPARA
 }
 
 static int NaJanela(void) {
-  WNDCLASSW classe = {0};
-  MSG mensagem;
-  HWND janela;
-  HANDLE leitora;
-  classe.lpfnWndProc = Procedimento;
-  classe.hInstance = GetModuleHandleW(NULL);
-  classe.lpszClassName = L"TeclaERelogio";
-  RegisterClassW(&classe);
-  janela = CreateWindowW(L"TeclaERelogio", L"Tecla e rel\u00f3gio", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 240, 100,
-                         NULL, NULL, classe.hInstance, NULL);
-  if (janela == NULL) return 0;
-  SetTimer(janela, kTimer, kIntervalo, NULL);
-  leitora = CreateThread(NULL, 0, Teclado, janela, 0, NULL);
-  if (leitora == NULL) return 0;
-  while (GetMessageW(&mensagem, NULL, 0, 0) > 0) DispatchMessageW(&mensagem);
+  if (RodaJanelaComTimer(L"TeclaERelogio", L"Tecla e rel\u00f3gio", Procedimento, kTimer, kIntervalo, 1) != 0) return 0;
   WaitForSingleObject(leitora, INFINITE);
   CloseHandle(leitora);
   return 1;
