@@ -6,7 +6,11 @@
 // scripted by a replay of a written session, and the recorder's recording
 // replayed by KovaReproduz. And KovaReproduz's end however the program ends
 // (small programs of tests/support: one stuck waiting for a byte, one that
-// crashes, a launcher), and its refusal of another LUMQSB32.DLL.
+// crashes, a launcher), and its refusal of another LUMQSB32.DLL. And
+// programs of the shapes integrators write: two threads on two terminals
+// (or a window's timer beside a worker), recorded through the recorder; one
+// that loads the library for each session; one that calls it on its
+// window's timer while the virtual terminal tells it cannot replay.
 #include <windows.h>
 
 #include <gtest/gtest.h>
