@@ -32,9 +32,7 @@ kova::formato::Registro Linha(double ms, int funcao, int terminal, int resultado
   return registro;
 }
 
-double Milissegundos(Relogio::duration duracao) {
-  return std::chrono::duration<double, std::milli>(duracao).count();
-}
+double Milissegundos(Relogio::duration duracao) { return std::chrono::duration<double, std::milli>(duracao).count(); }
 
 }  // namespace
 
@@ -44,16 +42,19 @@ int main(int argc, char** argv) {
   gravacao.registros.reserve(linhas);
   for (std::size_t i = 0; i < linhas; ++i) {
     const int terminal = static_cast<int>((i / 2) % 4);
-    gravacao.registros.push_back(i % 2 == 0 ? Linha(static_cast<double>(i), KovaSim_EscreveDisplay, terminal, 1, "Total")
-                                            : Linha(static_cast<double>(i), KovaSim_LerBuffer, terminal, '5'));
+    gravacao.registros.push_back(i % 2 == 0
+                                     ? Linha(static_cast<double>(i), KovaSim_EscreveDisplay, terminal, 1, "Total")
+                                     : Linha(static_cast<double>(i), KovaSim_LerBuffer, terminal, '5'));
   }
   std::uint32_t agora = 0;
   kova::Rede rede([&] { return agora; });
   rede.Reproduz(gravacao, kova::Ritmo{1.0, true});
   for (std::size_t i = 0; i < linhas / 2; ++i) {
     const int terminal = static_cast<int>((i / 2) % 4);
-    if (i % 2 == 0) rede.EscreveDisplay(terminal, "Total");
-    else rede.LerBuffer(terminal);
+    if (i % 2 == 0)
+      rede.EscreveDisplay(terminal, "Total");
+    else
+      rede.LerBuffer(terminal);
     ++agora;
   }
   double feito = 1e300, novo = 1e300, retomado = 1e300;
@@ -73,8 +74,9 @@ int main(int argc, char** argv) {
     }
     retomado = std::min(retomado, Milissegundos(Relogio::now() - depois));
   }
-  std::printf("%zu lines, halfway: place %.1f MB, written in %.1f ms; a replay made anew %.1f ms, "
-              "made anew and the place taken up %.1f ms\n",
-              linhas, static_cast<double>(retrato.size()) / 1e6, feito, novo, retomado);
+  std::printf(
+      "%zu lines, halfway: place %.1f MB, written in %.1f ms; a replay made anew %.1f ms, "
+      "made anew and the place taken up %.1f ms\n",
+      linhas, static_cast<double>(retrato.size()) / 1e6, feito, novo, retomado);
   return 0;
 }

@@ -166,9 +166,10 @@ bool Reproducao::Retoma(std::string_view retrato) {
     int funcao = 0;
     int dono = 0;
     Fila nova;
-    if (!leitura.Valor(funcao) || !leitura.Valor(dono) || std::pair(funcao, dono) != chave || !leitura.Valor(nova.cabeca) || !leitura.Valor(nova.ultima) ||
-        !leitura.Valor(nova.threadDaUltima) || !leitura.Valor(nova.numeroDaUltima) ||
-        nova.cabeca > fila.registros.size() || nova.ultima >= static_cast<long>(linhas))
+    if (!leitura.Valor(funcao) || !leitura.Valor(dono) || std::pair(funcao, dono) != chave ||
+        !leitura.Valor(nova.cabeca) || !leitura.Valor(nova.ultima) || !leitura.Valor(nova.threadDaUltima) ||
+        !leitura.Valor(nova.numeroDaUltima) || nova.cabeca > fila.registros.size() ||
+        nova.ultima >= static_cast<long>(linhas))
       return false;
     filas.push_back(std::move(nova));
   }

@@ -7,10 +7,7 @@
 // replayed by KovaReproduz. And KovaReproduz's end however the program ends
 // (small programs of tests/support: one stuck waiting for a byte, one that
 // crashes, a launcher), and its refusal of another LUMQSB32.DLL. And
-// programs of the shapes integrators write: two threads on two terminals
-// (or a window's timer beside a worker), recorded through the recorder; one
-// that loads the library for each session; one that calls it on its
-// window's timer while the virtual terminal tells it cannot replay.
+// programs of the shapes integrators write: test_kova_reproduz_programas.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -24,6 +21,7 @@
 #include <vector>
 
 #include "Gravacao.h"
+#include "ComKovaReproduz.h"
 #include "Gravacoes.h"
 #include "KovaSim.h"
 #include "OutraBiblioteca.h"
@@ -33,7 +31,14 @@
 namespace {
 
 namespace formato = kova::formato;
+using teste::GravaPeloGravador;
+using teste::LeArquivo;
 using teste::Linha;
+using teste::PastaDoGravador;
+using teste::Programa;
+using teste::ReproduzPrograma;
+using teste::Resultado;
+using teste::Variavel;
 
 // The console example's session: the key "1" and ENTER, then the code "7"
 // from the reader, a few tens of milliseconds apart.
@@ -48,11 +53,7 @@ std::vector<formato::Registro> Registros(const char* saudacao) {
       Linha(70, KovaSim_FechaComunicacao, {}, 1),
   };
 }
-std::string Sessao(const char* saudacao) {
-  std::string texto = formato::LinhaDoCabecalho({}) + "\r\n";
-  for (const formato::Registro& registro : Registros(saudacao)) texto += formato::LinhaDoRegistro(registro) + "\r\n";
-  return texto;
-}
+std::string Sessao(const char* saudacao) { return teste::TextoDaGravacao(Registros(saudacao)); }
 constexpr char kSaudacao[] = "Ol\xE1! Tecle e confirme com ENTER.";
 
 DWORD Reproduz(const std::string& gravacao, const std::wstring& argumentos) {
@@ -95,78 +96,11 @@ TEST(KovaReproduz, TheExitCodeSaysWhetherTheProgramMatchedTheRecording) {
   }
 }
 
-std::string LeArquivo(const std::wstring& caminho) {
-  std::ifstream arquivo(std::filesystem::path(caminho), std::ios::binary);
-  return {std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
-}
-
-// An environment variable of this process, set while the object lives (the
-// programs it starts inherit it).
-class Variavel {
- public:
-  Variavel(const wchar_t* nome, const std::wstring& valor) : nome_(nome) { SetEnvironmentVariableW(nome, valor.c_str()); }
-  ~Variavel() { SetEnvironmentVariableW(nome_, nullptr); }
-  Variavel(const Variavel&) = delete;
-  Variavel& operator=(const Variavel&) = delete;
-
- private:
-  const wchar_t* nome_;
-};
-
 // A speed the environment holds from elsewhere is not the run's: without
 // --velocidade the recording replays as recorded.
 TEST(KovaReproduz, AnInheritedSpeedDoesNotApply) {
   const Variavel velocidade(L"KOVASIM_VELOCIDADE", L"depressa");
   EXPECT_EQ(Reproduz(Sessao(kSaudacao), L""), 0u);
-}
-
-// A folder of its own holding the recorder as LUMQSB32.DLL, our virtual
-// terminal as LUMQSB32.original.dll (both from the build's gravador folder)
-// and a program of the tests' folder beside them (the console example
-// unless another is named).
-class PastaDoGravador {
- public:
-  explicit PastaDoGravador(const wchar_t* programa = L"ExemploConsole.exe")
-      : pasta_(teste::ArquivoTemporario(L"kova-reproduz-gravador", L".kova") + L"\\") {
-    std::filesystem::create_directories(std::filesystem::path(pasta_));
-    const std::wstring gravador = teste::PastaDosTestes() + L"gravador\\";
-    for (const auto& [de, para] : {std::pair{gravador + L"LUMQSB32.DLL", L"LUMQSB32.DLL"},
-                                   std::pair{gravador + L"LUMQSB32.original.dll", L"LUMQSB32.original.dll"},
-                                   std::pair{teste::PastaDosTestes() + programa, programa}})
-      EXPECT_TRUE(CopyFileW(de.c_str(), (pasta_ + para).c_str(), FALSE)) << std::filesystem::path(de).string();
-  }
-  ~PastaDoGravador() {
-    std::error_code erro;
-    std::filesystem::remove_all(std::filesystem::path(pasta_), erro);
-  }
-  PastaDoGravador(const PastaDoGravador&) = delete;
-  PastaDoGravador& operator=(const PastaDoGravador&) = delete;
-
-  std::wstring operator/(const wchar_t* nome) const { return pasta_ + nome; }
-
- private:
-  std::wstring pasta_;
-};
-
-// A program's session through the recorder: the virtual terminal behind it
-// replays a written session (`roteiro`) at its recorded pace, which gives
-// the program the terminals' bytes; the recorder writes what came.
-std::string GravaPeloGravador(const PastaDoGravador& pasta, const std::string& roteiroGravado, const wchar_t* programa,
-                              const std::wstring& argumentos, bool oculta = false) {
-  const std::wstring roteiro = pasta / L"roteiro.kova";
-  std::ofstream(std::filesystem::path(roteiro), std::ios::binary) << roteiroGravado;
-  const Variavel reproduz(L"KOVASIM_REPRODUZ", roteiro);
-  const Variavel relatorio(L"KOVASIM_RELATORIO", pasta / L"roteiro.relatorio");
-  const Variavel arquivo(L"KOVAGRAVA_ARQUIVO", pasta / L"gravacao.kova");
-  const Variavel avisos(L"KOVAGRAVA_AVISOS", pasta / L"avisos.txt");
-  const Variavel ocultaVariavel(L"KOVAGRAVA_OCULTA", oculta ? L"1" : L"");
-  teste::Processo exemplo(pasta / programa, argumentos, pasta / L"exemplo.txt");
-  EXPECT_TRUE(exemplo.Iniciou());
-  EXPECT_EQ(exemplo.CodigoDeSaida(), 0u) << LeArquivo(pasta / L"exemplo.txt");
-  EXPECT_EQ(LeArquivo(pasta / L"avisos.txt"), "");
-  EXPECT_EQ(LeArquivo(pasta / L"roteiro.relatorio").rfind(kova::Reproducao::kSemDesvios, 0), 0u)
-      << LeArquivo(pasta / L"roteiro.relatorio");
-  return LeArquivo(pasta / L"gravacao.kova");
 }
 
 // The example's session through the recorder: its key, its ENTER and its
@@ -249,35 +183,6 @@ TEST(KovaReproduz, ARecordingMadeThroughTheRecorderReplaysAndTellsWhereTheProgra
   }
 }
 
-// KovaReproduz run on a recording written for the test: its exit code and
-// what it wrote on its standard output.
-struct Resultado {
-  DWORD codigo;
-  std::string saida;
-};
-
-Resultado ReproduzPrograma(const std::vector<formato::Registro>& registros, const std::wstring& opcoes,
-                           const std::wstring& programaEArgumentos) {
-  const std::wstring gravacao = teste::ArquivoTemporario(L"kova-reproduz-programa", L".kova");
-  const std::wstring saida = teste::ArquivoTemporario(L"kova-reproduz-programa", L".saida");
-  std::string texto = formato::LinhaDoCabecalho({}) + "\r\n";
-  formato::AcrescentaLinhas(registros, texto);
-  std::ofstream(std::filesystem::path(gravacao), std::ios::binary) << texto;
-  Resultado resultado{STILL_ACTIVE, {}};
-  {
-    teste::Processo reproduz(teste::PastaDosTestes() + L"KovaReproduz.exe",
-                             opcoes + L" \"" + gravacao + L"\" " + programaEArgumentos, saida);
-    EXPECT_TRUE(reproduz.Iniciou());
-    resultado.codigo = reproduz.CodigoDeSaida();
-  }
-  resultado.saida = LeArquivo(saida);
-  DeleteFileW(gravacao.c_str());
-  DeleteFileW(saida.c_str());
-  return resultado;
-}
-
-std::wstring Programa(const wchar_t* nome) { return L"\"" + teste::PastaDosTestes() + nome + L"\""; }
-
 // However the program ends (it never does, it crashes, it leaves a child
 // to do the work), KovaReproduz ends, with the report of the calls made so
 // far, why the run failed, and the program's own exit code on the last line.
@@ -345,133 +250,6 @@ TEST(KovaReproduz, EndsWithTheReportSoFarWhyAndTheProgramsExitCodeHoweverTheProg
       EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;
     EXPECT_TRUE(resultado.saida.ends_with("\r\nSa\xED" "da do programa: " + caso.ultimaLinha + "\r\n")) << resultado.saida;
   }
-}
-
-// A program that loads the library for each session (LoadLibrary, calls,
-// FreeLibrary, twice): the replay goes on across its loads with one report,
-// so the recorded calls give exit 0 and a changed call in the second
-// session exit 1, naming it.
-TEST(KovaReproduz, AProgramThatLoadsTheLibraryPerSessionReplaysAcrossItsLoadsWithOneReport) {
-  const auto sessoes = [](const char* segunda) {
-    return std::vector<formato::Registro>{
-        Linha(1, KovaSim_IniciaComunicacao, {}, 1),  Linha(2, KovaSim_EscreveDisplay, {0}, 1, "Sessao 1"),
-        Linha(60, KovaSim_LerBuffer, {0}, '1'),      Linha(61, KovaSim_FechaComunicacao, {}, 1),
-        Linha(100, KovaSim_IniciaComunicacao, {}, 1), Linha(101, KovaSim_EscreveDisplay, {0}, 1, segunda),
-        Linha(160, KovaSim_LerBuffer, {0}, '2'),     Linha(161, KovaSim_FechaComunicacao, {}, 1),
-    };
-  };
-  const std::string inteira = "desviadas: 0 \xB7 n\xE3o usadas: 0\r\n";
-  struct Caso {
-    const char* nome;
-    const char* segunda;
-    std::wstring opcoes;
-    DWORD codigo;
-    std::vector<std::string> naSaida;
-  };
-  const Caso casos[] = {
-      {"as recorded", "Sessao 2", L"", 0, {std::string(kova::Reproducao::kSemDesvios), inteira}},
-      {"at once", "Sessao 2", L"--velocidade imediata", 0, {std::string(kova::Reproducao::kSemDesvios), inteira}},
-      {"another greeting recorded in the second session",
-       "Sessao 3",
-       L"--velocidade imediata",
-       1,
-       {std::string(kova::Reproducao::kComDesvios), "Primeiro desvio, na chamada n\xBA 6 do programa",
-        "\"Sessao 2\""}},
-  };
-  for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.nome);
-    const Resultado resultado = ReproduzPrograma(sessoes(caso.segunda), caso.opcoes, Programa(L"PorSessao.exe"));
-    EXPECT_EQ(resultado.codigo, caso.codigo) << resultado.saida;
-    for (const std::string& trecho : caso.naSaida)
-      EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;
-    EXPECT_TRUE(resultado.saida.ends_with("\r\nSa\xED" "da do programa: 0\r\n")) << resultado.saida;
-  }
-}
-
-double NumeroDoArquivo(const std::wstring& caminho) {
-  try {
-    return std::stod(LeArquivo(caminho));
-  } catch (const std::exception&) {
-    return -1;
-  }
-}
-
-// Two threads of one program, each on a terminal of its own: one waits for
-// a key, the other writes a clock; as two plain threads, and as a window's
-// timer beside a worker that reads. Recorded through the recorder in front
-// of the virtual terminal, the recording replays with exit 0 at recorded
-// speed and at once; at recorded speed the key comes as long after the
-// display was cleared as it did when recorded: never sooner, and later by
-// no more than a busy machine's delay.
-TEST(KovaReproduz, TwoThreadsRecordedThroughTheRecorderReplayWithTheKeyAsLongAfterItsCall) {
-  std::vector<formato::Registro> roteiro = {Linha(1, KovaSim_IniciaComunicacao, {}, 1),
-                                            Linha(2, KovaSim_LimpaDisplay, {0}, 1)};
-  for (const char* tique : {"tick 001", "tick 002", "tick 003", "tick 004", "tick 005"})
-    roteiro.push_back(Linha(100.0 * static_cast<double>(roteiro.size() - 1), KovaSim_EscreveDisplay, {1}, 1, tique));
-  roteiro.push_back(Linha(602, KovaSim_LerBuffer, {0}, '5'));
-  roteiro.push_back(Linha(700, KovaSim_FechaComunicacao, {}, 1));
-  std::string textoDoRoteiro = formato::LinhaDoCabecalho({}) + "\r\n";
-  formato::AcrescentaLinhas(roteiro, textoDoRoteiro);
-
-  for (const std::wstring modo : {L"", L"janela "}) {
-    SCOPED_TRACE(modo.empty() ? "two threads" : "a window beside a worker");
-    const PastaDoGravador pasta(L"TeclaERelogio.exe");
-    const std::string gravacao = GravaPeloGravador(pasta, textoDoRoteiro, L"TeclaERelogio.exe",
-                                                   modo + L"\"" + (pasta / L"atraso.txt") + L"\"");
-    const auto lida = formato::LeGravacao(gravacao);
-    ASSERT_TRUE(std::holds_alternative<formato::Gravacao>(lida)) << gravacao;
-    double limpa = -1, tecla = -1;
-    int tiques = 0;
-    for (const formato::Registro& registro : std::get<formato::Gravacao>(lida).registros) {
-      if (registro.funcao == KovaSim_LimpaDisplay) limpa = registro.milissegundos;
-      if (registro.funcao == formato::kLerBuffer && registro.resultado == '5') tecla = registro.milissegundos;
-      if (registro.funcao == formato::kEscreveDisplay) ++tiques;
-    }
-    ASSERT_EQ(tiques, 5) << gravacao;
-    ASSERT_GE(limpa, 0) << gravacao;
-    ASSERT_GT(tecla, limpa) << gravacao;
-    const double gravado = tecla - limpa;
-
-    for (const wchar_t* velocidade : {L"", L"--velocidade imediata "}) {
-      SCOPED_TRACE(testing::PrintToString(std::wstring(velocidade)));
-      DeleteFileW((pasta / L"atraso.txt").c_str());
-      teste::Processo reproduz(teste::PastaDosTestes() + L"KovaReproduz.exe",
-                               velocidade + (L"\"" + (pasta / L"gravacao.kova") + L"\" " + Programa(L"TeclaERelogio.exe") +
-                                             L" " + modo + L"\"" + (pasta / L"atraso.txt") + L"\""),
-                               pasta / L"saida.txt");
-      ASSERT_TRUE(reproduz.Iniciou());
-      EXPECT_EQ(reproduz.CodigoDeSaida(), 0u) << LeArquivo(pasta / L"saida.txt");
-      const double reproduzido = NumeroDoArquivo(pasta / L"atraso.txt");
-      EXPECT_GE(reproduzido, 0) << "the program read the key";
-      if (*velocidade == L'\0') {
-        EXPECT_GE(reproduzido, gravado - 5) << "recorded " << gravado << " ms";
-        EXPECT_LE(reproduzido, gravado + 1000) << "recorded " << gravado << " ms";
-      }
-    }
-  }
-}
-
-// A recording the environment names that cannot be replayed, with no report
-// file named, is told from outside the call: a program that calls the
-// library on its window's timer gets every call answered at once, none
-// inside another, and ends by itself; the notice, its box not closed, is in
-// the file beside the recording, once.
-TEST(TerminalVirtualAviso, ABadRecordingNeverHoldsUpACallAndWhatIsNotSeenGoesBesideIt) {
-  const std::wstring gravacao = teste::ArquivoTemporario(L"kova-aviso-inexistente", L".kova");
-  const std::wstring avisos = gravacao + L".avisos.txt";
-  DeleteFileW(gravacao.c_str());
-  DeleteFileW(avisos.c_str());
-  {
-    const Variavel reproduz(L"KOVASIM_REPRODUZ", gravacao);
-    teste::Processo programa(teste::PastaDosTestes() + L"ChamaNoTimer.exe");
-    ASSERT_TRUE(programa.Iniciou());
-    EXPECT_EQ(programa.CodigoDeSaida(), 0u) << "2: a tick came inside a call";
-  }
-  const std::string texto = LeArquivo(avisos);
-  DeleteFileW(avisos.c_str());
-  EXPECT_EQ(std::count(texto.begin(), texto.end(), '\n'), 1) << texto;
-  EXPECT_NE(texto.find("O terminal virtual n\xC3\xA3o reproduz a grava\xC3\xA7\xC3\xA3o"), std::string::npos) << texto;
-  EXPECT_NE(texto.find(std::filesystem::path(gravacao).filename().string()), std::string::npos) << texto;
 }
 
 // A folder for one test beside the tests' own folder (on its volume, where

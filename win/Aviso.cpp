@@ -16,8 +16,7 @@ namespace {
 bool HaQuemVeja() {
   USEROBJECTFLAGS bandeiras{};
   const HWINSTA estacao = GetProcessWindowStation();
-  return estacao != nullptr &&
-         GetUserObjectInformationW(estacao, UOI_FLAGS, &bandeiras, sizeof bandeiras, nullptr) &&
+  return estacao != nullptr && GetUserObjectInformationW(estacao, UOI_FLAGS, &bandeiras, sizeof bandeiras, nullptr) &&
          (bandeiras.dwFlags & WSF_VISIBLE) != 0;
 }
 
@@ -53,7 +52,8 @@ DWORD WINAPI Aviso::Conta(void* dados) {
   auto& aviso = *static_cast<Aviso*>(dados);
   int novo = kNovo;
   if (aviso.estado_.compare_exchange_strong(novo, kNaCaixa)) {
-    MessageBoxW(nullptr, aviso.texto_.c_str(), aviso.titulo_.c_str(), MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST);
+    MessageBoxW(nullptr, aviso.texto_.c_str(), aviso.titulo_.c_str(),
+                MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST);
     aviso.estado_.store(kDito);
   }
   HMODULE proprio = nullptr;
@@ -83,7 +83,7 @@ void Aviso::Escreve() {
   const std::string bytes = ParaUtf8(linha) + "\r\n";
   auto abre = [](const std::wstring& caminho) {
     return Arquivo(CreateFileW(caminho.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   };
   Arquivo arquivo = abre(arquivo_);
   if (!Aberto(arquivo)) {

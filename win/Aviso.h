@@ -23,7 +23,8 @@ class Aviso {
   // that may name a file where the notices' texts are written instead of
   // shown, one a line (UTF-8, line breaks as spaces), for runs where nobody
   // can answer a box (a service, a test); null for none.
-  Aviso(std::wstring titulo, const wchar_t* variavelDoArquivo) : titulo_(std::move(titulo)), variavel_(variavelDoArquivo) {}
+  Aviso(std::wstring titulo, const wchar_t* variavelDoArquivo)
+      : titulo_(std::move(titulo)), variavel_(variavelDoArquivo) {}
 
   // The notice's text, and the file it goes to where no box can be seen
   // (the variable's file instead, when it names one; the same name in the

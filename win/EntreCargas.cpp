@@ -9,8 +9,8 @@ namespace win {
 
 // "<process> <start> <data>".
 void GuardaContinuacao(const wchar_t* variavel, const Continuacao& continuacao) {
-  const std::wstring valor = std::to_wstring(GetCurrentProcessId()) + L' ' + std::to_wstring(continuacao.inicio) +
-                             L' ' + continuacao.dados;
+  const std::wstring valor =
+      std::to_wstring(GetCurrentProcessId()) + L' ' + std::to_wstring(continuacao.inicio) + L' ' + continuacao.dados;
   SetEnvironmentVariableW(variavel, valor.c_str());
 }
 
