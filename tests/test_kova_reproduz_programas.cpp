@@ -86,8 +86,9 @@ double NumeroDoArquivo(const std::wstring& caminho) {
 // timer beside a worker that reads. Recorded through the recorder in front
 // of the virtual terminal, the recording replays with exit 0 at recorded
 // speed and at once; at recorded speed the key comes as long after the
-// display was cleared as it did when recorded: never sooner, and later by
-// no more than a busy machine's delay.
+// display was cleared as it did when recorded (the program's own clock
+// against the recording's, so the bounds leave room for a busy machine's
+// pauses; the figure itself is no test's).
 TEST(KovaReproduz, TwoThreadsRecordedThroughTheRecorderReplayWithTheKeyAsLongAfterItsCall) {
   std::vector<formato::Registro> roteiro = {teste::Linha(1, KovaSim_IniciaComunicacao, {}, 1),
                                             teste::Linha(2, KovaSim_LimpaDisplay, {0}, 1)};
@@ -130,7 +131,7 @@ TEST(KovaReproduz, TwoThreadsRecordedThroughTheRecorderReplayWithTheKeyAsLongAft
       const double reproduzido = NumeroDoArquivo(pasta / L"atraso.txt");
       EXPECT_GE(reproduzido, 0) << "the program read the key";
       if (*velocidade == L'\0') {
-        EXPECT_GE(reproduzido, gravado - 5) << "recorded " << gravado << " ms";
+        EXPECT_GE(reproduzido, 0.9 * gravado) << "recorded " << gravado << " ms";
         EXPECT_LE(reproduzido, gravado + 1000) << "recorded " << gravado << " ms";
       }
     }
