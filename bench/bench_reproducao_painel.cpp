@@ -28,7 +28,7 @@ double Milissegundos(Relogio::duration duracao) {
   return std::chrono::duration<double, std::milli>(duracao).count();
 }
 
-kova::formato::Registro Linha(double ms, std::uint32_t thread, KovaSimFuncao funcao, std::vector<int> argumentos,
+kova::formato::Registro Linha(double ms, std::uint32_t thread, KovaSimFuncao funcao, kova::formato::Argumentos argumentos,
                               int resultado, const char* texto = nullptr) {
   kova::formato::Registro registro = teste::Linha(ms, funcao, std::move(argumentos), resultado, texto);
   registro.thread = thread;

@@ -34,10 +34,11 @@ double MilissegundosPorTique() {
   return 1000.0 / static_cast<double>(frequencia.QuadPart);
 }
 
-const LONGLONG kCarga = Contador();
+const LONGLONG kCarga = kova::reproducao::InicioDoRelogio(Contador());
 const double kMilissegundosPorTique = MilissegundosPorTique();
 
-// Milliseconds since the library was loaded, to a fraction of a millisecond.
+// Milliseconds since the library was loaded (see InicioDoRelogio), to a
+// fraction of a millisecond.
 double DesdeACarga() { return static_cast<double>(Contador() - kCarga) * kMilissegundosPorTique; }
 
 }  // namespace

@@ -57,8 +57,6 @@ void NessaOrdem() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 }  // namespace
 
-void ArquivoDaGravacao::DesfazVista::operator()(void* vista) const { UnmapViewOfFile(vista); }
-
 bool ArquivoDaGravacao::Abre(const std::wstring& pastaDoGravador, const std::wstring& programa, std::wstring& problema) {
   caminho_ = win::Variavel(kVariavelArquivo);
   if (!caminho_.empty()) {

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "Arquivo.h"
+#include "Vista.h"
 
 namespace kova::gravador {
 
@@ -62,10 +63,6 @@ class ArquivoDaGravacao {
   static std::wstring ArquivoDosAvisos(const std::wstring& pastaDoGravador, const std::wstring& programa);
 
  private:
-  struct DesfazVista {
-    void operator()(void* vista) const;
-  };
-
   // The view holds at least `tamanho` bytes.
   bool Reserva(std::size_t tamanho, std::wstring& problema);
   // Once the file is open (or not): maps it, its text `tamanho` bytes long.
@@ -74,7 +71,7 @@ class ArquivoDaGravacao {
 
   win::Arquivo arquivo_;
   win::Arquivo mapeamento_;
-  std::unique_ptr<void, DesfazVista> vista_;
+  win::Vista vista_;
   std::size_t reservado_ = 0;  // the view's size, the file's while it is open
   std::size_t tamanho_ = 0;    // the text's
   std::wstring caminho_;

@@ -1,8 +1,7 @@
 // A recording that goes on when the program loads the recorder again after
 // unloading it (FreeLibrary, then LoadLibrary): between the two, the
 // process's environment keeps the recording's path, the moment its times
-// count from and whether it is hidden, with the process's number, so that a
-// program started meanwhile, which inherits the environment, passes it over.
+// count from and whether it is hidden (win/EntreCargas.h).
 #pragma once
 
 #include <windows.h>

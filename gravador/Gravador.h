@@ -7,7 +7,7 @@
 // on: a real library that cannot answer is told in one notice and every call
 // then gives 0 at once, as a terminal that does not answer; a recording that
 // cannot be written is told in one notice and the calls go on to the real
-// library, unrecorded. A notice is told from a thread of its own (Aviso.h):
+// library, unrecorded. A notice is told from a thread of its own (win/Aviso.h):
 // the call that finds the fault answers at once, and no call waits for the
 // operator. No lock is held while the real library runs, so calls from other
 // threads go on meanwhile.

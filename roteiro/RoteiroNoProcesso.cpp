@@ -69,6 +69,16 @@ void Encerra(Rede& rede) {
   if (EmCurso(rede) != nullptr) rede.EncerraAtendente();
 }
 
+namespace {
+
+// A script the environment names that cannot be followed, told once.
+win::Aviso& AvisoDoRoteiro() {
+  static win::Aviso aviso{L"Terminal virtual KOVA", nullptr};
+  return aviso;
+}
+
+}  // namespace
+
 void DoAmbiente(Rede& rede) {
   static std::atomic<bool> lido{false};
   if (lido.load(std::memory_order_acquire)) return;
@@ -84,10 +94,12 @@ void DoAmbiente(Rede& rede) {
     }
     lido.store(true, std::memory_order_release);
   });
-  AvisaProblema(L"n\u00e3o segue o roteiro", problema);
+  AvisaProblema(AvisoDoRoteiro(), L"n\u00e3o segue o roteiro", problema,
+                win::CaminhoCompleto(win::Variavel(kVariavelRoteiro)));
 }
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
+  AvisoDoRoteiro().AoTerminar();
   const Rede::Travamento trava = processoTerminando ? rede.TentaTravar() : rede.Trava();
   if (trava.owns_lock()) Encerra(rede);
 }

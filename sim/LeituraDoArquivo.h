@@ -24,7 +24,9 @@ using LeituraDoArquivo = std::variant<std::monostate, ErroDoArquivo, formato::Er
 
 // Reads the recording at `caminho` into `destino`; std::monostate when it
 // was read whole. `maximo`: the largest file taken, in bytes (0: any).
+// `marca`, when given: a 64-bit FNV-1a hash of the text read, which tells
+// whether the file is the same another time.
 LeituraDoArquivo LeArquivoDaGravacao(const std::wstring& caminho, formato::LeitorDeGravacao::Destino& destino,
-                                     std::uint64_t maximo = 0);
+                                     std::uint64_t maximo = 0, std::uint64_t* marca = nullptr);
 
 }  // namespace kova

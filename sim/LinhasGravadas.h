@@ -83,19 +83,27 @@ class Linhas : public formato::LeitorDeGravacao::Destino {
   std::size_t livres_ = 0;  // and how many are left
 };
 
-inline int TerminalDoRegistro(const Gravada& registro) {
+// What a recorded line stands for, whether held by the replay (Gravada) or
+// read whole from the file (formato::Registro): both have these fields.
+template <typename Gravado>
+int TerminalDoRegistro(const Gravado& registro) {
   return registro.argumentos.empty() ? -1 : registro.argumentos[0];
 }
 
 // The terminal a recorded call names; -1 for the calls that name none.
-inline int Dono(const Gravada& registro) {
+template <typename Gravado>
+int Dono(const Gravado& registro) {
   return NomeiaTerminal(static_cast<KovaSimFuncao>(registro.funcao)) ? TerminalDoRegistro(registro) : -1;
 }
 
-inline bool EhLeitura(const Gravada& registro) { return registro.funcao == KovaSim_LerBuffer; }
+template <typename Gravado>
+bool EhLeitura(const Gravado& registro) {
+  return registro.funcao == KovaSim_LerBuffer;
+}
 
 // A read that gave a byte: what a terminal sent.
-inline bool EhByte(const Gravada& registro) {
+template <typename Gravado>
+bool EhByte(const Gravado& registro) {
   return EhLeitura(registro) && registro.resultado != 0 && registro.repeticoes <= 1;
 }
 

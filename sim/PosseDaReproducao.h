@@ -17,6 +17,7 @@
 #include <string>
 
 #include "Arquivo.h"
+#include "Vista.h"
 
 namespace kova::reproducao {
 
@@ -31,11 +32,8 @@ class PosseDaReproducao {
   bool Reivindica(DWORD processo);
 
  private:
-  struct Desmapeia {
-    void operator()(void* vista) const { UnmapViewOfFile(vista); }
-  };
   win::Arquivo secao_;
-  std::unique_ptr<void, Desmapeia> vista_;
+  win::Vista vista_;
 };
 
 }  // namespace kova::reproducao

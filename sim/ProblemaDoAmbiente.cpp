@@ -17,10 +17,12 @@ void AnotaNoRelatorio(const std::wstring& relatorio, std::string_view titulo, co
   problema.clear();
 }
 
-void AvisaProblema(const std::wstring& oQueNaoFaz, const std::wstring& problema) {
+void AvisaProblema(win::Aviso& aviso, const std::wstring& oQueNaoFaz, const std::wstring& problema,
+                   const std::wstring& arquivo) {
   if (problema.empty()) return;
-  MessageBoxW(nullptr, (L"O terminal virtual " + oQueNaoFaz + L" e responde como simula\u00e7\u00e3o.\n\n" + problema).c_str(),
-              L"Terminal virtual KOVA", MB_OK | MB_ICONWARNING | MB_TASKMODAL | MB_SETFOREGROUND);
+  aviso.Define(L"O terminal virtual " + oQueNaoFaz + L" e responde como simula\u00e7\u00e3o.\n\n" + problema,
+               arquivo + L".avisos.txt");
+  aviso.Avisa();
 }
 
 }  // namespace kova

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "Aviso.h"
+
 namespace kova {
 
 // With a report file named: written there (its first line `titulo`, a colon
@@ -14,9 +16,12 @@ namespace kova {
 void AnotaNoRelatorio(const std::wstring& relatorio, std::string_view titulo, const std::wstring& arquivo,
                       std::wstring& problema);
 
-// The box, outside the network's lock (the program's other threads go on
-// meanwhile): what the terminal does not do, and why. Nothing when
+// Told from outside the call, which answers at once: `aviso` (the library's
+// own for that file) shows it once in a box on a thread of its own, or
+// writes it into `<arquivo>.avisos.txt` where no box can be seen or the
+// process ends first: what the terminal does not do, and why. Nothing when
 // `problema` is empty.
-void AvisaProblema(const std::wstring& oQueNaoFaz, const std::wstring& problema);
+void AvisaProblema(win::Aviso& aviso, const std::wstring& oQueNaoFaz, const std::wstring& problema,
+                   const std::wstring& arquivo);
 
 }  // namespace kova

@@ -77,15 +77,17 @@ void Rede::Reproduz(gravadas::Linhas gravacao, const Ritmo& ritmo, AoEncerrar ao
   Reproduz(std::make_unique<Reproducao>(std::move(gravacao), ritmo), std::move(aoEncerrar));
 }
 
-void Rede::Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar) {
-  EncerraAtendente();
+bool Rede::Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar, std::string_view retrato) {
   reproducao->Comeca(AgoraEmMilissegundos());
+  if (!retrato.empty() && !reproducao->Retoma(retrato)) return false;
+  EncerraAtendente();
   AoEncerrarAtendente aoEncerrarAtendente;
   if (aoEncerrar)
     aoEncerrarAtendente = [aoEncerrar = std::move(aoEncerrar)](const Atendente& fim) {
       aoEncerrar(static_cast<const Reproducao&>(fim));
     };
   PoeAtendente(std::move(reproducao), std::move(aoEncerrarAtendente));
+  return true;
 }
 
 void Rede::EncerraReproducao() {

@@ -167,8 +167,11 @@ class Rede {
   void Reproduz(gravadas::Linhas gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
   void Reproduz(const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
   // The same with a replay made ready beforehand, off the lock
-  // (CargaDaReproducao.h): only handed over here.
-  void Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar = {});
+  // (CargaDaReproducao.h): only handed over here. retrato: where another
+  // load of the library left a replay of the same recording
+  // (Reproducao::Retrato), to go on from there; false, and nothing changed,
+  // when it is no place of this recording.
+  bool Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar = {}, std::string_view retrato = {});
   // Ends the replay in progress; whoever else answers goes on.
   void EncerraReproducao();
   // The replay in progress; null when there is none.

@@ -132,6 +132,14 @@ class Reproducao : public Atendente {
   // the counts.
   std::string Relatorio(std::string_view nomeDaGravacao) const;
 
+  // Where the replay stands, written out (bytes, not text) for another load
+  // of the library in the same process; Retoma takes it up in a replay of
+  // the same recording made anew, which goes on from there as if it had been
+  // the same, its clock included. False, and nothing changed, when the bytes
+  // are not such a place of this recording.
+  std::string Retrato() const;
+  bool Retoma(std::string_view retrato);
+
  private:
   // kCiclo: a line of an idle cycle, made any number of times.
   enum class Estado : std::uint8_t { kPendente, kFeita, kOutra, kSaltada, kCiclo };

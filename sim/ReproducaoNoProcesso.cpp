@@ -1,28 +1,36 @@
-// Reading a recording's file, ending a replay with its report written, and
-// the replay the environment asks for.
+// Reading a recording's file, ending a replay with its report written, the
+// replay the environment asks for, and that replay going on across loads of
+// the library in the process.
 #include "ReproducaoNoProcesso.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
 #include <memory>
 #include <new>
 #include <optional>
 #include <variant>
 
 #include "Ambiente.h"
+#include "Arquivo.h"
 #include "ArquivoInteiro.h"
+#include "Aviso.h"
 #include "CargaDaReproducao.h"
+#include "EntreCargas.h"
 #include "Gravacao.h"
-#include "NomeDoArquivo.h"
 #include "LeituraDoArquivo.h"
 #include "LinhasGravadas.h"
+#include "NomeDoArquivo.h"
 #include "PosseDaReproducao.h"
 #include "ProblemaDoAmbiente.h"
 #include "RedeDoProcesso.h"
 #include "Texto1252.h"
 #include "TextoDoErro.h"
 #include "Utf8.h"
+#include "Vista.h"
 
 namespace kova::reproducao {
 namespace {
@@ -36,22 +44,76 @@ struct Estado {
   ULONGLONG intervalo = 0;      // until the next one
   LPTOP_LEVEL_EXCEPTION_FILTER filtroAnterior = nullptr;
   bool filtroPosto = false;
+  bool ambienteTratado = false;      // this load had the replay the environment names (whatever came of it)
+  bool doAmbiente = false;           // the replay in progress is that one
+  std::uint64_t marcaDoArquivo = 0;  // of the recording's text, for the next load
+  LONGLONG inicioDoRelogio = 0;      // the library's clock counts from it
+  win::Aviso aviso{L"Terminal virtual KOVA", nullptr};  // a recording the environment names that cannot be replayed
 };
 Estado& Unico() {
   static Estado estado;
   return estado;
 }
 
+// What a load leaves the next one in the same process, after the clock's
+// start: "-" when the replay the environment names was had here already
+// (ended, or told it could not start), or "<mark> <section> <size>": the
+// recording's text's mark and a section, which the next load closes,
+// holding where the replay stands (Reproducao::Retrato).
+constexpr const wchar_t* kVariavelContinua = L"KOVASIM_CONTINUA";
+constexpr const wchar_t* kJaReproduzida = L"-";
+
+// What the last unload in this process left, taken at this load.
+const std::optional<win::Continuacao>& DaCargaAnterior() {
+  static const std::optional<win::Continuacao> continuacao = win::RetomaContinuacao(kVariavelContinua);
+  return continuacao;
+}
+
+// The bytes in a section of their own whose handle stays open for the next
+// load; its part of the continuation, or empty when the system refuses.
+std::wstring GuardaRetrato(const std::string& retrato) {
+  const auto tamanho = static_cast<std::uint64_t>(retrato.size());
+  win::Arquivo secao(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(tamanho >> 32),
+                                        static_cast<DWORD>(tamanho), nullptr));
+  if (!secao) return {};
+  const win::Vista vista(MapViewOfFile(secao.get(), FILE_MAP_WRITE, 0, 0, retrato.size()));
+  if (!vista) return {};
+  std::memcpy(vista.get(), retrato.data(), retrato.size());
+  return std::to_wstring(reinterpret_cast<std::uintptr_t>(secao.release())) + L' ' + std::to_wstring(tamanho);
+}
+
+// What GuardaRetrato kept, read where it lies: the recording's text's mark
+// and the replay's place in the section's view, both gone with the object.
+class RetratoGuardado {
+ public:
+  explicit RetratoGuardado(const std::wstring& dados) {
+    wchar_t* fim = nullptr;
+    marca_ = std::wcstoull(dados.c_str(), &fim, 10);
+    const auto valor = static_cast<std::uintptr_t>(std::wcstoull(fim, &fim, 10));
+    const std::uint64_t tamanho = std::wcstoull(fim, &fim, 10);
+    if (*fim != L'\0' || valor == 0 || tamanho == 0 || tamanho > SIZE_MAX) return;
+    secao_.reset(reinterpret_cast<HANDLE>(valor));
+    vista_.reset(MapViewOfFile(secao_.get(), FILE_MAP_READ, 0, 0, static_cast<std::size_t>(tamanho)));
+    if (vista_) bytes_ = std::string_view(static_cast<const char*>(vista_.get()), static_cast<std::size_t>(tamanho));
+  }
+  std::uint64_t Marca() const { return marca_; }
+  // Empty when it could not be had.
+  std::string_view Bytes() const { return bytes_; }
+
+ private:
+  std::uint64_t marca_ = 0;
+  win::Arquivo secao_;
+  win::Vista vista_;
+  std::string_view bytes_;
+};
+
 std::string NomeDoArquivo(const std::wstring& caminho) { return win::DaJanela(win::NomeDoArquivo(caminho)); }
 
-using win::LeArquivoInteiro;
-
-
 // The recording's lines, read piece by piece from its file (never whole in
-// memory as text), or why they cannot be.
-std::variant<gravadas::Linhas, std::wstring> LeLinhas(const std::wstring& caminho) {
+// memory as text), with the mark of its text, or why they cannot be.
+std::variant<gravadas::Linhas, std::wstring> LeLinhas(const std::wstring& caminho, std::uint64_t& marca) {
   gravadas::Linhas linhas;
-  const LeituraDoArquivo lida = LeArquivoDaGravacao(caminho, linhas, 1ULL << 30);
+  const LeituraDoArquivo lida = LeArquivoDaGravacao(caminho, linhas, 1ULL << 30, &marca);
   if (const auto* erro = std::get_if<ErroDoArquivo>(&lida)) {
     if (erro->codigo == ERROR_FILE_TOO_LARGE) return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": arquivo grande demais.";
     return (erro->abrindo ? L"N\u00e3o foi poss\u00edvel abrir " : L"N\u00e3o foi poss\u00edvel ler ") + caminho + L": " +
@@ -62,11 +124,12 @@ std::variant<gravadas::Linhas, std::wstring> LeLinhas(const std::wstring& caminh
   return linhas;
 }
 
-// The replay of the recording at `caminho`, ready to start, or why not;
-// without the network's lock.
-std::variant<std::unique_ptr<Reproducao>, std::wstring> Prepara(const std::wstring& caminho, const Ritmo& ritmo) {
+// The replay of the recording at `caminho`, ready to start, with the mark
+// of its text, or why not; without the network's lock.
+std::variant<std::unique_ptr<Reproducao>, std::wstring> Prepara(const std::wstring& caminho, const Ritmo& ritmo,
+                                                                std::uint64_t& marca) {
   try {
-    auto lidas = LeLinhas(caminho);
+    auto lidas = LeLinhas(caminho, marca);
     if (auto* erro = std::get_if<std::wstring>(&lidas)) return std::move(*erro);
     return std::make_unique<Reproducao>(std::move(std::get<gravadas::Linhas>(lidas)), ritmo);
   } catch (const std::bad_alloc&) {
@@ -109,25 +172,87 @@ bool DesteProcesso(const std::wstring& gravacao, const std::wstring& relatorio) 
   return posse.Reivindica(GetCurrentProcessId());
 }
 
-}  // namespace
+// Starts the replay made ready, going on from `retrato` (where an earlier
+// load of the library left it) when there is one; false, and nothing
+// changed, when it cannot go on from there. With the lock held.
+bool Poe(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome, std::string_view retrato) {
+  const std::wstring relatorioEm = win::Variavel(kVariavelRelatorio);
+  const bool posta = rede.Reproduz(
+      std::move(reproducao),
+      [](const Reproducao& fim) {
+        Estado& estado = Unico();
+        estado.ultimoRelatorio = fim.Relatorio(estado.nome);
+        if (!estado.relatorioEm.empty()) Escreve(estado.relatorioEm, estado.ultimoRelatorio);
+      },
+      retrato);
+  if (!posta) return false;
+  Estado& estado = Unico();
+  estado.relatorioEm = relatorioEm;
+  estado.escritoEm = 0;  // written at the replay's first call
+  estado.nome = std::move(nome);
+  estado.doAmbiente = false;
+  return true;
+}
 
-std::wstring Reproduz(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo) {
-  auto preparada = Prepara(caminho, ritmo);
+// Starts replaying the recording, or goes on from where an earlier load of
+// the library left its replay; read before the lock is taken.
+std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo, const RetratoGuardado* retrato,
+                    bool doAmbiente) {
+  std::uint64_t marca = 0;
+  auto preparada = Prepara(caminho, ritmo, marca);
   if (auto* erro = std::get_if<std::wstring>(&preparada)) return std::move(*erro);
+  if (retrato != nullptr && retrato->Marca() != marca)
+    return caminho + L" mudou desde que a biblioteca foi carregada antes neste processo.";
   const auto trava = rede.Trava();
-  Comeca(rede, std::move(std::get<std::unique_ptr<Reproducao>>(preparada)), NomeDoArquivo(caminho));
+  if (!Poe(rede, std::move(std::get<std::unique_ptr<Reproducao>>(preparada)), NomeDoArquivo(caminho),
+           retrato != nullptr ? retrato->Bytes() : std::string_view()))
+    return L"A reprodu\u00e7\u00e3o de " + caminho + L" n\u00e3o p\u00f4de continuar nesta carga da biblioteca.";
+  Unico().marcaDoArquivo = marca;
+  Unico().doAmbiente = doAmbiente;
   return {};
 }
 
+// The replay the environment names, at this load: started, gone on with
+// from the last load, or left alone when it was had here already; what
+// keeps it from being replayed.
+std::wstring DaGravacaoDoAmbiente(Rede& rede, const std::wstring& gravacao) {
+  const std::optional<win::Continuacao>& anterior = DaCargaAnterior();
+  if (anterior && anterior->dados == kJaReproduzida) return {};
+  const std::wstring velocidade = win::Variavel(kVariavelVelocidade);
+  const auto ritmo = velocidade.empty() ? std::optional<Ritmo>(Ritmo{}) : RitmoDoTexto(win::ParaUtf8(velocidade));
+  if (!ritmo)
+    return L"A velocidade \u201c" + velocidade + L"\u201d em " + kVariavelVelocidade +
+           L" n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.";
+  const std::optional<RetratoGuardado> retrato =
+      anterior ? std::optional<RetratoGuardado>(std::in_place, anterior->dados) : std::nullopt;
+  if (retrato && retrato->Bytes().empty()) return L"O lugar da reprodu\u00e7\u00e3o n\u00e3o passou \u00e0 nova carga da biblioteca.";
+  return Inicia(rede, win::CaminhoCompleto(gravacao), *ritmo, retrato ? &*retrato : nullptr, true);
+}
+
+// As the library unloads while the process goes on: what the next load needs
+// to go on with the environment's replay, or to know it was had here.
+void GuardaParaAProximaCarga(const Rede& rede) {
+  const Estado& estado = Unico();
+  const Reproducao* emCurso = estado.doAmbiente ? rede.ReproducaoEmCurso() : nullptr;
+  std::wstring dados = emCurso != nullptr ? GuardaRetrato(emCurso->Retrato()) : L"";
+  dados = dados.empty() ? kJaReproduzida : std::to_wstring(estado.marcaDoArquivo) + L' ' + dados;
+  win::GuardaContinuacao(kVariavelContinua, {estado.inicioDoRelogio, dados});
+}
+
+}  // namespace
+
+LONGLONG InicioDoRelogio(LONGLONG agora) {
+  const std::optional<win::Continuacao>& anterior = DaCargaAnterior();
+  Unico().inicioDoRelogio = anterior ? anterior->inicio : agora;
+  return Unico().inicioDoRelogio;
+}
+
+std::wstring Reproduz(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo) {
+  return Inicia(rede, caminho, ritmo, nullptr, false);
+}
+
 void Comeca(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome) {
-  Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
-  Unico().escritoEm = 0;  // written at the replay's first call
-  rede.Reproduz(std::move(reproducao), [](const Reproducao& fim) {
-    Estado& estado = Unico();
-    estado.ultimoRelatorio = fim.Relatorio(estado.nome);
-    if (!estado.relatorioEm.empty()) Escreve(estado.relatorioEm, estado.ultimoRelatorio);
-  });
-  Unico().nome = std::move(nome);
+  Poe(rede, std::move(reproducao), std::move(nome), {});
 }
 
 std::string Relatorio(const Rede& rede) {
@@ -148,17 +273,19 @@ void DoAmbiente(Rede& rede) {
       Unico().filtroPosto = true;
     }
     if (gravacao.empty() || !DesteProcesso(gravacao, relatorio)) return std::wstring();
-    const std::wstring velocidade = win::Variavel(kVariavelVelocidade);
-    const auto ritmo = velocidade.empty() ? std::optional<Ritmo>(Ritmo{}) : RitmoDoTexto(win::ParaUtf8(velocidade));
-    return ritmo ? Reproduz(rede, win::CaminhoCompleto(gravacao), *ritmo)
-                 : L"A velocidade \u201c" + velocidade + L"\u201d em " + kVariavelVelocidade +
-                       L" n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.";
+    std::wstring problema = DaGravacaoDoAmbiente(rede, gravacao);
+    const auto trava = rede.Trava();
+    Unico().ambienteTratado = true;
+    return problema;
   });
   if (problema.empty()) return;
+  // Told in the report file when there is one (whoever watches the replay
+  // reads it), else from outside the call, which answers as the simulation
+  // at once.
+  const std::wstring gravacao = win::Variavel(kVariavelReproduz);
   std::wstring aviso = problema;
-  AnotaNoRelatorio(win::Variavel(kVariavelRelatorio), Reproducao::kNaoReproduzida, win::Variavel(kVariavelReproduz),
-                   aviso);
-  AvisaProblema(L"n\u00e3o reproduz a grava\u00e7\u00e3o", aviso);
+  AnotaNoRelatorio(win::Variavel(kVariavelRelatorio), Reproducao::kNaoReproduzida, gravacao, aviso);
+  AvisaProblema(Unico().aviso, L"n\u00e3o reproduz a grava\u00e7\u00e3o", aviso, win::CaminhoCompleto(gravacao));
 }
 
 void AposChamada(const Rede& rede) {
@@ -169,8 +296,12 @@ void AposChamada(const Rede& rede) {
 }
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
+  Unico().aviso.AoTerminar();
   const Rede::Travamento trava = processoTerminando ? rede.TentaTravar() : rede.Trava();
-  if (trava.owns_lock()) rede.EncerraReproducao();
+  if (trava.owns_lock()) {
+    if (!processoTerminando && Unico().ambienteTratado) GuardaParaAProximaCarga(rede);
+    rede.EncerraReproducao();
+  }
   // The library's code goes away with it: the filter goes back to the one
   // it replaced, unless the program put one of its own since.
   Estado& estado = Unico();

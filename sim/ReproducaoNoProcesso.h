@@ -3,9 +3,11 @@
 // KovaSim_Reproduz; its report written, when it ends, where the environment
 // says, and kept for KovaSim_RelatorioReproducao.
 //
-// Reproduz and DoAmbiente take the network's lock themselves; every other
-// function runs with it held.
+// Reproduz and DoAmbiente take the network's lock themselves, and
+// InicioDoRelogio needs none; every other function runs with it held.
 #pragma once
+
+#include <windows.h>
 
 #include <memory>
 #include <string>
@@ -26,18 +28,23 @@ std::wstring Reproduz(Rede& rede, const std::wstring& caminho, const Ritmo& ritm
 // `nome` names its recording in the report.
 void Comeca(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome);
 
-
 // The report (Windows-1252, Reproducao::Relatorio) of the replay in progress,
 // or of the last one ended; empty before any.
 std::string Relatorio(const Rede& rede);
 
 // At every library call, before the lock: the first time, the replay the
 // environment names, when this process is the one it belongs to
-// (PosseDaReproducao.h). A recording that cannot be replayed is told once:
-// in the report file, or in a box when no report file is named; the later
-// calls are the simulation's and never read the file again, whatever the
-// loading met (memory running out included). With a
-// report file, a crash of the process writes its report so far, if the
+// (PosseDaReproducao.h). After an unload and a new load of the library in
+// the process, that replay goes on where the unload left it, with one
+// report, and one that had ended, or could not start, is not had again.
+// A recording that cannot be replayed is told once, never inside the call,
+// which answers as the simulation at once: in the report file; or, when no
+// report file is named, in a box on a thread of its own (win/Aviso.h), or
+// in <recording>.avisos.txt where no box can be seen or the process ends
+// before the box is closed; the later calls are the simulation's and never
+// read the file again, whatever the loading met (memory running out
+// included). With a report file, a crash of the process writes its report
+// so far, if the
 // replay is its own, and, unless a filter the program set before handles
 // it, ends the process with the exception's code, no crash dialog waiting.
 void DoAmbiente(Rede& rede);
@@ -48,7 +55,15 @@ void DoAmbiente(Rede& rede);
 // of the calls so far.
 void AposChamada(const Rede& rede);
 
-// The library unloads: the replay ends and its report is written. At process
+// The moment the library's clock counts from, a QueryPerformanceCounter
+// count: `agora` at the first load in the process; at a load after an unload
+// that had the environment's replay, the first load's, so that the replay's
+// times go on. Asked once, as the library loads.
+LONGLONG InicioDoRelogio(LONGLONG agora);
+
+// The library unloads: the replay ends and its report is written; an unload
+// while the process goes on leaves in the environment where the replay
+// from it stands, for the next load. At process
 // end an ended thread may hold the lock: then nothing is written.
 void AoDescarregar(Rede& rede, bool processoTerminando);
 

@@ -171,7 +171,7 @@ void Reproducao::Varre(int dono) {
 }
 
 bool Reproducao::Passada(std::size_t registro) const {
-  const Varredura& varredura = varreduras_.at(Dono(gravacao_.registros[registro]));
+  const Varredura& varredura = varreduras_.at(Dono(gravacao_[registro]));
   return varredura.varridas > 0 && !(ChaveDe(varredura.linhas[varredura.varridas - 1]) < ChaveDe(registro));
 }
 

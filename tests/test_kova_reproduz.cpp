@@ -6,11 +6,13 @@
 // scripted by a replay of a written session, and the recorder's recording
 // replayed by KovaReproduz. And KovaReproduz's end however the program ends
 // (small programs of tests/support: one stuck waiting for a byte, one that
-// crashes, a launcher), and its refusal of another LUMQSB32.DLL.
+// crashes, a launcher), and its refusal of another LUMQSB32.DLL. And
+// programs of the shapes integrators write: test_kova_reproduz_programas.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +22,7 @@
 
 #include "EstruturaJUnit.h"
 #include "Gravacao.h"
+#include "ComKovaReproduz.h"
 #include "Gravacoes.h"
 #include "KovaSim.h"
 #include "OutraBiblioteca.h"
@@ -30,7 +33,14 @@
 namespace {
 
 namespace formato = kova::formato;
+using teste::GravaPeloGravador;
+using teste::LeArquivo;
 using teste::Linha;
+using teste::PastaDoGravador;
+using teste::Programa;
+using teste::ReproduzPrograma;
+using teste::Resultado;
+using teste::Variavel;
 
 std::vector<formato::Registro> Registros(const char* saudacao) { return teste::SessaoDoExemplo(saudacao); }
 std::string Sessao(const char* saudacao) { return teste::TextoDaSessaoDoExemplo(saudacao); }
@@ -76,11 +86,6 @@ TEST(KovaReproduz, TheExitCodeSaysWhetherTheProgramMatchedTheRecording) {
   }
 }
 
-std::string LeArquivo(const std::wstring& caminho) {
-  std::ifstream arquivo(std::filesystem::path(caminho), std::ios::binary);
-  return {std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
-}
-
 // One test case for the recording, failing with the first divergence.
 TEST(KovaReproduz, TheJUnitFileHasOneCaseForTheRecordingFailingWithTheFirstDivergence) {
   const std::wstring junit = teste::ArquivoTemporario(L"kova-reproduz-junit", L".xml");
@@ -104,19 +109,6 @@ TEST(KovaReproduz, TheJUnitFileHasOneCaseForTheRecordingFailingWithTheFirstDiver
   DeleteFileW(junit.c_str());
 }
 
-// An environment variable of this process, set while the object lives (the
-// programs it starts inherit it).
-class Variavel {
- public:
-  Variavel(const wchar_t* nome, const std::wstring& valor) : nome_(nome) { SetEnvironmentVariableW(nome, valor.c_str()); }
-  ~Variavel() { SetEnvironmentVariableW(nome_, nullptr); }
-  Variavel(const Variavel&) = delete;
-  Variavel& operator=(const Variavel&) = delete;
-
- private:
-  const wchar_t* nome_;
-};
-
 // A speed the environment holds from elsewhere is not the run's: without
 // --velocidade the recording replays as recorded.
 TEST(KovaReproduz, AnInheritedSpeedDoesNotApply) {
@@ -124,50 +116,10 @@ TEST(KovaReproduz, AnInheritedSpeedDoesNotApply) {
   EXPECT_EQ(Reproduz(Sessao(kSaudacao), L""), 0u);
 }
 
-// A folder of its own holding the recorder as LUMQSB32.DLL, our virtual
-// terminal as LUMQSB32.original.dll (both from the build's gravador folder)
-// and the console example beside them.
-class PastaDoGravador {
- public:
-  PastaDoGravador() : pasta_(teste::ArquivoTemporario(L"kova-reproduz-gravador", L".kova") + L"\\") {
-    std::filesystem::create_directories(std::filesystem::path(pasta_));
-    const std::wstring gravador = teste::PastaDosTestes() + L"gravador\\";
-    for (const auto& [de, para] : {std::pair{gravador + L"LUMQSB32.DLL", L"LUMQSB32.DLL"},
-                                   std::pair{gravador + L"LUMQSB32.original.dll", L"LUMQSB32.original.dll"},
-                                   std::pair{teste::PastaDosTestes() + L"ExemploConsole.exe", L"ExemploConsole.exe"}})
-      EXPECT_TRUE(CopyFileW(de.c_str(), (pasta_ + para).c_str(), FALSE)) << std::filesystem::path(de).string();
-  }
-  ~PastaDoGravador() {
-    std::error_code erro;
-    std::filesystem::remove_all(std::filesystem::path(pasta_), erro);
-  }
-  PastaDoGravador(const PastaDoGravador&) = delete;
-  PastaDoGravador& operator=(const PastaDoGravador&) = delete;
-
-  std::wstring operator/(const wchar_t* nome) const { return pasta_ + nome; }
-
- private:
-  std::wstring pasta_;
-};
-
-// The example's session through the recorder: the virtual terminal behind
-// it replays the written session at its recorded pace, which gives the
-// example its key, its ENTER and its code; the recorder writes what came.
+// The example's session through the recorder: its key, its ENTER and its
+// code.
 std::string GravaPeloGravador(const PastaDoGravador& pasta, bool oculta = false) {
-  const std::wstring roteiro = pasta / L"roteiro.kova";
-  std::ofstream(std::filesystem::path(roteiro), std::ios::binary) << Sessao(kSaudacao);
-  const Variavel reproduz(L"KOVASIM_REPRODUZ", roteiro);
-  const Variavel relatorio(L"KOVASIM_RELATORIO", pasta / L"roteiro.relatorio");
-  const Variavel arquivo(L"KOVAGRAVA_ARQUIVO", pasta / L"gravacao.kova");
-  const Variavel avisos(L"KOVAGRAVA_AVISOS", pasta / L"avisos.txt");
-  const Variavel ocultaVariavel(L"KOVAGRAVA_OCULTA", oculta ? L"1" : L"");
-  teste::Processo exemplo(pasta / L"ExemploConsole.exe", L"", pasta / L"exemplo.txt");
-  EXPECT_TRUE(exemplo.Iniciou());
-  EXPECT_EQ(exemplo.CodigoDeSaida(), 0u) << LeArquivo(pasta / L"exemplo.txt");
-  EXPECT_EQ(LeArquivo(pasta / L"avisos.txt"), "");
-  EXPECT_EQ(LeArquivo(pasta / L"roteiro.relatorio").rfind(kova::Reproducao::kSemDesvios, 0), 0u)
-      << LeArquivo(pasta / L"roteiro.relatorio");
-  return LeArquivo(pasta / L"gravacao.kova");
+  return GravaPeloGravador(pasta, Sessao(kSaudacao), L"ExemploConsole.exe", L"", oculta);
 }
 
 TEST(KovaReproduz, ARecordingMadeThroughTheRecorderReplaysAndTellsWhereTheProgramStrays) {
@@ -243,35 +195,6 @@ TEST(KovaReproduz, ARecordingMadeThroughTheRecorderReplaysAndTellsWhereTheProgra
     for (const std::string& trecho : caso.nosErros) EXPECT_NE(erros.find(trecho), std::string::npos) << trecho << "\n" << erros;
   }
 }
-
-// KovaReproduz run on a recording written for the test: its exit code and
-// what it wrote on its standard output.
-struct Resultado {
-  DWORD codigo;
-  std::string saida;
-};
-
-Resultado ReproduzPrograma(const std::vector<formato::Registro>& registros, const std::wstring& opcoes,
-                           const std::wstring& programaEArgumentos) {
-  const std::wstring gravacao = teste::ArquivoTemporario(L"kova-reproduz-programa", L".kova");
-  const std::wstring saida = teste::ArquivoTemporario(L"kova-reproduz-programa", L".saida");
-  std::string texto = formato::LinhaDoCabecalho({}) + "\r\n";
-  formato::AcrescentaLinhas(registros, texto);
-  std::ofstream(std::filesystem::path(gravacao), std::ios::binary) << texto;
-  Resultado resultado{STILL_ACTIVE, {}};
-  {
-    teste::Processo reproduz(teste::PastaDosTestes() + L"KovaReproduz.exe",
-                             opcoes + L" \"" + gravacao + L"\" " + programaEArgumentos, saida);
-    EXPECT_TRUE(reproduz.Iniciou());
-    resultado.codigo = reproduz.CodigoDeSaida();
-  }
-  resultado.saida = LeArquivo(saida);
-  DeleteFileW(gravacao.c_str());
-  DeleteFileW(saida.c_str());
-  return resultado;
-}
-
-std::wstring Programa(const wchar_t* nome) { return L"\"" + teste::PastaDosTestes() + nome + L"\""; }
 
 // However the program ends (it never does, it crashes, it leaves a child
 // to do the work), KovaReproduz ends, with the report of the calls made so

@@ -965,3 +965,73 @@ TEST(Reproducao, ThePlaceAndTheFirstDivergenceAreKnownWhileItRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A replay's place, taken up by the same recording's replay made anew (as
+// another load of the library does) before every read of the session: the
+// program gets the same bytes at the same times, and the report is the
+// uninterrupted replay's, divergences and counts included.
+TEST(Reproducao, AReplayTakenUpAgainBeforeEveryReadGoesOnAsIfUninterrupted) {
+  const Gravada gravada(10);
+  struct Caso {
+    const char* nome;
+    Ritmo ritmo;
+    std::string saudacao;
+  };
+  const Caso casos[] = {
+      {"as recorded", {}, "Ol\xE1!"},
+      {"at once", {1.0, true}, "Ol\xE1!"},
+      {"another greeting", {}, "Bom dia!"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Reproduzida inteira(gravada.gravacao, caso.ritmo);
+    Programa deUmaVez;
+    deUmaVez.saudacao = caso.saudacao;
+    deUmaVez.periodo = 7;
+    deUmaVez.Executa(inteira.rede, inteira.agora);
+
+    Reproduzida retomada(gravada.gravacao, caso.ritmo);
+    Programa aosPedacos = Programa{};
+    aosPedacos.saudacao = caso.saudacao;
+    aosPedacos.periodo = 7;
+    int retomadas = 0;
+    aosPedacos.Executa(retomada.rede, retomada.agora, [&] {
+      const std::string retrato = retomada.Replay().Retrato();
+      ++retomada.agora;  // the new load's clock has moved on
+      ASSERT_TRUE(retomada.rede.Reproduz(gravada.gravacao, Ritmo{3.0, false}, {}, retrato));
+      --retomada.agora;
+      ++retomadas;
+    });
+    EXPECT_EQ(retomadas, std::count_if(inteira.rede.Chamadas().begin(), inteira.rede.Chamadas().end(),
+                                       [](const kova::Chamada& chamada) { return chamada.funcao == KovaSim_LerBuffer; }));
+    EXPECT_EQ(aosPedacos.lidos, deUmaVez.lidos);
+    EXPECT_EQ(aosPedacos.chegadas, deUmaVez.chegadas);
+    EXPECT_EQ(retomada.Relatorio(), inteira.Relatorio());
+    EXPECT_EQ(retomada.Replay().SemDesvios(), caso.saudacao == gravada.programa.saudacao) << retomada.Relatorio();
+  }
+}
+
+// A place is taken up only by a replay of the recording it was taken from,
+// and only whole; otherwise nothing changes.
+TEST(Reproducao, APlaceOfAnotherRecordingOrCutShortIsNotTakenUp) {
+  const Gravada gravada(10);
+  Reproduzida replay(gravada.gravacao);
+  Programa programa;
+  programa.Executa(replay.rede, replay.agora);
+  const std::string retrato = replay.Replay().Retrato();
+  const std::string relatorio = replay.Relatorio();
+
+  kova::formato::Gravacao outra = gravada.gravacao;
+  outra.registros.pop_back();
+  EXPECT_FALSE(replay.rede.Reproduz(outra, {}, {}, retrato));
+  for (const std::size_t corte : {std::size_t{1}, std::size_t{10}, retrato.size() / 2, retrato.size() - 1}) {
+    SCOPED_TRACE(corte);
+    EXPECT_FALSE(replay.rede.Reproduz(gravada.gravacao, {}, {}, retrato.substr(0, corte)));
+  }
+  EXPECT_FALSE(replay.rede.Reproduz(gravada.gravacao, {}, {}, retrato + "x"));
+  EXPECT_EQ(replay.Relatorio(), relatorio) << "the replay in progress goes on";
+}
+
+}  // namespace

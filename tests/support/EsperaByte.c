@@ -7,6 +7,7 @@
 
 #include <string.h>
 
+#include "JanelaComTimer.h"
 #include "LUMQSB32.h"
 
 enum { kFechada = 3, kTimer = 1, kPeriodo = 10 };
@@ -23,25 +24,10 @@ static LRESULT CALLBACK Procedimento(HWND janela, UINT mensagem, WPARAM w, LPARA
   return DefWindowProcW(janela, mensagem, w, l);
 }
 
-static int EsperaNaJanela(void) {
-  WNDCLASSW classe = {0};
-  MSG mensagem;
-  HWND janela;
-  classe.lpfnWndProc = Procedimento;
-  classe.hInstance = GetModuleHandleW(NULL);
-  classe.lpszClassName = L"EsperaByte";
-  RegisterClassW(&classe);
-  janela = CreateWindowW(L"EsperaByte", L"Esperando um byte", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, NULL,
-                         NULL, classe.hInstance, NULL);
-  if (janela == NULL) return 1;
-  SetTimer(janela, kTimer, kPeriodo, NULL);
-  while (GetMessageW(&mensagem, NULL, 0, 0) > 0) DispatchMessageW(&mensagem);
-  return (int)mensagem.wParam;
-}
-
 int main(int argc, char** argv) {
   Lumarq_KOVA_IniciaComunicacao();
-  if (argc > 1 && strcmp(argv[1], "janela") == 0) return EsperaNaJanela();
+  if (argc > 1 && strcmp(argv[1], "janela") == 0)
+    return RodaJanelaComTimer(L"EsperaByte", L"Esperando um byte", Procedimento, kTimer, kPeriodo, 1);
   while (Lumarq_KOVA_LerBuffer(0) == 0) Sleep(kPeriodo);
   return 0;
 }

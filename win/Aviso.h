@@ -1,5 +1,5 @@
-// The recorder's notices: each tells the operator, once, what keeps the
-// recorder from doing its work and what the program gets meanwhile.
+// A library's notices: each tells the operator, once, what keeps the
+// library from doing its work and what the program gets meanwhile.
 //
 // A notice never holds up a call nor lets another call in before it ends:
 // the call that finds the fault answers at once and the notice is told on a
@@ -13,18 +13,21 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 
-namespace kova::gravador {
-
-// The environment variable that names a file where the notices' texts are
-// written, one a line (UTF-8, line breaks as spaces), instead of shown: for
-// recordings made where nobody can answer a box (a service, a test).
-inline constexpr const wchar_t* kVariavelAvisos = L"KOVAGRAVA_AVISOS";
+namespace win {
 
 class Aviso {
  public:
+  // titulo: the box's caption. variavelDoArquivo: an environment variable
+  // that may name a file where the notices' texts are written instead of
+  // shown, one a line (UTF-8, line breaks as spaces), for runs where nobody
+  // can answer a box (a service, a test); null for none.
+  Aviso(std::wstring titulo, const wchar_t* variavelDoArquivo)
+      : titulo_(std::move(titulo)), variavel_(variavelDoArquivo) {}
+
   // The notice's text, and the file it goes to where no box can be seen
-  // (kVariavelAvisos's file instead, when it names one; the same name in the
+  // (the variable's file instead, when it names one; the same name in the
   // user's temporary folder when that file cannot be written). Set once;
   // a second text is passed over.
   void Define(std::wstring texto, std::wstring arquivo);
@@ -32,7 +35,7 @@ class Aviso {
   // Tells the notice once it is set, on a thread of its own; returns at once.
   void Avisa();
 
-  // As the process ends or the recorder unloads: a notice not told yet, or
+  // As the process ends or the library unloads: a notice not told yet, or
   // whose box is still up, goes into its file.
   void AoTerminar();
 
@@ -41,7 +44,11 @@ class Aviso {
 
   static DWORD WINAPI Conta(void* aviso);
   void Escreve();
+  // The file the variable names; empty when none.
+  std::wstring Escolhido() const;
 
+  const std::wstring titulo_;
+  const wchar_t* const variavel_;
   std::wstring texto_;
   std::wstring arquivo_;
   std::atomic<bool> definido_{false};
@@ -49,4 +56,4 @@ class Aviso {
   std::atomic<int> estado_{kNovo};
 };
 
-}  // namespace kova::gravador
+}  // namespace win
