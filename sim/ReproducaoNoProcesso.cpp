@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <variant>
 
 #include "Ambiente.h"
@@ -47,7 +48,12 @@ std::string NomeDoArquivo(const std::wstring& caminho) {
 // memory as text), or why they cannot be.
 std::variant<gravadas::Linhas, std::wstring> LeLinhas(const std::wstring& caminho) {
   gravadas::Linhas linhas;
-  const LeituraDoArquivo lida = LeArquivoDaGravacao(caminho, linhas, 1ULL << 30);
+  LeituraDoArquivo lida;
+  try {
+    lida = LeArquivoDaGravacao(caminho, linhas, 1ULL << 30);
+  } catch (const std::length_error&) {
+    return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": a grava\u00e7\u00e3o tem mais de 65.536 threads.";
+  }
   if (const auto* erro = std::get_if<ErroDoArquivo>(&lida)) {
     if (erro->codigo == ERROR_FILE_TOO_LARGE) return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": arquivo grande demais.";
     return (erro->abrindo ? L"N\u00e3o foi poss\u00edvel abrir " : L"N\u00e3o foi poss\u00edvel ler ") + caminho + L": " +
