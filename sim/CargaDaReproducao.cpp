@@ -3,6 +3,7 @@
 #include "CargaDaReproducao.h"
 
 #include <new>
+#include <stdexcept>
 
 #include "LinhasGravadas.h"
 
@@ -18,6 +19,8 @@ std::variant<std::unique_ptr<Reproducao>, formato::ErroDeLeitura> CarregaReprodu
     return std::make_unique<Reproducao>(std::move(linhas), ritmo);
   } catch (const std::bad_alloc&) {
     return formato::ErroDeLeitura{0, std::string(kMemoriaInsuficiente)};
+  } catch (const std::length_error&) {
+    return formato::ErroDeLeitura{0, "a grava\xC3\xA7\xC3\xA3o tem mais de 65.536 threads"};
   }
 }
 

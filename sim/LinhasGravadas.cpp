@@ -31,12 +31,12 @@ std::string_view Linhas::Guarda(std::string_view texto) {
 }
 
 std::uint16_t Linhas::NumeroDaThread(std::uint32_t thread) {
-  // Few threads, and a thread's calls mostly in a row: the last one first.
-  for (std::size_t i = threads_.size(); i-- > 0;)
-    if (threads_[i] == thread) return static_cast<std::uint16_t>(i);
-  if (threads_.size() > 0xFFFF) throw std::length_error("mais de 65.536 threads numa grava\xE7\xE3o");
+  if (const auto numero = numerosDasThreads_.find(thread); numero != numerosDasThreads_.end()) return numero->second;
+  if (threads_.size() > 0xFFFF) throw std::length_error("more than 65,536 threads");
+  const auto numero = static_cast<std::uint16_t>(threads_.size());
   threads_.push_back(thread);
-  return static_cast<std::uint16_t>(threads_.size() - 1);
+  numerosDasThreads_.emplace(thread, numero);
+  return numero;
 }
 
 void Linhas::Registro(const formato::Registro& registro) {

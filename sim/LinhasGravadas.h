@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Gravacao.h"
@@ -34,7 +35,8 @@ struct Gravada {
 };
 
 // The lines of one recording, in the file's order. They take what a
-// LeitorDeGravacao reads, line by line, or a recording read whole.
+// LeitorDeGravacao reads, line by line, or a recording read whole; a
+// recording of more than 65,536 threads is refused with std::length_error.
 class Linhas : public formato::LeitorDeGravacao::Destino {
  public:
   Linhas() = default;
@@ -78,6 +80,7 @@ class Linhas : public formato::LeitorDeGravacao::Destino {
   std::deque<Compacta> linhas_;
   std::deque<Extra> extras_;
   std::vector<std::uint32_t> threads_;  // the recording's threads, as they came
+  std::unordered_map<std::uint32_t, std::uint16_t> numerosDasThreads_;
   std::vector<std::unique_ptr<char[]>> blocos_;
   char* livre_ = nullptr;   // the last block's first byte not taken
   std::size_t livres_ = 0;  // and how many are left

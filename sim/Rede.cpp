@@ -69,12 +69,13 @@ void Rede::EncerraAtendente() {
   ++alteracoes_;
 }
 
-void Rede::Reproduz(const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar) {
-  Reproduz(gravadas::Linhas(gravacao), ritmo, std::move(aoEncerrar));
+bool Rede::Reproduz(const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar,
+                    std::string_view retrato) {
+  return Reproduz(gravadas::Linhas(gravacao), ritmo, std::move(aoEncerrar), retrato);
 }
 
-void Rede::Reproduz(gravadas::Linhas gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar) {
-  Reproduz(std::make_unique<Reproducao>(std::move(gravacao), ritmo), std::move(aoEncerrar));
+bool Rede::Reproduz(gravadas::Linhas gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar, std::string_view retrato) {
+  return Reproduz(std::make_unique<Reproducao>(std::move(gravacao), ritmo), std::move(aoEncerrar), retrato);
 }
 
 bool Rede::Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar, std::string_view retrato) {

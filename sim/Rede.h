@@ -164,13 +164,15 @@ class Rede {
   // aoEncerrar runs with the replay as it ends: at EncerraReproducao,
   // Reinicia, or the next Reproduz or PoeAtendente.
   using AoEncerrar = std::function<void(const Reproducao&)>;
-  void Reproduz(gravadas::Linhas gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
-  void Reproduz(const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {});
+  // retrato: where another load of the library left a replay of the same
+  // recording (Reproducao::Retrato), to go on from there; false, and nothing
+  // changed, when it is no place of this recording.
+  bool Reproduz(gravadas::Linhas gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {},
+                std::string_view retrato = {});
+  bool Reproduz(const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {},
+                std::string_view retrato = {});
   // The same with a replay made ready beforehand, off the lock
-  // (CargaDaReproducao.h): only handed over here. retrato: where another
-  // load of the library left a replay of the same recording
-  // (Reproducao::Retrato), to go on from there; false, and nothing changed,
-  // when it is no place of this recording.
+  // (CargaDaReproducao.h): only handed over here.
   bool Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar = {}, std::string_view retrato = {});
   // Ends the replay in progress; whoever else answers goes on.
   void EncerraReproducao();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <variant>
 
 #include "Ambiente.h"
@@ -113,7 +114,12 @@ std::string NomeDoArquivo(const std::wstring& caminho) { return win::DaJanela(wi
 // memory as text), with the mark of its text, or why they cannot be.
 std::variant<gravadas::Linhas, std::wstring> LeLinhas(const std::wstring& caminho, std::uint64_t& marca) {
   gravadas::Linhas linhas;
-  const LeituraDoArquivo lida = LeArquivoDaGravacao(caminho, linhas, 1ULL << 30, &marca);
+  LeituraDoArquivo lida;
+  try {
+    lida = LeArquivoDaGravacao(caminho, linhas, 1ULL << 30, &marca);
+  } catch (const std::length_error&) {
+    return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": a grava\u00e7\u00e3o tem mais de 65.536 threads.";
+  }
   if (const auto* erro = std::get_if<ErroDoArquivo>(&lida)) {
     if (erro->codigo == ERROR_FILE_TOO_LARGE) return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": arquivo grande demais.";
     return (erro->abrindo ? L"N\u00e3o foi poss\u00edvel abrir " : L"N\u00e3o foi poss\u00edvel ler ") + caminho + L": " +

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -741,6 +742,13 @@ TEST(Reproducao, EveryRecordedLineIsHeldAsItWasRead) {
     EXPECT_EQ(lida.repeticoes, gravada.repeticoes);
     EXPECT_EQ(lida.duracao, gravada.duracao);
   }
+
+  // More threads than the lines can number are refused, never mixed up.
+  kova::gravadas::Linhas muitas;
+  for (std::uint32_t thread = 0; thread < 65'536; ++thread) muitas.Registro(Linha(0, KovaSim_LerBuffer, {0}, 'A', thread * 3));
+  EXPECT_THROW(muitas.Registro(Linha(0, KovaSim_LerBuffer, {0}, 'A', 1)), std::length_error);
+  EXPECT_EQ(muitas[65'535].thread, 65'535u * 3);
+  EXPECT_EQ(muitas[1].thread, 3u);
 }
 
 // A till that serves four terminals from one thread: "Caixa livre" on each,
