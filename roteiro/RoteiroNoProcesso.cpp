@@ -14,6 +14,7 @@
 #include "NomeDoArquivo.h"
 #include "PosseDaReproducao.h"
 #include "ProblemaDoAmbiente.h"
+#include "RelatorioEmCurso.h"
 #include "RelatorioDoRoteiro.h"
 #include "Reproducao.h"
 #include "Texto1252.h"
@@ -22,19 +23,26 @@
 namespace kova::roteiro {
 namespace {
 
+const ExecucaoDoRoteiro* EmCurso(const Rede& rede) {
+  return dynamic_cast<const ExecucaoDoRoteiro*>(rede.AtendenteEmCurso());
+}
+
+struct Estado;
+Estado& Unico();
+
 // Owned by the network's lock.
 struct Estado {
   std::wstring relatorioEm;     // the report file; empty: none
   std::string nome;             // the script's file name, for the report
   std::string ultimoRelatorio;  // of the last script ended
+  RelatorioEmCurso emCurso{[](const Rede& rede) {
+    const ExecucaoDoRoteiro* execucao = EmCurso(rede);
+    return execucao != nullptr ? roteiro::Relatorio(*execucao, Unico().nome) : std::string();
+  }};
 };
 Estado& Unico() {
   static Estado estado;
   return estado;
-}
-
-const ExecucaoDoRoteiro* EmCurso(const Rede& rede) {
-  return dynamic_cast<const ExecucaoDoRoteiro*>(rede.AtendenteEmCurso());
 }
 
 bool DesteProcesso(const std::wstring& roteiro, const std::wstring& relatorio) {
@@ -51,6 +59,7 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho) {
   if (const auto* erro = std::get_if<ErroDoRoteiro>(&lido)) return caminho + L", " + win::DeUtf8(TextoDoErro(*erro));
   Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
   Unico().nome = win::DaJanela(win::NomeDoArquivo(caminho));
+  Unico().emCurso.Comeca(Unico().relatorioEm);
   rede.PoeAtendente(std::make_unique<ExecucaoDoRoteiro>(std::move(std::get<Roteiro>(lido)), rede, rede.AgoraEmMilissegundos()),
                     [](const Atendente& fim) {
                       Estado& estado = Unico();
@@ -77,6 +86,8 @@ void DoAmbiente(Rede& rede) {
   std::call_once(umaVez, [&] {
     const std::wstring roteiro = win::Variavel(kVariavelRoteiro);
     const std::wstring relatorio = win::Variavel(kVariavelRelatorio);
+    // Watched from outside, as a replay with a report file is.
+    if (!roteiro.empty() && !relatorio.empty()) Unico().emCurso.Vigia();
     if (!roteiro.empty() && DesteProcesso(roteiro, relatorio)) {
       const auto trava = rede.Trava();
       problema = Inicia(rede, win::CaminhoCompleto(roteiro));
@@ -87,9 +98,14 @@ void DoAmbiente(Rede& rede) {
   AvisaProblema(L"n\u00e3o segue o roteiro", problema);
 }
 
+void AposChamada(const Rede& rede) {
+  if (EmCurso(rede) != nullptr) Unico().emCurso.AposChamada(rede);
+}
+
 void AoDescarregar(Rede& rede, bool processoTerminando) {
   const Rede::Travamento trava = processoTerminando ? rede.TentaTravar() : rede.Trava();
   if (trava.owns_lock()) Encerra(rede);
+  if (!processoTerminando) RelatorioEmCurso::DeixaDeVigiar();
 }
 
 }  // namespace kova::roteiro

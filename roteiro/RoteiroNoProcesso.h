@@ -34,6 +34,14 @@ void Encerra(Rede& rede);
 // next), or in a box when no report file is named.
 void DoAmbiente(Rede& rede);
 
+// After every library call, the lock still held: the report file of the
+// script in progress is written anew now and then (a tenth of a second
+// apart at least), so that a program killed from outside leaves its report
+// so far. With a report file named, a crash of the process writes it too
+// and ends the process with the exception's code, no crash dialog waiting
+// (RelatorioEmCurso.h).
+void AposChamada(const Rede& rede);
+
 // The library unloads: the script ends and its report is written. At
 // process end an ended thread may hold the lock: then nothing is written.
 void AoDescarregar(Rede& rede, bool processoTerminando);

@@ -15,6 +15,7 @@
 #include "NomeDoArquivo.h"
 #include "PosseDaReproducao.h"
 #include "ProblemaDoAmbiente.h"
+#include "RelatorioEmCurso.h"
 #include "RedeDoProcesso.h"
 #include "Texto1252.h"
 #include "TextoDoErro.h"
@@ -23,20 +24,19 @@
 namespace kova::reproducao {
 namespace {
 
+struct Estado;
+Estado& Unico();
+
 // Owned by the network's lock.
 struct Estado {
   std::wstring relatorioEm;     // the report file; empty: none
   std::string nome;             // the recording's file name, for the report
   std::string ultimoRelatorio;  // of the last replay ended
-  ULONGLONG escritoEm = 0;      // GetTickCount64 at the last writing of the report in progress
-  ULONGLONG intervalo = 0;      // until the next one
-  LPTOP_LEVEL_EXCEPTION_FILTER filtroAnterior = nullptr;
-  bool filtroPosto = false;
+  RelatorioEmCurso emCurso{[](const Rede& rede) {
+    const Reproducao* reproducao = rede.ReproducaoEmCurso();
+    return reproducao != nullptr ? reproducao->Relatorio(Unico().nome) : std::string();
+  }};
 };
-Estado& Unico() {
-  static Estado estado;
-  return estado;
-}
 
 std::string NomeDoArquivo(const std::wstring& caminho) { return win::DaJanela(win::NomeDoArquivo(caminho)); }
 
@@ -44,30 +44,9 @@ using win::LeArquivoInteiro;
 
 void Escreve(const std::wstring& caminho, const std::string& texto) { win::EscreveArquivoInteiro(caminho, texto); }
 
-// The report file of the replay in progress, written anew. Each writing
-// takes a tenth of a second's rest at least, and twenty times its own cost,
-// so that a long recording's report does not slow the program down.
-void EscreveEmCurso(const Rede& rede) {
-  Estado& estado = Unico();
-  const ULONGLONG inicio = GetTickCount64();
-  Escreve(estado.relatorioEm, Relatorio(rede));
-  estado.escritoEm = GetTickCount64();
-  estado.intervalo = std::max<ULONGLONG>(100, 20 * (estado.escritoEm - inicio));
-}
-
-// A crash of the program: the report so far is written, the filter the
-// program had set before has its say, and unless it handles the crash the
-// process ends with the exception's code at once, no crash dialog waiting
-// for a person (the report is what the operator of a replay reads).
-LONG WINAPI AoFalhar(EXCEPTION_POINTERS* excecao) {
-  Rede& rede = RedeDoProcesso();
-  {
-    const Rede::Travamento trava = rede.TentaTravar();
-    if (trava.owns_lock() && rede.ReproducaoEmCurso() != nullptr && !Unico().relatorioEm.empty()) EscreveEmCurso(rede);
-  }
-  const LPTOP_LEVEL_EXCEPTION_FILTER anterior = Unico().filtroAnterior;
-  const LONG doPrograma = anterior != nullptr ? anterior(excecao) : EXCEPTION_CONTINUE_SEARCH;
-  return doPrograma == EXCEPTION_CONTINUE_SEARCH ? EXCEPTION_EXECUTE_HANDLER : doPrograma;
+Estado& Unico() {
+  static Estado estado;
+  return estado;
 }
 
 // The process a replay from the environment belongs to (PosseDaReproducao.h),
@@ -86,7 +65,7 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo)
   if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
     return caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem);
   Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
-  Unico().escritoEm = 0;  // written at the replay's first call
+  Unico().emCurso.Comeca(Unico().relatorioEm);
   rede.Reproduz(std::move(std::get<formato::Gravacao>(lida)), ritmo, [](const Reproducao& fim) {
     Estado& estado = Unico();
     estado.ultimoRelatorio = fim.Relatorio(estado.nome);
@@ -112,10 +91,7 @@ void DoAmbiente(Rede& rede) {
     // A replay with a report file is watched from outside (KovaReproduz):
     // a crash of any of the program's processes must end it, not wait on a
     // dialog.
-    if (!gravacao.empty() && !relatorio.empty()) {
-      Unico().filtroAnterior = SetUnhandledExceptionFilter(AoFalhar);
-      Unico().filtroPosto = true;
-    }
+    if (!gravacao.empty() && !relatorio.empty()) Unico().emCurso.Vigia();
     if (!gravacao.empty() && DesteProcesso(gravacao, relatorio)) {
       const std::wstring velocidade = win::Variavel(kVariavelVelocidade);
       const auto ritmo = velocidade.empty() ? std::optional<Ritmo>(Ritmo{}) : RitmoDoTexto(win::ParaUtf8(velocidade));
@@ -134,23 +110,14 @@ void DoAmbiente(Rede& rede) {
 }
 
 void AposChamada(const Rede& rede) {
-  const Estado& estado = Unico();
-  if (estado.relatorioEm.empty() || rede.ReproducaoEmCurso() == nullptr) return;
-  if (estado.escritoEm != 0 && GetTickCount64() - estado.escritoEm < estado.intervalo) return;
-  EscreveEmCurso(rede);
+  if (rede.ReproducaoEmCurso() != nullptr) Unico().emCurso.AposChamada(rede);
 }
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
   const Rede::Travamento trava = processoTerminando ? rede.TentaTravar() : rede.Trava();
   if (trava.owns_lock()) rede.EncerraReproducao();
-  // The library's code goes away with it: the filter goes back to the one
-  // it replaced, unless the program put one of its own since.
-  Estado& estado = Unico();
-  if (!processoTerminando && estado.filtroPosto) {
-    const LPTOP_LEVEL_EXCEPTION_FILTER atual = SetUnhandledExceptionFilter(estado.filtroAnterior);
-    if (atual != AoFalhar) SetUnhandledExceptionFilter(atual);
-    estado.filtroPosto = false;
-  }
+  // The library's code goes away with it.
+  if (!processoTerminando) RelatorioEmCurso::DeixaDeVigiar();
 }
 
 }  // namespace kova::reproducao
