@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <atomic>
-#include <mutex>
 #include <variant>
 
 #include "Ambiente.h"
@@ -79,11 +77,9 @@ void Encerra(Rede& rede) {
 }
 
 void DoAmbiente(Rede& rede) {
-  static std::atomic<bool> lido{false};
-  if (lido.load(std::memory_order_acquire)) return;
-  static std::once_flag umaVez;
-  std::wstring problema;
-  std::call_once(umaVez, [&] {
+  static NaPrimeiraChamada primeira;
+  primeira.Faz([&] {
+    std::wstring problema;
     const std::wstring roteiro = win::Variavel(kVariavelRoteiro);
     const std::wstring relatorio = win::Variavel(kVariavelRelatorio);
     // Watched from outside, as a replay with a report file is.
@@ -93,9 +89,8 @@ void DoAmbiente(Rede& rede) {
       problema = Inicia(rede, win::CaminhoCompleto(roteiro));
       AnotaNoRelatorio(relatorio, kNaoLido, roteiro, problema);
     }
-    lido.store(true, std::memory_order_release);
-  });
-  AvisaProblema(L"n\u00e3o segue o roteiro", problema);
+    return problema;
+  }, L"n\u00e3o segue o roteiro");
 }
 
 void AposChamada(const Rede& rede) {

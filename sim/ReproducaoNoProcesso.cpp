@@ -5,8 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 #include <variant>
 
 #include "Ambiente.h"
@@ -81,11 +79,9 @@ std::string Relatorio(const Rede& rede) {
 }
 
 void DoAmbiente(Rede& rede) {
-  static std::atomic<bool> lido{false};
-  if (lido.load(std::memory_order_acquire)) return;
-  static std::once_flag umaVez;
-  std::wstring problema;
-  std::call_once(umaVez, [&] {
+  static NaPrimeiraChamada primeira;
+  primeira.Faz([&] {
+    std::wstring problema;
     const std::wstring gravacao = win::Variavel(kVariavelReproduz);
     const std::wstring relatorio = win::Variavel(kVariavelRelatorio);
     // A replay with a report file is watched from outside (KovaReproduz):
@@ -104,9 +100,8 @@ void DoAmbiente(Rede& rede) {
       }
       AnotaNoRelatorio(relatorio, Reproducao::kNaoReproduzida, gravacao, problema);
     }
-    lido.store(true, std::memory_order_release);
-  });
-  AvisaProblema(L"n\u00e3o reproduz a grava\u00e7\u00e3o", problema);
+    return problema;
+  }, L"n\u00e3o reproduz a grava\u00e7\u00e3o");
 }
 
 void AposChamada(const Rede& rede) {
