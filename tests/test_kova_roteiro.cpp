@@ -139,6 +139,28 @@ TEST(KovaReproduzRoteiro, AProgramThatCrashesEndsTheRunAtOnceWithTheReportSoFar)
   EXPECT_EQ(execucao.saida.find("limite"), std::string::npos) << execucao.saida;
 }
 
+// From the environment, for any program: a damaged script is told in the
+// report file, its line and reason, and the program runs on against the
+// simulation (here one that crashes after two calls, and ends at once).
+TEST(KovaReproduzRoteiro, ADamagedScriptNamedByTheEnvironmentIsToldInTheReportFile) {
+  const std::wstring roteiro = teste::ArquivoTemporario(L"kova-roteiro-ambiente", L".json");
+  const std::wstring relatorio = roteiro + L".relatorio";
+  std::ofstream(std::filesystem::path(roteiro), std::ios::binary) << "{\"versao\": 1,\n\"regras\": [}";
+  SetEnvironmentVariableW(L"KOVASIM_ROTEIRO", roteiro.c_str());
+  SetEnvironmentVariableW(L"KOVASIM_RELATORIO", relatorio.c_str());
+  {
+    teste::Processo falha(teste::PastaDosTestes() + L"Falha.exe");
+    EXPECT_TRUE(falha.Iniciou());
+    EXPECT_EQ(falha.CodigoDeSaida(), 0xC0000005u);
+  }
+  SetEnvironmentVariableW(L"KOVASIM_ROTEIRO", nullptr);
+  SetEnvironmentVariableW(L"KOVASIM_RELATORIO", nullptr);
+  const std::string texto = LeArquivo(relatorio);
+  for (const std::wstring& feito : {roteiro, relatorio}) DeleteFileW(feito.c_str());
+  EXPECT_EQ(texto.rfind("Roteiro n\xE3o lido: kova-roteiro-ambiente-", 0), 0u) << texto;
+  EXPECT_NE(texto.find(".json, linha 2, coluna 12: JSON malformado"), std::string::npos) << texto;
+}
+
 // One test case per expectation and one for the program's run; the unmet
 // one fails with what was found and the calls around it.
 TEST(KovaReproduzRoteiro, TheJUnitFileHasACasePerExpectationInTheFormCIServersRead) {
