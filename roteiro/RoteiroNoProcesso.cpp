@@ -25,11 +25,11 @@ const ExecucaoDoRoteiro* EmCurso(const Rede& rede) {
   return dynamic_cast<const ExecucaoDoRoteiro*>(rede.AtendenteEmCurso());
 }
 
-struct Estado;
-Estado& Unico();
+struct Situacao;
+Situacao& Unico();
 
 // Owned by the network's lock.
-struct Estado {
+struct Situacao {
   std::wstring relatorioEm;     // the report file; empty: none
   std::string nome;             // the script's file name, for the report
   std::string ultimoRelatorio;  // of the last script ended
@@ -38,8 +38,8 @@ struct Estado {
     return execucao != nullptr ? roteiro::Relatorio(*execucao, Unico().nome) : std::string();
   }};
 };
-Estado& Unico() {
-  static Estado estado;
+Situacao& Unico() {
+  static Situacao estado;
   return estado;
 }
 
@@ -60,7 +60,7 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho) {
   Unico().emCurso.Comeca(Unico().relatorioEm);
   rede.PoeAtendente(std::make_unique<ExecucaoDoRoteiro>(std::move(std::get<Roteiro>(lido)), rede, rede.AgoraEmMilissegundos()),
                     [](const Atendente& fim) {
-                      Estado& estado = Unico();
+                      Situacao& estado = Unico();
                       estado.ultimoRelatorio = roteiro::Relatorio(static_cast<const ExecucaoDoRoteiro&>(fim), estado.nome);
                       if (!estado.relatorioEm.empty()) win::EscreveArquivoInteiro(estado.relatorioEm, estado.ultimoRelatorio);
                     });
@@ -70,6 +70,11 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho) {
 std::string Relatorio(const Rede& rede) {
   const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
   return emCurso != nullptr ? roteiro::Relatorio(*emCurso, Unico().nome) : Unico().ultimoRelatorio;
+}
+
+std::string Estado(const Rede& rede) {
+  const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
+  return emCurso != nullptr ? emCurso->Estado() : std::string();
 }
 
 void Encerra(Rede& rede) {

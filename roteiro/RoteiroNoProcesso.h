@@ -24,6 +24,9 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho);
 // progress, or of the last one ended; empty before any.
 std::string Relatorio(const Rede& rede);
 
+// The state of the script in progress; empty when none runs.
+std::string Estado(const Rede& rede);
+
 // Ends the script in progress, its report written.
 void Encerra(Rede& rede);
 

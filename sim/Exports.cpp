@@ -315,6 +315,10 @@ int KOVASIM_API KovaSim_RelatorioRoteiro(char* destino, int tamanho) {
   return Barreira([&] { return Copia(kova::roteiro::Relatorio(*Modelo()), destino, tamanho); });
 }
 
+int KOVASIM_API KovaSim_EstadoRoteiro(char* destino, int tamanho) {
+  return Barreira([&] { return Copia(kova::roteiro::Estado(*Modelo()), destino, tamanho); });
+}
+
 void KOVASIM_API KovaSim_EncerraRoteiro() {
   Barreira([&] { kova::roteiro::Encerra(*Modelo()); });
 }
