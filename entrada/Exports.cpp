@@ -70,15 +70,18 @@ class Travada {
 Travada Modelo() { return Travada(UnicaRede()); }
 
 // The network as the eleven library functions reach it: a call may start
-// the replay or the script the environment names and bring up the panel first (see
-// ReproducaoNoProcesso.h and Painel.h), before the lock is taken; once the
-// call is answered, the lock still held, the replay's report file may be
-// brought up to date.
+// the replay or the script the environment names and bring up the panel
+// first (see ReproducaoNoProcesso.h, RoteiroNoProcesso.h and Painel.h),
+// before the lock is taken; once the call is answered, the lock still held,
+// the report file of the replay or the script may be brought up to date.
 class ChamadaDaBiblioteca : public Travada {
  public:
   ChamadaDaBiblioteca() : Travada(UnicaRede()) {}
   ~ChamadaDaBiblioteca() {
-    kova::Barreira([&] { kova::reproducao::AposChamada(**this); });
+    kova::Barreira([&] {
+      kova::reproducao::AposChamada(**this);
+      kova::roteiro::AposChamada(**this);
+    });
   }
   ChamadaDaBiblioteca(const ChamadaDaBiblioteca&) = delete;
   ChamadaDaBiblioteca& operator=(const ChamadaDaBiblioteca&) = delete;
@@ -311,6 +314,10 @@ int KOVASIM_API KovaSim_Roteiro(const char* caminho, char* erro, int tamanhoErro
 
 int KOVASIM_API KovaSim_RelatorioRoteiro(char* destino, int tamanho) {
   return Barreira([&] { return Copia(kova::roteiro::Relatorio(*Modelo()), destino, tamanho); });
+}
+
+int KOVASIM_API KovaSim_EstadoRoteiro(char* destino, int tamanho) {
+  return Barreira([&] { return Copia(kova::roteiro::Estado(*Modelo()), destino, tamanho); });
 }
 
 void KOVASIM_API KovaSim_EncerraRoteiro() {

@@ -63,16 +63,20 @@ std::optional<int> ExecucaoDoRoteiro::LerBuffer(int, std::uint32_t, std::uint32_
 int ExecucaoDoRoteiro::Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora) {
   ++numero_;
   ++contagem_[{chamada.funcao, TerminalDa(chamada)}];
-  const bool desviada = !Permitida(chamada, textoInteiro);
+  // One look at each rule: the first that matches and may still fire
+  // fires; any that matches allows the call.
+  std::optional<std::size_t> dispara;
+  bool casou = false;
+  for (std::size_t i = 0; i < roteiro_.regras.size() && !dispara; ++i) {
+    if (!Casa(i, chamada, textoInteiro)) continue;
+    casou = true;
+    const Regra& regra = roteiro_.regras[i];
+    if (!regra.vezes || disparos_[i] < *regra.vezes) dispara = i;
+  }
+  const bool desviada = !casou && !Permitida(chamada);
   if (desviada) ++desviadas_;
   std::optional<int> resultado;
-  for (std::size_t i = 0; i < roteiro_.regras.size(); ++i) {
-    const Regra& regra = roteiro_.regras[i];
-    if (regra.quando.funcao == 0 || (regra.vezes && disparos_[i] >= *regra.vezes)) continue;
-    if (!Casa(i, chamada, textoInteiro)) continue;
-    Dispara(i, std::max(TerminalDa(chamada), 0), agora, resultado);
-    break;
-  }
+  if (dispara) Dispara(*dispara, std::max(TerminalDa(chamada), 0), agora, resultado);
   Chamada respondida = chamada;
   if (resultado) respondida.resultado = *resultado;
   Lembra(respondida, desviada);
@@ -81,7 +85,7 @@ int ExecucaoDoRoteiro::Atende(const Chamada& chamada, std::string_view textoInte
 
 bool ExecucaoDoRoteiro::Casa(std::size_t regra, const Chamada& chamada, std::string_view texto) const {
   const Condicao& quando = roteiro_.regras[regra].quando;
-  if (quando.funcao != chamada.funcao) return false;
+  if (quando.funcao == 0 || quando.funcao != chamada.funcao) return false;
   if (quando.estado && *quando.estado != estado_) return false;
   if (quando.terminal && (!NomeiaTerminal(chamada.funcao) || *quando.terminal != chamada.argumentos[0])) return false;
   if (quando.argumentos) {
@@ -96,9 +100,7 @@ bool ExecucaoDoRoteiro::Casa(std::size_t regra, const Chamada& chamada, std::str
   return true;
 }
 
-bool ExecucaoDoRoteiro::Permitida(const Chamada& chamada, std::string_view texto) const {
-  for (std::size_t i = 0; i < roteiro_.regras.size(); ++i)
-    if (Casa(i, chamada, texto)) return true;
+bool ExecucaoDoRoteiro::Permitida(const Chamada& chamada) const {
   for (const Expectativa& espera : roteiro_.expectativas) {
     if (espera.tipo == TipoDeExpectativa::kChamadas && espera.funcao == chamada.funcao &&
         (!espera.terminal || *espera.terminal == TerminalDa(chamada)))

@@ -79,7 +79,8 @@ class ExecucaoDoRoteiro : public Atendente {
 
   // The rule's conditions, its count aside, match the call.
   bool Casa(std::size_t regra, const Chamada& chamada, std::string_view texto) const;
-  bool Permitida(const Chamada& chamada, std::string_view texto) const;
+  // An expectation allows the call (the rules aside).
+  bool Permitida(const Chamada& chamada) const;
   void Dispara(std::size_t regra, int terminal, std::uint32_t agora, std::optional<int>& resultado);
   void Faz(const Acao& acao, int terminal, std::optional<int>& resultado);
   void Entra(const std::string& estado, std::uint32_t agora);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <regex>
 
 #include "Gravacao.h"
@@ -291,14 +292,33 @@ Roteiro LeRaiz(Objeto raiz) {
   return roteiro;
 }
 
-// The line and column (from 1) of the byte at `posicao` (from 1, as the
-// JSON library counts it).
+// Where the token that ends at `indice` begins: a string at its opening
+// quote, a word or a number at its first character.
+std::size_t InicioDoSimbolo(std::string_view texto, std::size_t indice) {
+  if (indice >= texto.size()) return indice;
+  const auto palavra = [&](std::size_t i) {
+    const char c = texto[i];
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+';
+  };
+  if (texto[indice] == '"') {
+    for (std::size_t i = indice; i > 0; --i)
+      if (texto[i - 1] == '"' && (i < 2 || texto[i - 2] != '\\')) return i - 1;
+    return indice;
+  }
+  std::size_t inicio = indice;
+  while (palavra(indice) && inicio > 0 && palavra(inicio - 1)) --inicio;
+  return inicio;
+}
+
+// The line and column (from 1) of the token where the JSON library stopped:
+// `posicao` is its last character, counted from 1 (the text's size plus one
+// at its end).
 std::pair<std::size_t, std::size_t> LinhaEColuna(std::string_view texto, std::size_t posicao) {
-  const std::size_t antes = std::min(posicao > 0 ? posicao - 1 : 0, texto.size());
-  const std::string_view lido = texto.substr(0, antes);
-  const std::size_t linha = static_cast<std::size_t>(std::count(lido.begin(), lido.end(), '\n')) + 1;
-  const std::size_t quebra = lido.rfind('\n');
-  return {linha, antes - (quebra == std::string_view::npos ? 0 : quebra + 1) + 1};
+  const std::size_t indice = InicioDoSimbolo(texto, std::min(posicao > 0 ? posicao - 1 : 0, texto.size()));
+  const std::string_view antes = texto.substr(0, indice);
+  const std::size_t linha = static_cast<std::size_t>(std::count(antes.begin(), antes.end(), '\n')) + 1;
+  const std::size_t quebra = antes.rfind('\n');
+  return {linha, indice - (quebra == std::string_view::npos ? 0 : quebra + 1) + 1};
 }
 
 }  // namespace

@@ -4,16 +4,16 @@
 
 #include <windows.h>
 
-#include <atomic>
-#include <mutex>
 #include <variant>
 
 #include "Ambiente.h"
 #include "ArquivoInteiro.h"
+#include "CargaDaReproducao.h"
 #include "ExecucaoDoRoteiro.h"
 #include "NomeDoArquivo.h"
 #include "PosseDaReproducao.h"
 #include "ProblemaDoAmbiente.h"
+#include "RelatorioEmCurso.h"
 #include "RelatorioDoRoteiro.h"
 #include "Reproducao.h"
 #include "Texto1252.h"
@@ -22,19 +22,26 @@
 namespace kova::roteiro {
 namespace {
 
+const ExecucaoDoRoteiro* EmCurso(const Rede& rede) {
+  return dynamic_cast<const ExecucaoDoRoteiro*>(rede.AtendenteEmCurso());
+}
+
+struct Situacao;
+Situacao& Unico();
+
 // Owned by the network's lock.
-struct Estado {
+struct Situacao {
   std::wstring relatorioEm;     // the report file; empty: none
   std::string nome;             // the script's file name, for the report
   std::string ultimoRelatorio;  // of the last script ended
+  RelatorioEmCurso emCurso{[](const Rede& rede) {
+    const ExecucaoDoRoteiro* execucao = EmCurso(rede);
+    return execucao != nullptr ? roteiro::Relatorio(*execucao, Unico().nome) : std::string();
+  }};
 };
-Estado& Unico() {
-  static Estado estado;
+Situacao& Unico() {
+  static Situacao estado;
   return estado;
-}
-
-const ExecucaoDoRoteiro* EmCurso(const Rede& rede) {
-  return dynamic_cast<const ExecucaoDoRoteiro*>(rede.AtendenteEmCurso());
 }
 
 bool DesteProcesso(const std::wstring& roteiro, const std::wstring& relatorio) {
@@ -51,9 +58,10 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho) {
   if (const auto* erro = std::get_if<ErroDoRoteiro>(&lido)) return caminho + L", " + win::DeUtf8(TextoDoErro(*erro));
   Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
   Unico().nome = win::DaJanela(win::NomeDoArquivo(caminho));
+  Unico().emCurso.Comeca(Unico().relatorioEm);
   rede.PoeAtendente(std::make_unique<ExecucaoDoRoteiro>(std::move(std::get<Roteiro>(lido)), rede, rede.AgoraEmMilissegundos()),
                     [](const Atendente& fim) {
-                      Estado& estado = Unico();
+                      Situacao& estado = Unico();
                       estado.ultimoRelatorio = roteiro::Relatorio(static_cast<const ExecucaoDoRoteiro&>(fim), estado.nome);
                       if (!estado.relatorioEm.empty()) win::EscreveArquivoInteiro(estado.relatorioEm, estado.ultimoRelatorio);
                     });
@@ -63,6 +71,11 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho) {
 std::string Relatorio(const Rede& rede) {
   const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
   return emCurso != nullptr ? roteiro::Relatorio(*emCurso, Unico().nome) : Unico().ultimoRelatorio;
+}
+
+std::string Estado(const Rede& rede) {
+  const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
+  return emCurso != nullptr ? emCurso->Estado() : std::string();
 }
 
 void Encerra(Rede& rede) {
@@ -80,28 +93,34 @@ win::Aviso& AvisoDoRoteiro() {
 }  // namespace
 
 void DoAmbiente(Rede& rede) {
-  static std::atomic<bool> lido{false};
-  if (lido.load(std::memory_order_acquire)) return;
-  static std::once_flag umaVez;
-  std::wstring problema;
-  std::call_once(umaVez, [&] {
+  static CargaUnica carga;
+  const std::wstring problema = carga.Carrega([&] {
     const std::wstring roteiro = win::Variavel(kVariavelRoteiro);
     const std::wstring relatorio = win::Variavel(kVariavelRelatorio);
-    if (!roteiro.empty() && DesteProcesso(roteiro, relatorio)) {
-      const auto trava = rede.Trava();
-      problema = Inicia(rede, win::CaminhoCompleto(roteiro));
-      AnotaNoRelatorio(relatorio, kNaoLido, roteiro, problema);
-    }
-    lido.store(true, std::memory_order_release);
+    // Watched from outside, as a replay with a report file is.
+    if (!roteiro.empty() && !relatorio.empty()) Unico().emCurso.Vigia();
+    if (roteiro.empty() || !DesteProcesso(roteiro, relatorio)) return std::wstring();
+    const auto trava = rede.Trava();
+    return Inicia(rede, win::CaminhoCompleto(roteiro));
   });
-  AvisaProblema(AvisoDoRoteiro(), L"n\u00e3o segue o roteiro", problema,
-                win::CaminhoCompleto(win::Variavel(kVariavelRoteiro)));
+  if (problema.empty()) return;
+  // Told in the report file when there is one, else from outside the call,
+  // which answers as the simulation at once.
+  const std::wstring roteiro = win::Variavel(kVariavelRoteiro);
+  std::wstring aviso = problema;
+  AnotaNoRelatorio(win::Variavel(kVariavelRelatorio), kNaoLido, roteiro, aviso);
+  AvisaProblema(AvisoDoRoteiro(), L"n\u00e3o segue o roteiro", aviso, win::CaminhoCompleto(roteiro));
+}
+
+void AposChamada(const Rede& rede) {
+  if (EmCurso(rede) != nullptr) Unico().emCurso.AposChamada(rede);
 }
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
   AvisoDoRoteiro().AoTerminar();
   const Rede::Travamento trava = processoTerminando ? rede.TentaTravar() : rede.Trava();
   if (trava.owns_lock()) Encerra(rede);
+  if (!processoTerminando) RelatorioEmCurso::DeixaDeVigiar();
 }
 
 }  // namespace kova::roteiro

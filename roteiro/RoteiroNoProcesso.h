@@ -24,6 +24,9 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho);
 // progress, or of the last one ended; empty before any.
 std::string Relatorio(const Rede& rede);
 
+// The state of the script in progress; empty when none runs.
+std::string Estado(const Rede& rede);
+
 // Ends the script in progress, its report written.
 void Encerra(Rede& rede);
 
@@ -33,6 +36,14 @@ void Encerra(Rede& rede);
 // told once: in the report file (its first line kNaoLido, the reason on the
 // next), or in a box when no report file is named.
 void DoAmbiente(Rede& rede);
+
+// After every library call, the lock still held: the report file of the
+// script in progress is written anew now and then (a tenth of a second
+// apart at least), so that a program killed from outside leaves its report
+// so far. With a report file named, a crash of the process writes it too
+// and ends the process with the exception's code, no crash dialog waiting
+// (RelatorioEmCurso.h).
+void AposChamada(const Rede& rede);
 
 // The library unloads: the script ends and its report is written. At
 // process end an ended thread may hold the lock: then nothing is written.

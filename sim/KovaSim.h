@@ -150,6 +150,9 @@ int KOVASIM_API KovaSim_Roteiro(const char* caminho, char* erro, int tamanhoErro
 // "Roteiro não cumprido". Copies up to tamanho - 1 bytes and a zero;
 // returns the whole report's length.
 int KOVASIM_API KovaSim_RelatorioRoteiro(char* destino, int tamanho);
+// The state the script in progress is in ("inicio" at its start), copied as
+// above; 0 and an empty text when no script runs.
+int KOVASIM_API KovaSim_EstadoRoteiro(char* destino, int tamanho);
 // Ends the script in progress (its report written).
 void KOVASIM_API KovaSim_EncerraRoteiro();
 

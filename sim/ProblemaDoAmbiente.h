@@ -1,6 +1,6 @@
 // A file the environment names for the virtual terminal (a recording, a
 // script) that cannot be used is told once: in the report file when one is
-// named, else in a box.
+// named, else from outside the call that found it.
 #pragma once
 
 #include <string>

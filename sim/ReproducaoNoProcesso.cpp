@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -28,6 +27,7 @@
 #include "PosseDaReproducao.h"
 #include "ProblemaDoAmbiente.h"
 #include "RedeDoProcesso.h"
+#include "RelatorioEmCurso.h"
 #include "Texto1252.h"
 #include "TextoDoErro.h"
 #include "Utf8.h"
@@ -36,15 +36,18 @@
 namespace kova::reproducao {
 namespace {
 
+struct Estado;
+Estado& Unico();
+
 // Owned by the network's lock.
 struct Estado {
   std::wstring relatorioEm;     // the report file; empty: none
   std::string nome;             // the recording's file name, for the report
   std::string ultimoRelatorio;  // of the last replay ended
-  ULONGLONG escritoEm = 0;      // GetTickCount64 at the last writing of the report in progress
-  ULONGLONG intervalo = 0;      // until the next one
-  LPTOP_LEVEL_EXCEPTION_FILTER filtroAnterior = nullptr;
-  bool filtroPosto = false;
+  RelatorioEmCurso emCurso{[](const Rede& rede) {
+    const Reproducao* reproducao = rede.ReproducaoEmCurso();
+    return reproducao != nullptr ? reproducao->Relatorio(Unico().nome) : std::string();
+  }};
   bool ambienteTratado = false;      // this load had the replay the environment names (whatever came of it)
   bool doAmbiente = false;           // the replay in progress is that one
   std::uint64_t marcaDoArquivo = 0;  // of the recording's text, for the next load
@@ -145,32 +148,6 @@ std::variant<std::unique_ptr<Reproducao>, std::wstring> Prepara(const std::wstri
 
 void Escreve(const std::wstring& caminho, const std::string& texto) { win::EscreveArquivoInteiro(caminho, texto); }
 
-// The report file of the replay in progress, written anew. Each writing
-// takes a tenth of a second's rest at least, and twenty times its own cost,
-// so that a long recording's report does not slow the program down.
-void EscreveEmCurso(const Rede& rede) {
-  Estado& estado = Unico();
-  const ULONGLONG inicio = GetTickCount64();
-  Escreve(estado.relatorioEm, Relatorio(rede));
-  estado.escritoEm = GetTickCount64();
-  estado.intervalo = std::max<ULONGLONG>(100, 20 * (estado.escritoEm - inicio));
-}
-
-// A crash of the program: the report so far is written, the filter the
-// program had set before has its say, and unless it handles the crash the
-// process ends with the exception's code at once, no crash dialog waiting
-// for a person (the report is what the operator of a replay reads).
-LONG WINAPI AoFalhar(EXCEPTION_POINTERS* excecao) {
-  Rede& rede = RedeDoProcesso();
-  {
-    const Rede::Travamento trava = rede.TentaTravar();
-    if (trava.owns_lock() && rede.ReproducaoEmCurso() != nullptr && !Unico().relatorioEm.empty()) EscreveEmCurso(rede);
-  }
-  const LPTOP_LEVEL_EXCEPTION_FILTER anterior = Unico().filtroAnterior;
-  const LONG doPrograma = anterior != nullptr ? anterior(excecao) : EXCEPTION_CONTINUE_SEARCH;
-  return doPrograma == EXCEPTION_CONTINUE_SEARCH ? EXCEPTION_EXECUTE_HANDLER : doPrograma;
-}
-
 // The process a replay from the environment belongs to (PosseDaReproducao.h),
 // claimed for as long as the library stays loaded.
 bool DesteProcesso(const std::wstring& gravacao, const std::wstring& relatorio) {
@@ -194,7 +171,7 @@ bool Poe(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome, s
   if (!posta) return false;
   Estado& estado = Unico();
   estado.relatorioEm = relatorioEm;
-  estado.escritoEm = 0;  // written at the replay's first call
+  estado.emCurso.Comeca(relatorioEm);
   estado.nome = std::move(nome);
   estado.doAmbiente = false;
   return true;
@@ -274,10 +251,7 @@ void DoAmbiente(Rede& rede) {
     // A replay with a report file is watched from outside (KovaReproduz):
     // a crash of any of the program's processes must end it, not wait on a
     // dialog.
-    if (!gravacao.empty() && !relatorio.empty()) {
-      Unico().filtroAnterior = SetUnhandledExceptionFilter(AoFalhar);
-      Unico().filtroPosto = true;
-    }
+    if (!gravacao.empty() && !relatorio.empty()) Unico().emCurso.Vigia();
     if (gravacao.empty() || !DesteProcesso(gravacao, relatorio)) return std::wstring();
     std::wstring problema = DaGravacaoDoAmbiente(rede, gravacao);
     const auto trava = rede.Trava();
@@ -295,10 +269,7 @@ void DoAmbiente(Rede& rede) {
 }
 
 void AposChamada(const Rede& rede) {
-  const Estado& estado = Unico();
-  if (estado.relatorioEm.empty() || rede.ReproducaoEmCurso() == nullptr) return;
-  if (estado.escritoEm != 0 && GetTickCount64() - estado.escritoEm < estado.intervalo) return;
-  EscreveEmCurso(rede);
+  if (rede.ReproducaoEmCurso() != nullptr) Unico().emCurso.AposChamada(rede);
 }
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
@@ -308,14 +279,8 @@ void AoDescarregar(Rede& rede, bool processoTerminando) {
     if (!processoTerminando && Unico().ambienteTratado) GuardaParaAProximaCarga(rede);
     rede.EncerraReproducao();
   }
-  // The library's code goes away with it: the filter goes back to the one
-  // it replaced, unless the program put one of its own since.
-  Estado& estado = Unico();
-  if (!processoTerminando && estado.filtroPosto) {
-    const LPTOP_LEVEL_EXCEPTION_FILTER atual = SetUnhandledExceptionFilter(estado.filtroAnterior);
-    if (atual != AoFalhar) SetUnhandledExceptionFilter(atual);
-    estado.filtroPosto = false;
-  }
+  // The library's code goes away with it.
+  if (!processoTerminando) RelatorioEmCurso::DeixaDeVigiar();
 }
 
 }  // namespace kova::reproducao

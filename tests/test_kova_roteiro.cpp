@@ -59,7 +59,8 @@ struct Execucao {
   std::string erros;
 };
 
-Execucao KovaReproduz(const std::string& roteiro, const std::wstring& opcoes = L"") {
+Execucao KovaReproduz(const std::string& roteiro, const std::wstring& opcoes = L"",
+                      const wchar_t* programa = L"ExemploConsole.exe") {
   const std::wstring arquivo = teste::ArquivoTemporario(L"kova-roteiro", L".json");
   const std::wstring saida = arquivo + L".saida", erros = arquivo + L".erros";
   std::ofstream(std::filesystem::path(arquivo), std::ios::binary) << roteiro;
@@ -67,7 +68,7 @@ Execucao KovaReproduz(const std::string& roteiro, const std::wstring& opcoes = L
   {
     teste::Processo processo(teste::PastaDosTestes() + L"KovaReproduz.exe",
                              opcoes + L" --limite 60 --roteiro \"" + arquivo + L"\" \"" + teste::PastaDosTestes() +
-                                 L"ExemploConsole.exe\"",
+                                 programa + L"\"",
                              saida, erros);
     EXPECT_TRUE(processo.Iniciou());
     execucao.codigo = processo.CodigoDeSaida();
@@ -124,6 +125,40 @@ TEST(KovaReproduzRoteiro, ADamagedScriptIsRefusedWithItsLineAndReasonAndNoRun) {
   const Execucao versao = KovaReproduz(R"({"versao": 7})");
   EXPECT_EQ(versao.codigo, 2u);
   EXPECT_NE(versao.erros.find("versao: esta biblioteca l\xEA roteiros da vers\xE3o 1"), std::string::npos) << versao.erros;
+}
+
+// A program that crashes ends the run at once, no crash dialog waiting:
+// the report so far, then the crash.
+TEST(KovaReproduzRoteiro, AProgramThatCrashesEndsTheRunAtOnceWithTheReportSoFar) {
+  const Execucao execucao =
+      KovaReproduz(R"({"versao": 1, "espera": [{"tipo": "display", "texto": "ERRO 42"}]})", L"", L"Falha.exe");
+  EXPECT_EQ(execucao.codigo, 1u);
+  EXPECT_EQ(execucao.saida.rfind("Roteiro cumprido: ", 0), 0u) << execucao.saida;
+  EXPECT_NE(execucao.saida.find("Chamadas: 2, desviadas: 2\r\n"), std::string::npos) << execucao.saida;
+  EXPECT_NE(execucao.saida.find("O programa terminou por uma falha: 0xC0000005"), std::string::npos) << execucao.saida;
+  EXPECT_EQ(execucao.saida.find("limite"), std::string::npos) << execucao.saida;
+}
+
+// From the environment, for any program: a damaged script is told in the
+// report file, its line and reason, and the program runs on against the
+// simulation (here one that crashes after two calls, and ends at once).
+TEST(KovaReproduzRoteiro, ADamagedScriptNamedByTheEnvironmentIsToldInTheReportFile) {
+  const std::wstring roteiro = teste::ArquivoTemporario(L"kova-roteiro-ambiente", L".json");
+  const std::wstring relatorio = roteiro + L".relatorio";
+  std::ofstream(std::filesystem::path(roteiro), std::ios::binary) << "{\"versao\": 1,\n\"regras\": [}";
+  SetEnvironmentVariableW(L"KOVASIM_ROTEIRO", roteiro.c_str());
+  SetEnvironmentVariableW(L"KOVASIM_RELATORIO", relatorio.c_str());
+  {
+    teste::Processo falha(teste::PastaDosTestes() + L"Falha.exe");
+    EXPECT_TRUE(falha.Iniciou());
+    EXPECT_EQ(falha.CodigoDeSaida(), 0xC0000005u);
+  }
+  SetEnvironmentVariableW(L"KOVASIM_ROTEIRO", nullptr);
+  SetEnvironmentVariableW(L"KOVASIM_RELATORIO", nullptr);
+  const std::string texto = LeArquivo(relatorio);
+  for (const std::wstring& feito : {roteiro, relatorio}) DeleteFileW(feito.c_str());
+  EXPECT_EQ(texto.rfind("Roteiro n\xE3o lido: kova-roteiro-ambiente-", 0), 0u) << texto;
+  EXPECT_NE(texto.find(".json, linha 2, coluna 12: JSON malformado"), std::string::npos) << texto;
 }
 
 // One test case per expectation and one for the program's run; the unmet

@@ -285,8 +285,9 @@ TEST(RoteiroExpectativas, ACallStraysWhenNoRuleNorExpectationAllowsIt) {
   EXPECT_EQ(rede.Execucao().Chamadas(), 5u);
 }
 
-// A damaged script is refused with the line and column of a syntax fault,
-// or the field where the content is wrong, and the reason.
+// A damaged script is refused with the line and column of a syntax fault
+// (where the token the parser stopped at begins), or the field where the
+// content is wrong, and the reason.
 TEST(RoteiroLeitura, ADamagedScriptIsRefusedWithWhereAndWhy) {
   struct Caso {
     const char* nome;
@@ -295,7 +296,7 @@ TEST(RoteiroLeitura, ADamagedScriptIsRefusedWithWhereAndWhy) {
   };
   const Caso casos[] = {
       {"a missing comma", "{\"versao\": 1,\n  \"regras\": [\n    {\"quando\": {\"funcao\": \"LimpaDisplay\"} \"faz\": []}\n  ]\n}",
-       "linha 3, coluna 47: JSON malformado"},
+       "linha 3, coluna 43: JSON malformado"},
       {"cut short", "{\"versao\": 1,\n \"regras\": [", "linha 2, coluna 13: o texto acaba antes do fim do JSON"},
       {"another version", R"({"versao": 2})", "versao: esta biblioteca l\xC3\xAA roteiros da vers\xC3\xA3o 1, n\xC3\xA3o da vers\xC3\xA3o 2"},
       {"no version", R"({"regras": []})", "falta o campo \xE2\x80\x9cversao\xE2\x80\x9d"},

@@ -27,12 +27,15 @@ TEST(RoteiroExportado, ItsRulesAnswerTheLibraryAndItsReportOutlivesIt) {
   sim::Reinicia();
   std::string erro;
   const std::string caminho = Arquivo(R"({"versao": 1,
-    "regras": [{"quando": {"funcao": "LeituraCodigoBarras", "terminal": 1}, "faz": [{"tipo": "leitura", "codigo": "42"}]},
+    "regras": [{"quando": {"funcao": "LeituraCodigoBarras", "terminal": 1}, "faz": [{"tipo": "leitura", "codigo": "42"}],
+                "vaiPara": "lido"},
                {"quando": {"funcao": "EnviaSerial", "argumentos": [65, "S"]}, "faz": [{"tipo": "resultado", "valor": 0}]}],
     "espera": [{"tipo": "serial", "terminal": 1, "bytes": "AB"}]})");
   ASSERT_TRUE(sim::Roteiro(caminho, erro)) << erro;
+  EXPECT_EQ(sim::EstadoRoteiro(), "inicio");
   Lumarq_KOVA_IniciaComunicacao();
   Lumarq_KOVA_LeituraCodigoBarras(1);
+  EXPECT_EQ(sim::EstadoRoteiro(), "lido");
   std::string lidos;
   for (int byte; (byte = Lumarq_KOVA_LerBuffer(1)) != 0;) lidos += static_cast<char>(byte);
   EXPECT_EQ(lidos, "\x02" "42\x03");
@@ -41,6 +44,7 @@ TEST(RoteiroExportado, ItsRulesAnswerTheLibraryAndItsReportOutlivesIt) {
   EXPECT_EQ(Lumarq_KOVA_EnviaSerial(1, 'B', 'S'), 1);
   EXPECT_EQ(sim::RelatorioRoteiro().find("[falhou]"), std::string::npos) << sim::RelatorioRoteiro();
   sim::EncerraRoteiro();
+  EXPECT_EQ(sim::EstadoRoteiro(), "");
   // Ended: the simulation answers alone again, and the report stays.
   Lumarq_KOVA_LeituraCodigoBarras(1);
   EXPECT_EQ(Lumarq_KOVA_LerBuffer(1), 0);

@@ -93,7 +93,7 @@ bool Reproduz(const std::string& caminho, double fator, std::string& erro) {
 
 namespace {
 
-// A report the library copies out: its length asked first.
+// A text the library copies out: its length asked first.
 std::string Relatorio(int(KOVASIM_API* relatorio)(char*, int)) {
   std::string texto(static_cast<std::size_t>(relatorio(nullptr, 0)), '\0');
   relatorio(texto.data(), static_cast<int>(texto.size()) + 1);
@@ -114,6 +114,7 @@ bool Roteiro(const std::string& caminho, std::string& erro) {
 }
 
 std::string RelatorioRoteiro() { return Relatorio(KOVASIM_FN(KovaSim_RelatorioRoteiro)); }
+std::string EstadoRoteiro() { return Relatorio(KOVASIM_FN(KovaSim_EstadoRoteiro)); }
 
 void EncerraRoteiro() { KOVASIM_FN(KovaSim_EncerraRoteiro)(); }
 

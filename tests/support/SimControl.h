@@ -71,6 +71,7 @@ void EncerraReproducao();
 // A scripted terminal: the same three for a script.
 bool Roteiro(const std::string& caminho, std::string& erro);
 std::string RelatorioRoteiro();
+std::string EstadoRoteiro();
 void EncerraRoteiro();
 
 // The panel's window among the top-level windows of a process (tests in
