@@ -219,12 +219,16 @@ TEST_F(Janela, Label5KeepsItsDesignedRightEdgeInAFontOfAnyWidth) {
   }
 }
 
-// At 100%, 125% and 150% display scaling, with the window's font at that
-// scale, no label that ends before a field runs into it: the gap between the
-// caption and the field stays as designed (5 to 9 pixels at 96 DPI).
-TEST(RotulosEscalados, KeepTheirGapToTheFieldAtEveryScale) {
+// At 100%, 125%, 150% and 200% display scaling, with the window's font at
+// that scale, no label that ends before a field runs into it: the gap between
+// the caption and the field stays as designed (5 to 9 pixels at 96 DPI). The
+// label shows its whole caption, inside its parent and over no other
+// component, even where the face has no size small enough for the room the
+// design gives it (the window's face is drawn from bitmaps, and from 125 % on
+// its smallest size there makes some captions wider than their scaled label).
+TEST(RotulosEscalados, KeepTheirGapToTheFieldAndShowTheirWholeCaptionAtEveryScale) {
   const auto linhas = DesignComponentesPrincipal();
-  for (int dpi : {96, 120, 144}) {
+  for (int dpi : {96, 120, 144, 192}) {
     HFONT fonte = CreateFontW(MulDiv(-11, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                               L"MS Sans Serif");
@@ -242,11 +246,28 @@ TEST(RotulosEscalados, KeepTheirGapToTheFieldAtEveryScale) {
           vizinho = &outra;
       }
       ASSERT_NE(vizinho, nullptr) << "a label marked to keep its right edge ends before a control";
-      const RECT lugar =
-          vcl::LugarDoRotulo(rotulo, vcl::EspacoDoRotulo(rotulo, linhas), MedeTexto(fonte, rotulo.texto), escala);
+      SCOPED_TRACE(testing::Message() << "dpi " << dpi << ", label before " << vizinho->left << " (" << rotulo.top
+                                      << ")");
+      const SIZE texto = MedeTexto(fonte, rotulo.texto);
+      const RECT lugar = vcl::LugarDoRotulo(rotulo, vcl::EspacoDoRotulo(rotulo, linhas), texto, escala);
       const int folga = escala(vizinho->left) - lugar.right;
-      EXPECT_GE(folga, escala(4)) << "dpi " << dpi << ", label before " << vizinho->left << " (" << rotulo.top << ")";
+      EXPECT_GE(folga, escala(4));
       EXPECT_GE(lugar.left, 0);
+      EXPECT_EQ(lugar.right - lugar.left, texto.cx) << "the whole caption";
+      EXPECT_EQ(lugar.bottom - lugar.top, texto.cy);
+      for (const auto& outra : linhas) {
+        RECT comum;
+        if (rotulo.pai != nullptr && std::wstring_view(outra.nome) == rotulo.pai) {
+          const RECT pai{0, 0, escala(outra.width), escala(outra.height)};
+          IntersectRect(&comum, &lugar, &pai);
+          EXPECT_TRUE(EqualRect(&comum, &lugar)) << "inside its parent";
+        }
+        const bool mesmoPai = std::wstring_view(outra.pai ? outra.pai : L"") == (rotulo.pai ? rotulo.pai : L"");
+        if (&outra == &rotulo || !mesmoPai) continue;
+        const RECT lugarDaOutra{escala(outra.left), escala(outra.top), escala(outra.left + outra.width),
+                                escala(outra.top + outra.height)};
+        EXPECT_FALSE(IntersectRect(&comum, &lugar, &lugarDaOutra)) << "covers " << vcl::DaJanela(outra.nome);
+      }
       ++rotulos;
     }
     EXPECT_EQ(rotulos, 5);

@@ -24,6 +24,15 @@ bool Irma(const TLinhaDesign& outra, const TLinhaDesign& rotulo) {
   return std::wstring_view(outra.nome) != rotulo.nome && MesmoPai(outra, rotulo);
 }
 
+// The width of the label's parent where the rows hold it (a group box); the
+// form's own row is not among them.
+std::optional<int> LarguraDoPai(const TLinhaDesign& rotulo, std::span<const TLinhaDesign> linhas) {
+  if (rotulo.pai == nullptr) return std::nullopt;
+  for (const auto& linha : linhas)
+    if (std::wstring_view(linha.nome) == rotulo.pai) return linha.width;
+  return std::nullopt;
+}
+
 }  // namespace
 
 TEspacoRotulo EspacoDoRotulo(const TLinhaDesign& rotulo, std::span<const TLinhaDesign> linhas) {
@@ -40,11 +49,14 @@ TEspacoRotulo EspacoDoRotulo(const TLinhaDesign& rotulo, std::span<const TLinhaD
       vizinhoADireita = vizinhoADireita || outra.left >= Direita(rotulo);
     }
   }
-  TEspacoRotulo espaco{rotulo.left, Direita(rotulo), Baixo(rotulo)};
-  if (rotulo.borda == TBorda::Direita)
+  TEspacoRotulo espaco{rotulo.left, Direita(rotulo), Baixo(rotulo), 0};
+  if (rotulo.borda == TBorda::Direita) {
     espaco.esquerda = vizinhoAEsquerda ? rotulo.left : margemEsquerda;
-  else
+    espaco.limite = vizinhoAEsquerda ? espaco.esquerda : 0;
+  } else {
     espaco.direita = vizinhoADireita ? Direita(rotulo) : margemDireita;
+    espaco.limite = vizinhoADireita ? espaco.direita : LarguraDoPai(rotulo, linhas).value_or(espaco.direita);
+  }
 
   int margemBaixo = Baixo(rotulo);
   std::optional<int> abaixo;
@@ -64,10 +76,10 @@ RECT LugarDoRotulo(const TLinhaDesign& linha, const TEspacoRotulo& espaco, SIZE 
   const LONG baixo = std::min<LONG>(topo + texto.cy, escala(espaco.baixo));
   if (linha.borda == TBorda::Direita) {
     const LONG direita = escala(Direita(linha));
-    return RECT{std::max<LONG>(direita - texto.cx, escala(espaco.esquerda)), topo, direita, baixo};
+    return RECT{std::max<LONG>(direita - texto.cx, escala(espaco.limite)), topo, direita, baixo};
   }
   const LONG esquerda = escala(linha.left);
-  return RECT{esquerda, topo, std::min<LONG>(esquerda + texto.cx, escala(espaco.direita)), baixo};
+  return RECT{esquerda, topo, std::min<LONG>(esquerda + texto.cx, escala(espaco.limite)), baixo};
 }
 
 }  // namespace vcl
