@@ -48,7 +48,7 @@ enum Controle : int {
   kEncerrar,          // ends the replay or the script
   kEstadoReproducao,  // "Reprodução: linha n de m · conferidas a · desviadas b · não usadas c"
   kDesvio,            // the replay's first divergence, "Sem desvios", or nothing without a replay
-  // Following a script in the model (its replay's "Encerrar" ends it too).
+  // Following a script in the model ("Encerrar" ends it too).
   kAbrirRoteiro,      // "Abrir roteiro…": follows a script chosen in the Open dialog
   kEstadoRoteiro,     // "Roteiro: nome · estado e · regras: r 1x, s 0x · desviadas n", or "Roteiro: nenhum"
   // A key of the keypad has the ID kTecla + the byte it queues.

@@ -1,7 +1,7 @@
 // The panel's views kept up to date with the model: the terminal followed,
 // the communication state, the display and cursor, the queue, the reader,
-// the faults, the serial ports, the replay, the script (RoteirosPainel.cpp)
-// and the trace of calls. The model is read in one short look under its lock
+// the faults, the serial ports, the replay, the script's line and the trace
+// of calls. The model is read in one short look under its lock
 // (VistaDoModelo.h); the views are set after it is let go.
 #include "JanelaPainel.h"
 
