@@ -306,7 +306,7 @@ int KOVASIM_API KovaSim_Roteiro(const char* caminho, char* erro, int tamanhoErro
   return Barreira([&] {
     const std::wstring problema = caminho == nullptr || *caminho == '\0'
                                       ? std::wstring(L"Nenhum roteiro indicado.")
-                                      : kova::roteiro::Inicia(*Modelo(), win::CaminhoCompleto(win::ParaJanela(caminho)));
+                                      : kova::roteiro::Inicia(UnicaRede(), win::CaminhoCompleto(win::ParaJanela(caminho)));
     Copia(win::DaJanela(problema), erro, tamanhoErro);
     return problema.empty() ? 1 : 0;
   });

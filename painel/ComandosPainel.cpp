@@ -27,15 +27,17 @@ unsigned char ByteDaTecla(wchar_t caractere) {
 }  // namespace
 
 void Painel::Comando(int id, int notificacao) {
-  if (id == kSalvar || id == kAbrir) {
+  if (id == kSalvar || id == kAbrir || id == kAbrirRoteiro) {
     // The Save and Open dialogs, and the boxes that name a file they could
     // not use, are modal loops: they never run under the model's lock
     // (Rede.h), so the program's calls go on while they are open.
     if (notificacao != BN_CLICKED) return;
     if (id == kSalvar) {
       Salva();
-    } else {
+    } else if (id == kAbrir) {
       Abre();
+    } else {
+      AbreRoteiro();
     }
   } else if (!ComandoNoModelo(id, notificacao)) {
     return;
@@ -107,7 +109,8 @@ bool Painel::MudaModelo(int id) {
       rede_.DefineCustoChamada(static_cast<std::uint32_t>(NumeroDoCampo(kCusto)));
       return true;
     case kEncerrar:
-      rede_.EncerraReproducao();
+      // Whichever answers in the simulation's place: the replay or the script.
+      rede_.EncerraAtendente();
       return true;
   }
   return false;

@@ -45,9 +45,12 @@ enum Controle : int {
   // Replaying a recording in the model.
   kRitmo = 180,       // the replay's speed: "1×", "2×", "10×", "imediata" (RitmosDaReproducao)
   kAbrir,             // "Abrir gravação…": replays a recording chosen in the Open dialog at that speed
-  kEncerrar,          // ends the replay
+  kEncerrar,          // ends the replay or the script
   kEstadoReproducao,  // "Reprodução: linha n de m · conferidas a · desviadas b · não usadas c"
   kDesvio,            // the replay's first divergence, "Sem desvios", or nothing without a replay
+  // Following a script in the model ("Encerrar" ends it too).
+  kAbrirRoteiro,      // "Abrir roteiro…": follows a script chosen in the Open dialog
+  kEstadoRoteiro,     // "Roteiro: nome · estado e · regras: r 1x, s 0x · desviadas n", or "Roteiro: nenhum"
   // A key of the keypad has the ID kTecla + the byte it queues.
   kTecla = 1000,
 };

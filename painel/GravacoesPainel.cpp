@@ -1,5 +1,6 @@
 // The panel's recordings: "Salvar…" writes the trace as a recording,
-// "Abrir gravação…" replays one in the model.
+// "Abrir gravação…" replays one in the model; the files' dialog, which
+// "Abrir roteiro…" shares.
 #include "JanelaPainel.h"
 
 #include <commdlg.h>
@@ -51,10 +52,9 @@ formato::Cabecalho CabecalhoDaSessao() {
 
 }  // namespace
 
-// The standard Open or Save dialog over the panel, for a recording: the
-// file chosen, or nothing when the operator cancelled. The dialog's DLL, and
-// the many it brings, load at its first use, not with the program.
-std::optional<std::wstring> Painel::EscolheGravacao(bool salvar, const wchar_t* titulo) {
+// The dialog's DLL, and the many it brings, load at its first use, not with
+// the program.
+std::optional<std::wstring> Painel::EscolheArquivo(bool salvar, const wchar_t* titulo, const wchar_t* filtro) {
   const auto dialogo = win::FuncaoDoSistema<decltype(&GetOpenFileNameW)>(
       L"comdlg32.dll", salvar ? "GetSaveFileNameW" : "GetOpenFileNameW");
   if (dialogo == nullptr) return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<std::wstring> Painel::EscolheGravacao(bool salvar, const wchar_t* 
   OPENFILENAMEW escolha{};
   escolha.lStructSize = sizeof escolha;
   escolha.hwndOwner = janela_;
-  escolha.lpstrFilter = kFiltroDeGravacoes;
+  escolha.lpstrFilter = filtro;
   escolha.lpstrFile = caminho.data();
   escolha.nMaxFile = static_cast<DWORD>(caminho.size());
   escolha.lpstrTitle = titulo;
@@ -83,7 +83,7 @@ std::optional<std::wstring> Painel::EscolheGravacao(bool salvar, const wchar_t* 
 // is named in a box; the trace stays as it was either way. The lock is held
 // only while the trace is copied: never across the dialog or the box.
 void Painel::Salva() {
-  const auto escolhido = EscolheGravacao(true, L"Salvar as chamadas à biblioteca");
+  const auto escolhido = EscolheArquivo(true, L"Salvar as chamadas à biblioteca", kFiltroDeGravacoes);
   if (!escolhido) return;
   const std::wstring& caminho = *escolhido;
 
@@ -103,7 +103,7 @@ void Painel::Salva() {
 // environment says); a file that cannot be read, or is no recording this
 // library reads, gives a box that says why, and nothing changes.
 void Painel::Abre() {
-  const auto escolhido = EscolheGravacao(false, L"Abrir uma gravação para reproduzir");
+  const auto escolhido = EscolheArquivo(false, L"Abrir uma gravação para reproduzir", kFiltroDeGravacoes);
   if (!escolhido) return;
   const std::wstring& caminho = *escolhido;
 

@@ -87,9 +87,13 @@ class Painel {
   int NumeroDoCampo(int id) const;
   int ValorDoRuido() const;
 
-  std::optional<std::wstring> EscolheGravacao(bool salvar, const wchar_t* titulo);
+  // The standard Open or Save dialog over the panel, offering the files of
+  // `filtro` (pairs of texts, as OPENFILENAME's): the file chosen, or
+  // nothing when the operator cancelled.
+  std::optional<std::wstring> EscolheArquivo(bool salvar, const wchar_t* titulo, const wchar_t* filtro);
   void Salva();
   void Abre();
+  void AbreRoteiro();
   // A box that tells the operator what went wrong (outside the model's lock).
   void Avisa(const std::wstring& texto);
   SIZE TamanhoDaJanela(Forma forma) const;

@@ -25,6 +25,7 @@ VistaDoModelo LeModelo(const Rede& rede, int terminal, std::uint64_t chamadasVis
   vista.custo = rede.CustoChamada();
   vista.recusa = rede.RecusaSerialPendente();
   if (const Reproducao* reproducao = rede.ReproducaoEmCurso()) vista.reproducao = reproducao->Situacao();
+  vista.roteiro = roteiro::SituacaoEmCurso(rede);
 
   const auto& chamadas = rede.Chamadas();
   vista.totalChamadas = rede.TotalChamadas();

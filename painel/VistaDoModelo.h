@@ -10,6 +10,7 @@
 #include "DisplayLcd.h"
 #include "Rede.h"
 #include "Reproducao.h"
+#include "RoteiroNoProcesso.h"
 
 namespace kova::painel {
 
@@ -30,6 +31,7 @@ struct VistaDoModelo {
   std::uint32_t custo = 0;
   int recusa = 0;
   std::optional<SituacaoDaReproducao> reproducao;  // none without a replay
+  std::optional<roteiro::SituacaoDoRoteiro> roteiro;  // none without a script
   // The calls recorded since the last look, the latest kLinhasNaLista at
   // most (`perdidas`: there were more), and the total so far.
   std::vector<Chamada> novas;

@@ -1,8 +1,8 @@
 // The panel's views kept up to date with the model: the terminal followed,
 // the communication state, the display and cursor, the queue, the reader,
-// the faults, the serial ports, the replay and the trace of calls. The model
-// is read in one short look under its lock (VistaDoModelo.h); the views are
-// set after it is let go.
+// the faults, the serial ports, the replay, the script's line and the trace
+// of calls. The model is read in one short look under its lock
+// (VistaDoModelo.h); the views are set after it is let go.
 #include "JanelaPainel.h"
 
 #include <algorithm>
@@ -22,6 +22,17 @@ namespace {
 // Sets a window's text only when it changes, so that nothing flickers.
 void DefineTexto(HWND janela, const std::wstring& texto) {
   if (win::TextoDaJanela(janela) != texto) SetWindowTextW(janela, texto.c_str());
+}
+
+// "Roteiro: venda.json · estado pago · regras: senha 1x, leitor 0x · desviadas 0".
+std::wstring TextoDoRoteiro(const std::optional<roteiro::SituacaoDoRoteiro>& situacao) {
+  if (!situacao) return L"Roteiro: nenhum";
+  std::string regras;
+  for (const auto& regra : situacao->regras)
+    regras += (regras.empty() ? "" : ", ") + regra.nome + " " + std::to_string(regra.disparos) + "x";
+  return L"Roteiro: " + win::ParaJanela(situacao->arquivo) + L" · estado " + win::ParaJanela(situacao->estado) +
+         L" · regras: " + (regras.empty() ? std::wstring(L"nenhuma") : win::ParaJanela(regras)) + L" · desviadas " +
+         std::to_wstring(situacao->desviadas);
 }
 
 }  // namespace
@@ -56,6 +67,7 @@ void Painel::Atualiza(bool forcar) {
   AtualizaPorta(kSerial1, vista.serial1);
   AtualizaPorta(kSerial2, vista.serial2);
   AtualizaReproducao(vista.reproducao);
+  DefineTexto(Controle(kEstadoRoteiro), TextoDoRoteiro(vista.roteiro));
   AcrescentaChamadas(vista);
 }
 

@@ -56,6 +56,7 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho) {
   if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return *erro;
   auto lido = LeRoteiro(std::get<std::string>(arquivo));
   if (const auto* erro = std::get_if<ErroDoRoteiro>(&lido)) return caminho + L", " + win::DeUtf8(TextoDoErro(*erro));
+  const auto trava = rede.Trava();
   Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
   Unico().nome = win::DaJanela(win::NomeDoArquivo(caminho));
   Unico().emCurso.Comeca(Unico().relatorioEm);
@@ -76,6 +77,16 @@ std::string Relatorio(const Rede& rede) {
 std::string Estado(const Rede& rede) {
   const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
   return emCurso != nullptr ? emCurso->Estado() : std::string();
+}
+
+std::optional<SituacaoDoRoteiro> SituacaoEmCurso(const Rede& rede) {
+  const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
+  if (emCurso == nullptr) return std::nullopt;
+  SituacaoDoRoteiro situacao{Unico().nome, emCurso->Estado(), {}, emCurso->Desviadas()};
+  const auto& regras = emCurso->Dados().regras;
+  situacao.regras.reserve(regras.size());
+  for (std::size_t i = 0; i < regras.size(); ++i) situacao.regras.push_back({regras[i].nome, emCurso->Disparos()[i]});
+  return situacao;
 }
 
 void Encerra(Rede& rede) {
@@ -100,7 +111,6 @@ void DoAmbiente(Rede& rede) {
     // Watched from outside, as a replay with a report file is.
     if (!roteiro.empty() && !relatorio.empty()) Unico().emCurso.Vigia();
     if (roteiro.empty() || !DesteProcesso(roteiro, relatorio)) return std::wstring();
-    const auto trava = rede.Trava();
     return Inicia(rede, win::CaminhoCompleto(roteiro));
   });
   if (problema.empty()) return;

@@ -3,10 +3,14 @@
 // KovaSim_Roteiro; its report written, when it ends, to the file
 // KOVASIM_RELATORIO names, and kept for KovaSim_RelatorioRoteiro.
 //
-// Every function but DoAmbiente runs with the network's lock held.
+// Inicia and DoAmbiente take the network's lock themselves; every other
+// function runs with it held.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Rede.h"
 
@@ -17,7 +21,9 @@ inline constexpr wchar_t kVariavelRoteiro[] = L"KOVASIM_ROTEIRO";
 // Reads the script at `caminho` and runs it from now on in place of
 // whatever answered before; an empty text, or why it cannot (the file
 // cannot be read, or the script is damaged: its line and column or its
-// field, and the reason).
+// field, and the reason), and then nothing changed. The file is read and
+// parsed before the lock is taken, and the lock held only to start the
+// script: the caller does not hold it.
 std::wstring Inicia(Rede& rede, const std::wstring& caminho);
 
 // The report (Windows-1252, RelatorioDoRoteiro.h) of the script in
@@ -26,6 +32,21 @@ std::string Relatorio(const Rede& rede);
 
 // The state of the script in progress; empty when none runs.
 std::string Estado(const Rede& rede);
+
+// Where the script in progress stands, as a copy (texts in Windows-1252).
+struct SituacaoDoRoteiro {
+  struct Regra {
+    std::string nome;
+    int disparos = 0;  // how many times it fired
+  };
+  std::string arquivo;  // the script's file name
+  std::string estado;
+  std::vector<Regra> regras;  // in the script's order
+  std::uint64_t desviadas = 0;
+};
+
+// Where the script in progress stands; nothing when none runs.
+std::optional<SituacaoDoRoteiro> SituacaoEmCurso(const Rede& rede);
 
 // Ends the script in progress, its report written.
 void Encerra(Rede& rede);

@@ -13,7 +13,7 @@ falha() { echo "$1"; falhas=$((falhas + 1)); }
 for frase in "KOVA Básico — exemplo de uso do micro-terminal" "Versão $versao" "terminal-virtual" \
              "KovaBasico-$versao-win32.zip" "LUMQSB32.DLL" "LUMQSB32.original.dll" "KOVAGRAVA_OCULTA" \
              "KOVASIM_REPRODUZ" "gravador\\KovaReproduz.exe" "Abrir gravação…" "KOVASIM_CONTROLE" \
-             "terminal-virtual\\KovaSim.exe"; do
+             "terminal-virtual\\KovaSim.exe" "Abrir roteiro…"; do
   grep -qF -- "$frase" <<<"$texto" || falha "missing: $frase"
 done
 

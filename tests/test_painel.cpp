@@ -20,6 +20,7 @@
 
 #include "Bytes.h"
 #include "DesignPainel.h"
+#include "Dialogos.h"
 #include "FormatoPainel.h"
 #include "Gravacao.h"
 #include "Gravacoes.h"
@@ -37,6 +38,8 @@
 namespace {
 
 namespace painel = kova::painel;
+using teste::EscolheNoDialogo;
+using teste::EsperaDialogo;
 
 using device::kCr;
 using device::kEsc;
@@ -678,13 +681,7 @@ class PainelPedidoNoAmbiente : public ::testing::Test {
     const auto paineis = Paineis();
     return paineis.empty() ? nullptr : paineis.front();
   }
-  // The panel the program's first call brings up from this thread, which has
-  // no window on screen: on a thread of its own.
-  static HWND PainelNaThreadPropria() {
-    SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
-    Lumarq_KOVA_FechaComunicacao();
-    return sim::PainelDoProcesso();
-  }
+  static HWND PainelNaThreadPropria() { return teste::PainelNaThreadPropria(); }
 };
 
 TEST_F(PainelPedidoNoAmbiente, OpensByItselfUnlessKovasimPainelIs0) {
@@ -815,42 +812,6 @@ TEST_F(PainelPedidoNoAmbiente, UnloadingTheLibraryEndsThePanelsThread) {
     EXPECT_FALSE(IsWindow(janela));
     CloseHandle(thread);
   }
-}
-
-// The visible dialog box (#32770) of `thread` other than `outro`; waits for
-// it to come up, 10 s at most.
-HWND EsperaDialogo(DWORD thread, HWND outro = nullptr) {
-  struct Busca {
-    HWND outro;
-    HWND achado;
-  } busca{outro, nullptr};
-  const ULONGLONG limite = GetTickCount64() + 10000;
-  while (busca.achado == nullptr && GetTickCount64() < limite) {
-    EnumThreadWindows(
-        thread,
-        [](HWND janela, LPARAM parametro) CALLBACK -> BOOL {
-          auto& busca = *reinterpret_cast<Busca*>(parametro);
-          wchar_t classe[16] = {};
-          GetClassNameW(janela, classe, 16);
-          if (janela != busca.outro && IsWindowVisible(janela) && std::wstring(classe) == L"#32770")
-            busca.achado = janela;
-          return busca.achado == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&busca));
-    if (busca.achado == nullptr) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return busca.achado;
-}
-
-// Types `caminho` into the standard Save or Open dialog and presses its button.
-void EscolheNoDialogo(HWND dialogo, const std::wstring& caminho) {
-  constexpr int kNomeExplorer = 0x47C;  // cmb13
-  constexpr int kNomeAntigo = 0x480;    // edt1
-  HWND nome = GetDlgItem(dialogo, kNomeExplorer);
-  if (nome == nullptr) nome = GetDlgItem(dialogo, kNomeAntigo);
-  ASSERT_NE(nome, nullptr);
-  SendMessageW(nome, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caminho.c_str()));
-  PostMessageW(dialogo, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialogo, IDOK)));
 }
 
 std::string ConteudoDoArquivo(const std::wstring& caminho) {
@@ -1225,45 +1186,58 @@ TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReplaysItAndShowsItsPlaceOrNamesWhat
   DeleteFileW(cortada.c_str());
 }
 
-// "Abrir gravação…" reads and parses the file without the model's lock: while
-// a call of the program holds the lock for seconds (its cost), a damaged
-// recording's box comes up at once, and the panel's timer does not wait for
-// the lock either.
+// "Abrir gravação…" and "Abrir roteiro…" read and parse the file without the
+// model's lock: while a call of the program holds the lock for seconds (its
+// cost), a damaged recording's or script's box comes up at once, and the
+// panel's timer does not wait for the lock either.
 TEST_F(PainelPedidoNoAmbiente, AbrirGravacaoReadsTheFileWhileACallOfTheProgramHoldsTheLock) {
   const HWND janela = PainelNaThreadPropria();
   ASSERT_NE(janela, nullptr);
   const DWORD threadDoPainel = GetWindowThreadProcessId(janela, nullptr);
-  const std::wstring cortada = teste::ArquivoTemporario(L"kova-cortada-trava");
-  GravaTexto(cortada, GravacaoCurta(true));
+  struct Caso {
+    int botao;
+    std::wstring arquivo;
+    std::string texto;
+  };
+  const Caso casos[] = {
+      {painel::kAbrir, teste::ArquivoTemporario(L"kova-cortada-trava"), GravacaoCurta(true)},
+      {painel::kAbrirRoteiro, teste::ArquivoTemporario(L"kova-roteiro-trava", L".json"), "{\"versao\": 1,"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.botao);
+    GravaTexto(caso.arquivo, caso.texto);
+    PostMessageW(janela, WM_COMMAND, MAKEWPARAM(caso.botao, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(janela, caso.botao)));
+    const HWND dialogo = EsperaDialogo(threadDoPainel);
+    ASSERT_NE(dialogo, nullptr);
 
-  PostMessageW(janela, WM_COMMAND, MAKEWPARAM(painel::kAbrir, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(janela, painel::kAbrir)));
-  const HWND dialogo = EsperaDialogo(threadDoPainel);
-  ASSERT_NE(dialogo, nullptr);
-
-  constexpr int kCusto = 4'000'000;  // µs: the call holds the lock this long
-  sim::DefineCustoChamada(kCusto);
-  std::atomic<bool> dentro{false}, saiu{false};
-  std::thread chamada([&] {
-    dentro = true;
-    Lumarq_KOVA_LerBuffer(0);
-    saiu = true;
-  });
-  while (!dentro) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);  // the call takes the lock meanwhile
-  EscolheNoDialogo(dialogo, cortada);
-  HWND caixa = nullptr;
-  for (const ULONGLONG limite = GetTickCount64() + 10000; caixa == nullptr && GetTickCount64() < limite;) {
-    caixa = EsperaDialogo(threadDoPainel, dialogo);
-    if (caixa == dialogo) caixa = nullptr;
+    constexpr int kCusto = 4'000'000;  // µs: the call holds the lock this long
+    sim::DefineCustoChamada(kCusto);
+    std::atomic<bool> dentro{false}, saiu{false};
+    std::thread chamada([&] {
+      dentro = true;
+      Lumarq_KOVA_LerBuffer(0);
+      saiu = true;
+    });
+    while (!dentro) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);  // the call takes the lock meanwhile
+    EscolheNoDialogo(dialogo, caso.arquivo);
+    HWND caixa = nullptr;
+    for (const ULONGLONG limite = GetTickCount64() + 10000; caixa == nullptr && GetTickCount64() < limite;) {
+      caixa = EsperaDialogo(threadDoPainel, dialogo);
+      if (caixa == dialogo) caixa = nullptr;
+    }
+    const bool antesDoFim = !saiu;
+    EXPECT_NE(caixa, nullptr) << "no box";
+    EXPECT_TRUE(antesDoFim) << "the box waited for the program's call to let the lock go";
+    if (caixa != nullptr) PostMessageW(caixa, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    chamada.join();
+    sim::DefineCustoChamada(0);
+    for (const ULONGLONG limite = GetTickCount64() + 10000; IsWindow(caixa) && GetTickCount64() < limite;)
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    DeleteFileW(caso.arquivo.c_str());
+    ASSERT_NE(caixa, nullptr);
   }
-  const bool antesDoFim = !saiu;
-  ASSERT_NE(caixa, nullptr) << "no box";
-  EXPECT_TRUE(antesDoFim) << "the box waited for the program's call to let the lock go";
-  PostMessageW(caixa, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  chamada.join();
-  sim::DefineCustoChamada(0);
-  DeleteFileW(cortada.c_str());
 }
 
 // A screen too narrow for the panel on either side of the program's centred
