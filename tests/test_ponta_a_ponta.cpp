@@ -135,14 +135,19 @@ Saida KovaSim(DWORD processo, const std::wstring& argumentos) {
   return {codigo, LeEApaga(arquivo)};
 }
 
+// The console example's process id once it tells its API's port and its
+// greeting stands on the display (waited for with KovaSim.exe); 0 if not.
+DWORD Saudou(const Processo& exemplo) {
+  if (!exemplo.Iniciou() || teste::PortaDoControle(exemplo.Id()) == 0) return 0;
+  return KovaSim(exemplo.Id(), L"espera display 0 \"Tecle e confirme\" --limite 20").codigo == 0 ? exemplo.Id() : 0;
+}
+
 TEST_F(PontaAPonta, TheConsoleExampleIsDrivenByKovaSimExeAlone) {
   const std::wstring saida = teste::ArquivoTemporario(L"exemplo-saida");
   Processo exemplo(PastaDosTestes() + L"ExemploConsole.exe", L"", saida);
-  ASSERT_TRUE(exemplo.Iniciou());
-  ASSERT_NE(teste::PortaDoControle(exemplo.Id()), 0);
-  const DWORD id = exemplo.Id();
+  const DWORD id = Saudou(exemplo);
+  ASSERT_NE(id, 0u) << "the example did not start, tell its port or greet";
 
-  EXPECT_EQ(KovaSim(id, L"espera display 0 \"Tecle e confirme\" --limite 20").codigo, 0u);
   const Saida display = KovaSim(id, L"display 0");
   EXPECT_EQ(display.codigo, 0u);
   EXPECT_EQ(display.texto.rfind("Ol\u00e1! Tecle e confirme com ENTER.", 0), 0u) << display.texto;
@@ -184,10 +189,8 @@ TEST_F(PontaAPonta, TheConsoleExampleFollowsAScriptThatKovaSimExeSendsAndItsVerd
 
   const std::wstring saida = teste::ArquivoTemporario(L"exemplo-roteiro-saida");
   Processo exemplo(PastaDosTestes() + L"ExemploConsole.exe", L"", saida);
-  ASSERT_TRUE(exemplo.Iniciou());
-  ASSERT_NE(teste::PortaDoControle(exemplo.Id()), 0);
-  const DWORD id = exemplo.Id();
-  EXPECT_EQ(KovaSim(id, L"espera display 0 \"Tecle e confirme\" --limite 20").codigo, 0u);
+  const DWORD id = Saudou(exemplo);
+  ASSERT_NE(id, 0u) << "the example did not start, tell its port or greet";
 
   const Saida inicio = KovaSim(id, L"roteiro " + eco.Argumento());
   EXPECT_EQ(inicio.codigo, 0u) << inicio.texto;
