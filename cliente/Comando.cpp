@@ -25,6 +25,9 @@ const char* const kUso =
     "  chamadas [--funcao F] [--terminal T] [--desde N]\n"
     "  contagem [--funcao F] [--terminal T] [--desde N]\n"
     "  reproduz ARQUIVO [--velocidade V] | relatorio | encerra\n"
+    "  roteiro ARQUIVO          o roteiro (JSON) come\u00e7a a responder\n"
+    "  roteiro-estado           o estado do roteiro e as regras disparadas\n"
+    "  roteiro-relatorio | roteiro-encerra   o relat\u00f3rio do roteiro (1 se n\u00e3o cumprido)\n"
     "  estado | reinicia\n"
     "  espera display T TEXTO | espera chamada F [--vezes N] [--terminal T]\n"
     "         | espera serial T S|R TEXTO   [--limite SEGUNDOS]  (0 atendida, 1 no limite)\n"
@@ -176,12 +179,21 @@ std::variant<Comando, std::string> LeComando(const std::vector<std::string>& arg
     if (!quantos(0)) return uso;
     req = {"GET", std::string(nome == "chamadas" ? "/v1/chamadas" : "/v1/chamadas/contagem") + Consulta(opcoes), ""};
     comando.saida = nome == "chamadas" ? Saida::kChamadas : Saida::kContagem;
-  } else if (nome == "reproduz") {
+  } else if (nome == "reproduz" || nome == "roteiro") {
     if (!quantos(1)) return uso;
     comando.arquivo = posicionais[1];
     comando.velocidade = opcoes.contains("velocidade") ? opcoes["velocidade"] : "";
-    req = {"POST", "/v1/reproducao", ""};
+    comando.anexo = nome == "reproduz" ? Anexo::kGravacao : Anexo::kRoteiro;
+    req = {"POST", nome == "reproduz" ? "/v1/reproducao" : "/v1/roteiro", ""};
     comando.saida = Saida::kJson;
+  } else if (nome == "roteiro-estado") {
+    if (!quantos(0)) return uso;
+    req = {"GET", "/v1/roteiro", ""};
+    comando.saida = Saida::kJson;
+  } else if (nome == "roteiro-relatorio" || nome == "roteiro-encerra") {
+    if (!quantos(0)) return uso;
+    req = {nome == "roteiro-relatorio" ? "GET" : "DELETE", nome == "roteiro-relatorio" ? "/v1/roteiro/relatorio" : "/v1/roteiro", ""};
+    comando.saida = Saida::kVeredito;
   } else if (nome == "relatorio" || nome == "encerra") {
     if (!quantos(0)) return uso;
     req = {nome == "relatorio" ? "GET" : "DELETE", nome == "relatorio" ? "/v1/reproducao/relatorio" : "/v1/reproducao", ""};
@@ -231,6 +243,28 @@ bool Atende(const Condicao& condicao, const std::string& resposta) {
       return json.value("contagem", std::uint64_t{0}) >= condicao.vezes;
   }
   return false;
+}
+
+std::optional<std::string> CorpoComOArquivo(const Comando& comando, const std::string& texto) {
+  const std::string nome = comando.arquivo.substr(comando.arquivo.find_last_of("\\/") + 1);
+  Json corpo = {{"nome", nome}};
+  if (comando.anexo == Anexo::kRoteiro) {
+    corpo["roteiro"] = texto;
+  } else {
+    corpo["gravacao"] = controle::Utf8De1252(texto);
+    if (!comando.velocidade.empty()) corpo["velocidade"] = comando.velocidade;
+  }
+  try {
+    return corpo.dump();
+  } catch (const Json::type_error&) {
+    return std::nullopt;  // bytes that are no UTF-8
+  }
+}
+
+bool NaoCumprido(const Comando& comando, const std::string& resposta) {
+  if (comando.saida != Saida::kVeredito) return false;
+  const Json json = Json::parse(resposta, nullptr, false);
+  return !json.is_object() || !json.value("cumprido", false);
 }
 
 }  // namespace kova::cliente

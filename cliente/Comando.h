@@ -23,7 +23,12 @@ struct Requisicao {
 };
 
 // How the answer is shown on the standard output.
-enum class Saida { kNada, kDisplay, kSerial, kChamadas, kContagem, kRelatorio, kJson };
+// kVeredito: a script's report, the exit code 1 when it is not met.
+enum class Saida { kNada, kDisplay, kSerial, kChamadas, kContagem, kRelatorio, kVeredito, kJson };
+
+// A file whose text the request carries, read by the client (the API reads
+// no file): a recording (Windows-1252) or a script (UTF-8 JSON).
+enum class Anexo { kNenhum, kGravacao, kRoteiro };
 
 // A condition `espera` waits for: the request asked again until `Atende`
 // says it holds or the limit passes.
@@ -40,7 +45,8 @@ struct Comando {
   Saida saida = Saida::kNada;
   std::optional<Condicao> condicao;
   double limite = 10;       // seconds, for espera
-  std::string arquivo;      // reproduz: the recording to send, as the user named it
+  Anexo anexo = Anexo::kNenhum;
+  std::string arquivo;      // reproduz, roteiro: the file to send, as the user named it
   std::string velocidade;   // reproduz
 };
 
@@ -56,6 +62,13 @@ std::string ComEscapes(const std::string& texto);
 
 // Whether the JSON answer of the condition's request shows it holds.
 bool Atende(const Condicao& condicao, const std::string& resposta);
+
+// The request's body with the text of the command's file, named for the
+// file; no value when a script's text is not UTF-8.
+std::optional<std::string> CorpoComOArquivo(const Comando& comando, const std::string& texto);
+
+// Whether the answer shown is a script's report that is not met.
+bool NaoCumprido(const Comando& comando, const std::string& resposta);
 
 // The usage text.
 extern const char* const kUso;

@@ -1,7 +1,8 @@
 // KovaSim.exe: the virtual terminal's control API from a shell, a batch
 // file or a CI step (Comando.h has the commands). Exit code 0 when done or
-// when the awaited condition holds, 1 when the API refused the request or
-// the limit passed, 2 for a wrong command line or no API to talk to.
+// when the awaited condition holds, 1 when the API refused the request, the
+// limit passed or a script's report is not met, 2 for a wrong command line,
+// a file that cannot be read or no API to talk to.
 #include <windows.h>
 
 #include <nlohmann/json.hpp>
@@ -10,9 +11,9 @@
 
 #include "Ambiente.h"
 #include "ArquivoDaPorta.h"
+#include "ArquivoInteiro.h"
 #include "ClienteHttp.h"
 #include "Comando.h"
-#include "Texto1252Json.h"
 #include "Utf8.h"
 
 namespace {
@@ -45,19 +46,20 @@ std::optional<std::uint16_t> Porta(const Comando& comando) {
   return std::nullopt;
 }
 
-// The recording's text, as the user named its file, in the request's body.
-bool PoeAGravacao(Comando& comando) {
-  const HANDLE arquivo = CreateFileW(win::DeUtf8(comando.arquivo).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (arquivo == INVALID_HANDLE_VALUE) return false;
-  std::string texto;
-  char bloco[65536];
-  for (DWORD lidos = 0; ReadFile(arquivo, bloco, sizeof bloco, &lidos, nullptr) && lidos > 0;) texto.append(bloco, lidos);
-  CloseHandle(arquivo);
-  const std::string nome = comando.arquivo.substr(comando.arquivo.find_last_of("\\/") + 1);
-  Json corpo = {{"gravacao", kova::controle::Utf8De1252(texto)}, {"nome", nome}};
-  if (!comando.velocidade.empty()) corpo["velocidade"] = comando.velocidade;
-  comando.requisicao.corpo = corpo.dump();
+// The text of the file the user named, in the request's body; false when
+// it cannot be, told why.
+bool PoeOArquivo(Comando& comando) {
+  const auto lido = win::LeArquivoInteiro(win::DeUtf8(comando.arquivo));
+  if (const auto* erro = std::get_if<std::wstring>(&lido)) {
+    Erro(win::ParaUtf8(*erro));
+    return false;
+  }
+  const auto corpo = kova::cliente::CorpoComOArquivo(comando, std::get<std::string>(lido));
+  if (!corpo) {
+    Erro(comando.arquivo + " n\u00e3o est\u00e1 em UTF-8.");
+    return false;
+  }
+  comando.requisicao.corpo = *corpo;
   return true;
 }
 
@@ -71,7 +73,8 @@ void Mostra(kova::cliente::Saida saida, const Json& json) {
       return;
     case Saida::kSerial: Escreve(ComEscapes(json["bytes"].get<std::string>()) + "\n"); return;
     case Saida::kContagem: Escreve(std::to_string(json["contagem"].get<std::uint64_t>()) + "\n"); return;
-    case Saida::kRelatorio: Escreve(json["relatorio"].get<std::string>()); return;
+    case Saida::kRelatorio:
+    case Saida::kVeredito: Escreve(json["relatorio"].get<std::string>()); return;
     case Saida::kJson: Escreve(json.dump(2) + "\n"); return;
     case Saida::kChamadas:
       for (const Json& chamada : json["chamadas"]) {
@@ -92,10 +95,7 @@ int Executa(Comando comando) {
     Erro("Sem porta: use --porta, --processo ou KOVASIM_CONTROLE.");
     return kErroDeUso;
   }
-  if (!comando.arquivo.empty() && !PoeAGravacao(comando)) {
-    Erro("N\u00e3o foi poss\u00edvel ler " + comando.arquivo + ".");
-    return kErroDeUso;
-  }
+  if (comando.anexo != kova::cliente::Anexo::kNenhum && !PoeOArquivo(comando)) return kErroDeUso;
   const auto& req = comando.requisicao;
   const ULONGLONG limite = GetTickCount64() + static_cast<ULONGLONG>(comando.limite * 1000);
   for (;;) {
@@ -111,7 +111,7 @@ int Executa(Comando comando) {
     }
     if (!comando.condicao) {
       Mostra(comando.saida, json);
-      return kFeito;
+      return kova::cliente::NaoCumprido(comando, resposta.corpo) ? kNaoAtendida : kFeito;
     }
     if (kova::cliente::Atende(*comando.condicao, resposta.corpo)) return kFeito;
     if (GetTickCount64() >= limite) {

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <exception>
 
+#include "RoteiroNoProcesso.h"
 #include "Rotas.h"
 #include "Texto1252Json.h"
 
@@ -110,7 +111,8 @@ Json Estado(const Rede& rede) {
           {"custoChamada", rede.CustoChamada()},
           {"recusaSerial", rede.RecusaSerialPendente()},
           {"totalChamadas", rede.TotalChamadas()},
-          {"reproducaoEmCurso", rede.ReproducaoEmCurso() != nullptr}};
+          {"reproducaoEmCurso", rede.ReproducaoEmCurso() != nullptr},
+          {"roteiroEmCurso", roteiro::EmCurso(rede) != nullptr}};
 }
 
 const std::array kRotasGerais = {
@@ -157,7 +159,7 @@ Resposta Encaminha(Rede& rede, const Pedido& pedido) {
   const auto interrogacao = alvo.find('?');
   const auto partes = Partes(alvo.substr(0, interrogacao));
   const std::array tabelas = {std::span<const Rota>(kRotasGerais), RotasDeTerminais(), RotasDeChamadas(),
-                              RotasDaReproducao()};
+                              RotasDaReproducao(), RotasDoRoteiro()};
   Json corpo = Json::object();
   Contexto contexto{rede, corpo, {}, {}, {}};
   const Rota* achada = nullptr;

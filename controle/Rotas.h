@@ -1,7 +1,7 @@
 // What the control API's paths share: the request as a handler sees it, the
 // errors it answers with, reading the fields of a JSON body, and the tables
 // of paths each file declares (ApiTerminais.cpp, ApiChamadas.cpp,
-// ApiReproducao.cpp, ApiControle.cpp). A handler takes the network's lock
+// ApiReproducao.cpp, ApiRoteiro.cpp, ApiControle.cpp). A handler takes the network's lock
 // itself, for as long as its own reading or change needs, and gives back
 // JSON that is written out after the lock is let go.
 #pragma once
@@ -51,6 +51,7 @@ struct Rota {
 std::span<const Rota> RotasDeTerminais();
 std::span<const Rota> RotasDeChamadas();
 std::span<const Rota> RotasDaReproducao();
+std::span<const Rota> RotasDoRoteiro();
 
 // Fields of the body: 400 when it is missing or of another kind.
 int Inteiro(const Json& corpo, const char* nome, int minimo, int maximo);

@@ -54,6 +54,9 @@ struct Vista {
 class ExecucaoDoRoteiro : public Atendente {
  public:
   ExecucaoDoRoteiro(Roteiro roteiro, Rede& rede, std::uint32_t agora);
+  // Its times counted from `agora` instead: for a script made ready before
+  // it starts.
+  void ComecaEm(std::uint32_t agora) { inicio_ = entrouEm_ = agora; }
 
   void Antes(std::uint32_t agora) override;
   std::optional<int> LerBuffer(int terminal, std::uint32_t thread, std::uint32_t agora) override;

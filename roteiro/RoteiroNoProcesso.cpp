@@ -20,11 +20,12 @@
 #include "Utf8.h"
 
 namespace kova::roteiro {
-namespace {
 
 const ExecucaoDoRoteiro* EmCurso(const Rede& rede) {
   return dynamic_cast<const ExecucaoDoRoteiro*>(rede.AtendenteEmCurso());
 }
+
+namespace {
 
 struct Situacao;
 Situacao& Unico();
@@ -51,21 +52,32 @@ bool DesteProcesso(const std::wstring& roteiro, const std::wstring& relatorio) {
 
 }  // namespace
 
+std::variant<std::unique_ptr<ExecucaoDoRoteiro>, ErroDoRoteiro> Prepara(Rede& rede, std::string_view texto) {
+  auto lido = LeRoteiro(texto);
+  if (auto* erro = std::get_if<ErroDoRoteiro>(&lido)) return std::move(*erro);
+  // Its start is set again when it starts; its patterns are made here.
+  return std::make_unique<ExecucaoDoRoteiro>(std::move(std::get<Roteiro>(lido)), rede, 0);
+}
+
+void Comeca(Rede& rede, std::unique_ptr<ExecucaoDoRoteiro> execucao, std::string nome) {
+  Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
+  Unico().nome = std::move(nome);
+  Unico().emCurso.Comeca(Unico().relatorioEm);
+  execucao->ComecaEm(rede.AgoraEmMilissegundos());
+  rede.PoeAtendente(std::move(execucao), [](const Atendente& fim) {
+    Situacao& estado = Unico();
+    estado.ultimoRelatorio = roteiro::Relatorio(static_cast<const ExecucaoDoRoteiro&>(fim), estado.nome);
+    if (!estado.relatorioEm.empty()) win::EscreveArquivoInteiro(estado.relatorioEm, estado.ultimoRelatorio);
+  });
+}
+
 std::wstring Inicia(Rede& rede, const std::wstring& caminho) {
   auto arquivo = win::LeArquivoInteiro(caminho);
   if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return *erro;
-  auto lido = LeRoteiro(std::get<std::string>(arquivo));
-  if (const auto* erro = std::get_if<ErroDoRoteiro>(&lido)) return caminho + L", " + win::DeUtf8(TextoDoErro(*erro));
+  auto preparada = Prepara(rede, std::get<std::string>(arquivo));
+  if (const auto* erro = std::get_if<ErroDoRoteiro>(&preparada)) return caminho + L", " + win::DeUtf8(TextoDoErro(*erro));
   const auto trava = rede.Trava();
-  Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
-  Unico().nome = win::DaJanela(win::NomeDoArquivo(caminho));
-  Unico().emCurso.Comeca(Unico().relatorioEm);
-  rede.PoeAtendente(std::make_unique<ExecucaoDoRoteiro>(std::move(std::get<Roteiro>(lido)), rede, rede.AgoraEmMilissegundos()),
-                    [](const Atendente& fim) {
-                      Situacao& estado = Unico();
-                      estado.ultimoRelatorio = roteiro::Relatorio(static_cast<const ExecucaoDoRoteiro&>(fim), estado.nome);
-                      if (!estado.relatorioEm.empty()) win::EscreveArquivoInteiro(estado.relatorioEm, estado.ultimoRelatorio);
-                    });
+  Comeca(rede, std::move(std::get<std::unique_ptr<ExecucaoDoRoteiro>>(preparada)), win::DaJanela(win::NomeDoArquivo(caminho)));
   return {};
 }
 

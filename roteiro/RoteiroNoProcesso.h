@@ -3,20 +3,33 @@
 // KovaSim_Roteiro; its report written, when it ends, to the file
 // KOVASIM_RELATORIO names, and kept for KovaSim_RelatorioRoteiro.
 //
-// Inicia and DoAmbiente take the network's lock themselves; every other
-// function runs with it held.
+// Inicia and DoAmbiente take the network's lock themselves and Prepara
+// needs none; every other function runs with it held.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
+#include "ExecucaoDoRoteiro.h"
 #include "Rede.h"
 
 namespace kova::roteiro {
 
 inline constexpr wchar_t kVariavelRoteiro[] = L"KOVASIM_ROTEIRO";
+
+// A script's text (UTF-8 JSON) read and made ready to run against `rede`,
+// without its lock (the network is only remembered, not touched); or why
+// it cannot run: its line and column or its field, and the reason.
+std::variant<std::unique_ptr<ExecucaoDoRoteiro>, ErroDoRoteiro> Prepara(Rede& rede, std::string_view texto);
+
+// Runs a prepared script from now on, its times counted from now, in place
+// of whatever answered before; `nome` names it in the report.
+void Comeca(Rede& rede, std::unique_ptr<ExecucaoDoRoteiro> execucao, std::string nome);
 
 // Reads the script at `caminho` and runs it from now on in place of
 // whatever answered before; an empty text, or why it cannot (the file
@@ -32,6 +45,9 @@ std::string Relatorio(const Rede& rede);
 
 // The state of the script in progress; empty when none runs.
 std::string Estado(const Rede& rede);
+
+// The script in progress; none when none runs.
+const ExecucaoDoRoteiro* EmCurso(const Rede& rede);
 
 // Where the script in progress stands, as a copy (texts in Windows-1252).
 struct SituacaoDoRoteiro {

@@ -204,6 +204,99 @@ TEST_F(Controle, AReplayStartsFromTheRecordingsTextAndTellsItsPlaceAndReport) {
   EXPECT_EQ(Pede("GET", "/v1/reproducao/relatorio").corpo["relatorio"], fim.corpo["relatorio"]);
 }
 
+// The password typed when the display asks for it; an answer shown moves
+// the script on and refuses the next serial byte.
+constexpr char kRoteiroDaSenha[] = R"({
+  "versao": 1,
+  "nome": "senha",
+  "regras": [
+    {"nome": "digita", "quando": {"funcao": "EscreveDisplay", "terminal": 0, "prefixo": "Senha"},
+     "faz": [{"tipo": "teclas", "texto": "1234\r"}], "vaiPara": "digitada"},
+    {"nome": "recusa", "quando": {"funcao": "EscreveDisplay", "estado": "digitada", "texto": "Aprovada"},
+     "faz": [{"tipo": "recusaSerial"}], "vaiPara": "fim"}
+  ],
+  "espera": [
+    {"tipo": "display", "linha": 1, "texto": "Aprovada"},
+    {"tipo": "serial", "porta": "S", "bytes": "B"}
+  ]
+})";
+
+TEST_F(Controle, AScriptStartedFromItsTextMovesOnAsCallsComeAndTellsItsVerdict) {
+  const auto inicio = Pede("POST", "/v1/roteiro", {{"roteiro", kRoteiroDaSenha}, {"nome", "senha.json"}});
+  ASSERT_EQ(inicio.status, 201) << inicio.corpo;
+  EXPECT_EQ(inicio.corpo["estado"], "inicio");
+  EXPECT_EQ(inicio.corpo["regras"], json::parse(R"([{"nome":"digita","disparos":0},{"nome":"recusa","disparos":0}])"));
+  EXPECT_EQ(Pede("GET", "/v1/estado").corpo["roteiroEmCurso"], true);
+
+  Lumarq_KOVA_EscreveDisplay(0, "Senha:");
+  auto estado = Pede("GET", "/v1/roteiro");
+  EXPECT_EQ(estado.corpo["emCurso"], true);
+  EXPECT_EQ(estado.corpo["estado"], "digitada");
+  EXPECT_EQ(estado.corpo["regras"][0]["disparos"], 1);
+  EXPECT_EQ(Le(0), "1234\r");
+  auto relatorio = Pede("GET", "/v1/roteiro/relatorio");
+  EXPECT_EQ(relatorio.corpo["cumprido"], false);
+  EXPECT_EQ(relatorio.corpo["primeiraNaoCumprida"], "display do terminal 0, linha 1: \u00abAprovada\u00bb") << relatorio.corpo;
+
+  Lumarq_KOVA_LimpaDisplay(0);
+  Lumarq_KOVA_EscreveDisplay(0, "Aprovada");
+  EXPECT_EQ(Lumarq_KOVA_EnviaSerial(0, 'A', 'S'), 0) << "the byte the script refuses";
+  EXPECT_EQ(Lumarq_KOVA_EnviaSerial(0, 'B', 'S'), 1);
+  estado = Pede("GET", "/v1/roteiro");
+  EXPECT_EQ(estado.corpo["estado"], "fim");
+  EXPECT_EQ(estado.corpo["regras"][1]["disparos"], 1);
+  relatorio = Pede("GET", "/v1/roteiro/relatorio");
+  EXPECT_EQ(relatorio.corpo["cumprido"], true) << relatorio.corpo;
+  EXPECT_EQ(relatorio.corpo["emCurso"], true);
+  EXPECT_EQ(relatorio.corpo["expectativas"].size(), 2u);
+
+  const auto fim = Pede("DELETE", "/v1/roteiro");
+  ASSERT_EQ(fim.status, 200);
+  EXPECT_EQ(fim.corpo["relatorio"].get<std::string>().rfind("Roteiro cumprido: senha.json\r\n", 0), 0u) << fim.corpo;
+  EXPECT_EQ(fim.corpo["emCurso"], false);
+  EXPECT_EQ(Pede("GET", "/v1/roteiro").corpo, json({{"emCurso", false}}));
+  EXPECT_EQ(Pede("GET", "/v1/roteiro/relatorio").corpo, fim.corpo) << "the report is kept";
+  EXPECT_EQ(Lumarq_KOVA_EnviaSerial(0, 'C', 'S'), 1);
+  Lumarq_KOVA_EscreveDisplay(0, "Senha:");
+  EXPECT_EQ(sim::Pendentes(0), 0) << "the ended script types nothing";
+}
+
+TEST_F(Controle, ADamagedScriptIsRefusedWithWhereAndWhyAndChangesNothing) {
+  // The script itself as a JSON object serves as well as its text.
+  ASSERT_EQ(Pede("POST", "/v1/roteiro", {{"roteiro", json::parse(kRoteiroDaSenha)}}).status, 201);
+  Lumarq_KOVA_EscreveDisplay(0, "Senha:");
+  const json antes = Pede("GET", "/v1/roteiro").corpo;
+  ASSERT_EQ(antes["estado"], "digitada");
+  EXPECT_EQ(antes["nome"], "senha");
+
+  json tipoErrado = json::parse(kRoteiroDaSenha);
+  tipoErrado["regras"][1]["faz"][0]["tipo"] = "danca";
+  struct Caso {
+    const char* nome;
+    json corpo;
+    json onde;  // the answer's fields that place the fault
+  };
+  const std::vector<Caso> casos = {
+      {"a JSON syntax fault", {{"roteiro", "{\"versao\": 1,\n  \"regras\": [}"}}, {{"linha", 2}, {"coluna", 14}}},
+      {"an unknown action", {{"roteiro", tipoErrado.dump()}}, {{"campo", "regras[1].faz[0].tipo"}}},
+      {"the same as an object", {{"roteiro", tipoErrado}}, {{"campo", "regras[1].faz[0].tipo"}}},
+      {"another version", {{"roteiro", R"({"versao": 7, "regras": []})"}}, {{"campo", "versao"}}},
+      {"no script", {{"nome", "x"}}, json::object()},
+      {"a path instead of a text", {{"roteiro", 12}}, json::object()},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const auto resposta = Pede("POST", "/v1/roteiro", caso.corpo);
+    EXPECT_EQ(resposta.status, 400);
+    EXPECT_FALSE(resposta.corpo.value("erro", "").empty()) << resposta.corpo;
+    for (const auto& [campo, valor] : caso.onde.items()) EXPECT_EQ(resposta.corpo[campo], valor) << resposta.corpo;
+    EXPECT_EQ(Pede("GET", "/v1/roteiro").corpo, antes);
+  }
+  Lumarq_KOVA_LimpaDisplay(0);
+  Lumarq_KOVA_EscreveDisplay(0, "Aprovada");
+  EXPECT_EQ(Pede("GET", "/v1/roteiro").corpo["estado"], "fim") << "the script in progress goes on";
+}
+
 // Each of these requests would queue a byte if it were taken.
 TEST_F(Controle, RefusedAndMalformedRequestsAreAnsweredWithTheirErrorAndChangeNothing) {
   const std::string porta = std::to_string(porta_);

@@ -40,6 +40,10 @@ TEST(KovaSimComando, EachCommandMakesItsRequest) {
       {{"relatorio"}, "GET", "/v1/reproducao/relatorio", nullptr},
       {{"encerra"}, "DELETE", "/v1/reproducao", nullptr},
       {{"reinicia"}, "POST", "/v1/reinicia", nullptr},
+      {{"roteiro", "eco.json"}, "POST", "/v1/roteiro", nullptr},  // the body once the file is read
+      {{"roteiro-estado"}, "GET", "/v1/roteiro", nullptr},
+      {{"roteiro-relatorio"}, "GET", "/v1/roteiro/relatorio", nullptr},
+      {{"roteiro-encerra"}, "DELETE", "/v1/roteiro", nullptr},
       {{"espera", "display", "0", "TOTAL", "--limite", "5"}, "GET", "/v1/terminais/0/display", nullptr},
       {{"espera", "chamada", "EnviaSerial", "--vezes", "3"}, "GET", "/v1/chamadas/contagem?funcao=EnviaSerial", nullptr},
       {{"espera", "serial", "0", "R", "OK"}, "GET", "/v1/terminais/0/serial/R", nullptr},
@@ -74,6 +78,8 @@ TEST(KovaSimComando, AWrongLineIsToldWhatIsWrong) {
       {{"--porta"}, "Falta o valor de --porta"},
       {{"--cor", "azul", "display", "0"}, "Op\u00e7\u00e3o desconhecida: --cor"},
       {{"espera", "teclado", "0"}, "argumentos errados"},
+      {{"roteiro"}, "argumentos errados"},
+      {{"roteiro-encerra", "agora"}, "argumentos errados"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.mensagem);
@@ -98,6 +104,34 @@ TEST(KovaSimComando, EscapesGoBothWaysAndConditionsReadTheApisAnswer) {
   EXPECT_FALSE(Atende(chamadas, R"({"contagem":2})"));
   EXPECT_TRUE(Atende(chamadas, R"({"contagem":3})"));
   EXPECT_TRUE(Atende(Condicao{Condicao::Tipo::kSerial, "OK\r"}, R"({"bytes":"xOK\r\n"})"));
+}
+
+TEST(KovaSimComando, AFilesTextGoesInTheBodyAndAScriptsReportUnmetIsAFailure) {
+  using kova::cliente::Anexo;
+  using kova::cliente::CorpoComOArquivo;
+  auto roteiro = std::get<Comando>(LeComando({"roteiro", "C:\\testes\\eco.json"}));
+  EXPECT_EQ(roteiro.anexo, Anexo::kRoteiro);
+  const std::string texto = "{\"versao\": 1,\r\n \"nome\": \"caf\u00e9\"}";
+  EXPECT_EQ(json::parse(*CorpoComOArquivo(roteiro, texto)), json({{"roteiro", texto}, {"nome", "eco.json"}}))
+      << "the script's UTF-8 text as it stands, line ends and all";
+  EXPECT_EQ(CorpoComOArquivo(roteiro, "{\"nome\": \"caf\xE9\"}"), std::nullopt) << "a Windows-1252 byte is no UTF-8";
+
+  auto gravacao = std::get<Comando>(LeComando({"reproduz", "sessoes/venda.txt", "--velocidade", "imediata"}));
+  EXPECT_EQ(gravacao.anexo, Anexo::kGravacao);
+  EXPECT_EQ(json::parse(*CorpoComOArquivo(gravacao, "a\xE7\r\n")),
+            json({{"gravacao", "a\u00e7\r\n"}, {"nome", "venda.txt"}, {"velocidade", "imediata"}}))
+      << "a recording's Windows-1252 bytes as their characters";
+  EXPECT_EQ(std::get<Comando>(LeComando({"estado"})).anexo, Anexo::kNenhum);
+
+  const auto relatorio = std::get<Comando>(LeComando({"roteiro-relatorio"}));
+  const auto encerra = std::get<Comando>(LeComando({"roteiro-encerra"}));
+  for (const Comando& comando : {relatorio, encerra}) {
+    EXPECT_FALSE(NaoCumprido(comando, R"({"relatorio": "Roteiro cumprido: eco.json", "cumprido": true})"));
+    EXPECT_TRUE(NaoCumprido(comando, R"({"relatorio": "", "cumprido": false})"));
+    EXPECT_TRUE(NaoCumprido(comando, "n\u00e3o \u00e9 JSON"));
+  }
+  EXPECT_FALSE(NaoCumprido(std::get<Comando>(LeComando({"relatorio"})), R"({"relatorio": "Reprodu\u00e7\u00e3o com desvios"})"))
+      << "a replay's report is shown, not judged";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "ArquivoInteiro.h"
 #include "Controle.h"
 #include "ControlesDeFora.h"
 #include "Gravacoes.h"
@@ -134,14 +135,19 @@ Saida KovaSim(DWORD processo, const std::wstring& argumentos) {
   return {codigo, LeEApaga(arquivo)};
 }
 
+// The console example's process id once it tells its API's port and its
+// greeting stands on the display (waited for with KovaSim.exe); 0 if not.
+DWORD Saudou(const Processo& exemplo) {
+  if (!exemplo.Iniciou() || teste::PortaDoControle(exemplo.Id()) == 0) return 0;
+  return KovaSim(exemplo.Id(), L"espera display 0 \"Tecle e confirme\" --limite 20").codigo == 0 ? exemplo.Id() : 0;
+}
+
 TEST_F(PontaAPonta, TheConsoleExampleIsDrivenByKovaSimExeAlone) {
   const std::wstring saida = teste::ArquivoTemporario(L"exemplo-saida");
   Processo exemplo(PastaDosTestes() + L"ExemploConsole.exe", L"", saida);
-  ASSERT_TRUE(exemplo.Iniciou());
-  ASSERT_NE(teste::PortaDoControle(exemplo.Id()), 0);
-  const DWORD id = exemplo.Id();
+  const DWORD id = Saudou(exemplo);
+  ASSERT_NE(id, 0u) << "the example did not start, tell its port or greet";
 
-  EXPECT_EQ(KovaSim(id, L"espera display 0 \"Tecle e confirme\" --limite 20").codigo, 0u);
   const Saida display = KovaSim(id, L"display 0");
   EXPECT_EQ(display.codigo, 0u);
   EXPECT_EQ(display.texto.rfind("Ol\u00e1! Tecle e confirme com ENTER.", 0), 0u) << display.texto;
@@ -159,6 +165,61 @@ TEST_F(PontaAPonta, TheConsoleExampleIsDrivenByKovaSimExeAlone) {
 
   const std::string texto = LeEApaga(saida);
   EXPECT_NE(texto.find("C\xF3" "digo lido: 7891234567895"), std::string::npos) << texto;
+}
+
+// A script file of this test, given to KovaSim.exe by its path.
+struct ArquivoDeRoteiro {
+  ArquivoDeRoteiro(const wchar_t* nome, const std::string& texto) : caminho(teste::ArquivoTemporario(nome, L".json")) {
+    win::EscreveArquivoInteiro(caminho, texto);
+  }
+  ~ArquivoDeRoteiro() { DeleteFileW(caminho.c_str()); }
+  std::wstring Argumento() const { return L"\"" + caminho + L"\""; }
+  std::wstring caminho;
+};
+
+TEST_F(PontaAPonta, TheConsoleExampleFollowsAScriptThatKovaSimExeSendsAndItsVerdictIsTheExitCode) {
+  const ArquivoDeRoteiro eco(L"roteiro-eco", R"({"versao": 1, "nome": "eco",
+    "regras": [{"nome": "teclas", "quando": {"funcao": "LerBuffer", "terminal": 0},
+                "faz": [{"tipo": "teclas", "texto": "12\r"}], "vaiPara": "digitado"}],
+    "espera": [{"tipo": "display", "linha": 2, "texto": "12"},
+               {"tipo": "chamadas", "funcao": "LeituraCodigoBarras", "vezes": 1}]})");
+  const ArquivoDeRoteiro outraVez(L"roteiro-outra-vez", R"({"versao": 1, "regras": [],
+    "espera": [{"tipo": "chamadas", "nome": "o leitor armado outra vez", "funcao": "LeituraCodigoBarras", "vezes": 1}]})");
+  const ArquivoDeRoteiro danificado(L"roteiro-danificado", "{\"versao\": 1,, \"regras\": []}");
+
+  const std::wstring saida = teste::ArquivoTemporario(L"exemplo-roteiro-saida");
+  Processo exemplo(PastaDosTestes() + L"ExemploConsole.exe", L"", saida);
+  const DWORD id = Saudou(exemplo);
+  ASSERT_NE(id, 0u) << "the example did not start, tell its port or greet";
+
+  const Saida inicio = KovaSim(id, L"roteiro " + eco.Argumento());
+  EXPECT_EQ(inicio.codigo, 0u) << inicio.texto;
+  EXPECT_EQ(KovaSim(id, L"espera chamada LeituraCodigoBarras --limite 20").codigo, 0u) << "the script typed the keys";
+  const Saida estado = KovaSim(id, L"roteiro-estado");
+  EXPECT_EQ(estado.codigo, 0u);
+  EXPECT_NE(estado.texto.find("\"estado\": \"digitado\""), std::string::npos) << estado.texto;
+  const Saida cumprido = KovaSim(id, L"roteiro-encerra");
+  EXPECT_EQ(cumprido.codigo, 0u) << cumprido.texto;
+  EXPECT_EQ(cumprido.texto.rfind("Roteiro cumprido: " + win::ParaUtf8(eco.caminho.substr(eco.caminho.rfind(L'\\') + 1)), 0), 0u)
+      << cumprido.texto;
+
+  const Saida recusado = KovaSim(id, L"roteiro " + danificado.Argumento());
+  EXPECT_EQ(recusado.codigo, 1u) << "the API refused it";
+  EXPECT_NE(recusado.texto.find("linha 1, coluna 14"), std::string::npos) << recusado.texto;
+  const Saida nada = KovaSim(id, L"roteiro-estado");
+  EXPECT_NE(nada.texto.find("\"emCurso\": false"), std::string::npos) << "nothing started: " << nada.texto;
+
+  ASSERT_EQ(KovaSim(id, L"roteiro " + outraVez.Argumento()).codigo, 0u);
+  const Saida naoCumprido = KovaSim(id, L"roteiro-relatorio");
+  EXPECT_EQ(naoCumprido.codigo, 1u) << naoCumprido.texto;
+  EXPECT_NE(naoCumprido.texto.find("Primeira expectativa n\u00e3o cumprida: o leitor armado outra vez"), std::string::npos)
+      << naoCumprido.texto;
+  EXPECT_EQ(KovaSim(id, L"roteiro-encerra").codigo, 1u);
+
+  EXPECT_EQ(KovaSim(id, L"leitura 0 7891234567895").codigo, 0u);
+  EXPECT_EQ(exemplo.CodigoDeSaida(), 0u);
+  const std::string texto = LeEApaga(saida);
+  EXPECT_NE(texto.find("> 12\r\n"), std::string::npos) << texto;
 }
 
 TEST(KovaSimExe, AWrongCommandLineOrNoTerminalToTalkToEndsWithTwo) {

@@ -211,6 +211,32 @@ TEST(RoteiroTempo, DelayedActionsAndTimedRulesWaitForTheClock) {
   EXPECT_EQ(rede.Le(), "D");
 }
 
+// As the control API starts one: read and made ready, then started later.
+TEST(RoteiroTempo, AScriptMadeReadyBeforeItStartsCountsItsTimesFromItsStart) {
+  double agora = 0;
+  Rede rede([&agora] { return agora; });
+  auto execucao = std::make_unique<roteiro::ExecucaoDoRoteiro>(LeJson(Regras(R"([
+    {"quando": {"apos": 300}, "faz": [{"tipo": "teclas", "texto": "C"}], "vaiPara": "espera"},
+    {"quando": {"apos": 200, "estado": "espera"}, "faz": [{"tipo": "teclas", "texto": "D"}]}])")), rede, 0);
+  agora = 1000;
+  execucao->ComecaEm(rede.AgoraEmMilissegundos());
+  rede.PoeAtendente(std::move(execucao));
+  rede.IniciaComunicacao();
+  const auto le = [&] {
+    std::string lidos;
+    for (int byte; (byte = rede.LerBuffer(kT)) != 0;) lidos += static_cast<char>(byte);
+    return lidos;
+  };
+  agora += 299;
+  EXPECT_EQ(le(), "");
+  agora += 1;
+  EXPECT_EQ(le(), "C");
+  agora += 199;
+  EXPECT_EQ(le(), "") << "the state entered at its start's time";
+  agora += 1;
+  EXPECT_EQ(le(), "D");
+}
+
 // The console program's session against a script with every kind of
 // expectation: met, then each one unmet, named first in the report with
 // what was found and the calls around it.
