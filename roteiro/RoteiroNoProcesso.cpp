@@ -32,12 +32,9 @@ Situacao& Unico();
 
 // Owned by the network's lock.
 struct Situacao {
-  std::wstring relatorioEm;     // the report file; empty: none
-  std::string nome;             // the script's file name, for the report
-  std::string ultimoRelatorio;  // of the last script ended
-  RelatorioEmCurso emCurso{[](const Rede& rede) {
+  RelatorioEmCurso relatorio{[](const Rede& rede) {
     const ExecucaoDoRoteiro* execucao = EmCurso(rede);
-    return execucao != nullptr ? roteiro::Relatorio(*execucao, Unico().nome) : std::string();
+    return execucao != nullptr ? roteiro::Relatorio(*execucao, Unico().relatorio.Nome()) : std::string();
   }};
 };
 Situacao& Unico() {
@@ -60,15 +57,12 @@ std::variant<std::unique_ptr<ExecucaoDoRoteiro>, ErroDoRoteiro> Prepara(Rede& re
 }
 
 void Comeca(Rede& rede, std::unique_ptr<ExecucaoDoRoteiro> execucao, std::string nome) {
-  Unico().relatorioEm = win::Variavel(kVariavelRelatorio);
-  Unico().nome = std::move(nome);
-  Unico().emCurso.Comeca(Unico().relatorioEm);
   execucao->ComecaEm(rede.AgoraEmMilissegundos());
   rede.PoeAtendente(std::move(execucao), [](const Atendente& fim) {
-    Situacao& estado = Unico();
-    estado.ultimoRelatorio = roteiro::Relatorio(static_cast<const ExecucaoDoRoteiro&>(fim), estado.nome);
-    if (!estado.relatorioEm.empty()) win::EscreveArquivoInteiro(estado.relatorioEm, estado.ultimoRelatorio);
+    RelatorioEmCurso& relatorio = Unico().relatorio;
+    relatorio.Termina(roteiro::Relatorio(static_cast<const ExecucaoDoRoteiro&>(fim), relatorio.Nome()));
   });
+  Unico().relatorio.Comeca(win::Variavel(kVariavelRelatorio), std::move(nome));
 }
 
 std::wstring Inicia(Rede& rede, const std::wstring& caminho) {
@@ -83,7 +77,7 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho) {
 
 std::string Relatorio(const Rede& rede) {
   const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
-  return emCurso != nullptr ? roteiro::Relatorio(*emCurso, Unico().nome) : Unico().ultimoRelatorio;
+  return emCurso != nullptr ? roteiro::Relatorio(*emCurso, Unico().relatorio.Nome()) : Unico().relatorio.Ultimo();
 }
 
 std::string Estado(const Rede& rede) {
@@ -94,7 +88,7 @@ std::string Estado(const Rede& rede) {
 std::optional<SituacaoDoRoteiro> SituacaoEmCurso(const Rede& rede) {
   const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
   if (emCurso == nullptr) return std::nullopt;
-  SituacaoDoRoteiro situacao{Unico().nome, emCurso->Estado(), {}, emCurso->Desviadas()};
+  SituacaoDoRoteiro situacao{Unico().relatorio.Nome(), emCurso->Estado(), {}, emCurso->Desviadas()};
   const auto& regras = emCurso->Dados().regras;
   situacao.regras.reserve(regras.size());
   for (std::size_t i = 0; i < regras.size(); ++i) situacao.regras.push_back({regras[i].nome, emCurso->Disparos()[i]});
@@ -121,7 +115,7 @@ void DoAmbiente(Rede& rede) {
     const std::wstring roteiro = win::Variavel(kVariavelRoteiro);
     const std::wstring relatorio = win::Variavel(kVariavelRelatorio);
     // Watched from outside, as a replay with a report file is.
-    if (!roteiro.empty() && !relatorio.empty()) Unico().emCurso.Vigia();
+    if (!roteiro.empty() && !relatorio.empty()) Unico().relatorio.Vigia();
     if (roteiro.empty() || !DesteProcesso(roteiro, relatorio)) return std::wstring();
     return Inicia(rede, win::CaminhoCompleto(roteiro));
   });
@@ -135,7 +129,7 @@ void DoAmbiente(Rede& rede) {
 }
 
 void AposChamada(const Rede& rede) {
-  if (EmCurso(rede) != nullptr) Unico().emCurso.AposChamada(rede);
+  if (EmCurso(rede) != nullptr) Unico().relatorio.AposChamada(rede);
 }
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {

@@ -50,6 +50,11 @@ void RelatorioEmCurso::Escreve(const Rede& rede) {
   intervalo_ = std::max<ULONGLONG>(100, 20 * (escritoEm_ - inicio));
 }
 
+void RelatorioEmCurso::Termina(std::string relatorio) {
+  ultimo_ = std::move(relatorio);
+  if (!arquivo_.empty()) win::EscreveArquivoInteiro(arquivo_, ultimo_);
+}
+
 void RelatorioEmCurso::Vigia() {
   Vigilancia& vigilancia = Unica();
   if (std::find(vigilancia.relatorios.begin(), vigilancia.relatorios.end(), this) == vigilancia.relatorios.end())

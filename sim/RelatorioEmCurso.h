@@ -1,6 +1,7 @@
-// The report file of a replay or a script in progress, written anew as it
+// The report of a replay or a script: its file written anew as the run
 // goes, so that a program killed from outside or crashed leaves its report
-// of the calls so far; and a crash of the program, which writes it and ends
+// of the calls so far, and once more, whole, when it ends, the last one kept
+// for whoever asks; and a crash of the program, which writes it and ends
 // the process, no crash dialog waiting for a person (the report is what the
 // operator of such a run reads, KovaReproduz's among them).
 //
@@ -22,12 +23,19 @@ class RelatorioEmCurso {
   using Texto = std::string (*)(const Rede& rede);
   explicit RelatorioEmCurso(Texto texto) : texto_(texto) {}
 
-  // A new run, its report going to `arquivo` (empty: none), written at its
-  // first call.
-  void Comeca(std::wstring arquivo) {
+  // A new run named `nome` (its file's name, for the report), its report
+  // going to `arquivo` (empty: none), written at its first call.
+  void Comeca(std::wstring arquivo, std::string nome) {
     arquivo_ = std::move(arquivo);
+    nome_ = std::move(nome);
     escritoEm_ = 0;
   }
+  const std::string& Nome() const { return nome_; }
+  // The run ended with this report: kept as the last one, and written to
+  // its file.
+  void Termina(std::string relatorio);
+  // The last run's report; empty before any ended.
+  const std::string& Ultimo() const { return ultimo_; }
   // After a library call: written anew when it is time. Each writing takes
   // a tenth of a second's rest at least, and twenty times its own cost, so
   // that a long report does not slow the program down.
@@ -46,6 +54,8 @@ class RelatorioEmCurso {
  private:
   Texto texto_;
   std::wstring arquivo_;
+  std::string nome_;
+  std::string ultimo_;
   ULONGLONG escritoEm_ = 0;  // GetTickCount64 at the last writing
   ULONGLONG intervalo_ = 0;  // until the next one
 };

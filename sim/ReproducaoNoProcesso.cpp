@@ -16,7 +16,6 @@
 
 #include "Ambiente.h"
 #include "Arquivo.h"
-#include "ArquivoInteiro.h"
 #include "Aviso.h"
 #include "CargaDaReproducao.h"
 #include "EntreCargas.h"
@@ -41,12 +40,9 @@ Estado& Unico();
 
 // Owned by the network's lock.
 struct Estado {
-  std::wstring relatorioEm;     // the report file; empty: none
-  std::string nome;             // the recording's file name, for the report
-  std::string ultimoRelatorio;  // of the last replay ended
-  RelatorioEmCurso emCurso{[](const Rede& rede) {
+  RelatorioEmCurso relatorio{[](const Rede& rede) {
     const Reproducao* reproducao = rede.ReproducaoEmCurso();
-    return reproducao != nullptr ? reproducao->Relatorio(Unico().nome) : std::string();
+    return reproducao != nullptr ? reproducao->Relatorio(Unico().relatorio.Nome()) : std::string();
   }};
   bool ambienteTratado = false;      // this load had the replay the environment names (whatever came of it)
   bool doAmbiente = false;           // the replay in progress is that one
@@ -146,8 +142,6 @@ std::variant<std::unique_ptr<Reproducao>, std::wstring> Prepara(const std::wstri
   }
 }
 
-void Escreve(const std::wstring& caminho, const std::string& texto) { win::EscreveArquivoInteiro(caminho, texto); }
-
 // The process a replay from the environment belongs to (PosseDaReproducao.h),
 // claimed for as long as the library stays loaded.
 bool DesteProcesso(const std::wstring& gravacao, const std::wstring& relatorio) {
@@ -159,21 +153,16 @@ bool DesteProcesso(const std::wstring& gravacao, const std::wstring& relatorio) 
 // load of the library left it) when there is one; false, and nothing
 // changed, when it cannot go on from there. With the lock held.
 bool Poe(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome, std::string_view retrato) {
-  const std::wstring relatorioEm = win::Variavel(kVariavelRelatorio);
   const bool posta = rede.Reproduz(
       std::move(reproducao),
       [](const Reproducao& fim) {
-        Estado& estado = Unico();
-        estado.ultimoRelatorio = fim.Relatorio(estado.nome);
-        if (!estado.relatorioEm.empty()) Escreve(estado.relatorioEm, estado.ultimoRelatorio);
+        RelatorioEmCurso& relatorio = Unico().relatorio;
+        relatorio.Termina(fim.Relatorio(relatorio.Nome()));
       },
       retrato);
   if (!posta) return false;
-  Estado& estado = Unico();
-  estado.relatorioEm = relatorioEm;
-  estado.emCurso.Comeca(relatorioEm);
-  estado.nome = std::move(nome);
-  estado.doAmbiente = false;
+  Unico().relatorio.Comeca(win::Variavel(kVariavelRelatorio), std::move(nome));
+  Unico().doAmbiente = false;
   return true;
 }
 
@@ -240,7 +229,7 @@ void Comeca(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome
 
 std::string Relatorio(const Rede& rede) {
   const Reproducao* emCurso = rede.ReproducaoEmCurso();
-  return emCurso != nullptr ? emCurso->Relatorio(Unico().nome) : Unico().ultimoRelatorio;
+  return emCurso != nullptr ? emCurso->Relatorio(Unico().relatorio.Nome()) : Unico().relatorio.Ultimo();
 }
 
 void DoAmbiente(Rede& rede) {
@@ -251,7 +240,7 @@ void DoAmbiente(Rede& rede) {
     // A replay with a report file is watched from outside (KovaReproduz):
     // a crash of any of the program's processes must end it, not wait on a
     // dialog.
-    if (!gravacao.empty() && !relatorio.empty()) Unico().emCurso.Vigia();
+    if (!gravacao.empty() && !relatorio.empty()) Unico().relatorio.Vigia();
     if (gravacao.empty() || !DesteProcesso(gravacao, relatorio)) return std::wstring();
     std::wstring problema = DaGravacaoDoAmbiente(rede, gravacao);
     const auto trava = rede.Trava();
@@ -269,7 +258,7 @@ void DoAmbiente(Rede& rede) {
 }
 
 void AposChamada(const Rede& rede) {
-  if (rede.ReproducaoEmCurso() != nullptr) Unico().emCurso.AposChamada(rede);
+  if (rede.ReproducaoEmCurso() != nullptr) Unico().relatorio.AposChamada(rede);
 }
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
