@@ -122,10 +122,8 @@ void DoAmbiente(Rede& rede) {
   if (problema.empty()) return;
   // Told in the report file when there is one, else from outside the call,
   // which answers as the simulation at once.
-  const std::wstring roteiro = win::Variavel(kVariavelRoteiro);
-  std::wstring aviso = problema;
-  AnotaNoRelatorio(win::Variavel(kVariavelRelatorio), kNaoLido, roteiro, aviso);
-  AvisaProblema(AvisoDoRoteiro(), L"n\u00e3o segue o roteiro", aviso, win::CaminhoCompleto(roteiro));
+  ContaProblema(AvisoDoRoteiro(), win::Variavel(kVariavelRelatorio), kNaoLido, L"n\u00e3o segue o roteiro",
+                win::Variavel(kVariavelRoteiro), problema);
 }
 
 void AposChamada(const Rede& rede) {

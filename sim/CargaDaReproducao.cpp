@@ -20,7 +20,7 @@ std::variant<std::unique_ptr<Reproducao>, formato::ErroDeLeitura> CarregaReprodu
   } catch (const std::bad_alloc&) {
     return formato::ErroDeLeitura{0, std::string(kMemoriaInsuficiente)};
   } catch (const std::length_error&) {
-    return formato::ErroDeLeitura{0, "a grava\xC3\xA7\xC3\xA3o tem mais de 65.536 threads"};
+    return formato::ErroDeLeitura{0, std::string(kThreadsDemais)};
   }
 }
 

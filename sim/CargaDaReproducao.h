@@ -26,6 +26,9 @@ namespace kova {
 // (UTF-8, as formato::ErroDeLeitura's message; its line is 0).
 inline constexpr std::string_view kMemoriaInsuficiente =
     "mem\xC3\xB3ria insuficiente para carregar a grava\xC3\xA7\xC3\xA3o";
+// And when the recording has more threads than the replay numbers
+// (gravadas::Linhas refuses them with std::length_error).
+inline constexpr std::string_view kThreadsDemais = "a grava\xC3\xA7\xC3\xA3o tem mais de 65.536 threads";
 
 // The replay of the recording whose whole text is `texto`, ready to start;
 // or why not: the line and what is wrong there, or memory running out.

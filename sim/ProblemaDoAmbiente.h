@@ -10,18 +10,14 @@
 
 namespace kova {
 
-// With a report file named: written there (its first line `titulo`, a colon
-// and the file's name, the reason on the next) and `problema` cleared, so
-// that no box follows.
-void AnotaNoRelatorio(const std::wstring& relatorio, std::string_view titulo, const std::wstring& arquivo,
-                      std::wstring& problema);
-
-// Told from outside the call, which answers at once: `aviso` (the library's
-// own for that file) shows it once in a box on a thread of its own, or
-// writes it into `<arquivo>.avisos.txt` where no box can be seen or the
-// process ends first: what the terminal does not do, and why. Nothing when
-// `problema` is empty.
-void AvisaProblema(win::Aviso& aviso, const std::wstring& oQueNaoFaz, const std::wstring& problema,
-                   const std::wstring& arquivo);
+// What the library does not do (`oQueNaoFaz`) with the file `arquivo`, and
+// why (`problema`; nothing when empty). With a report file named
+// (`relatorio`): written there, its first line `titulo`, a colon and the
+// file's name, the reason on the next. Else told from outside the call,
+// which answers at once: `aviso` (the library's own for that file) shows it
+// once in a box on a thread of its own, or writes it into
+// `<arquivo>.avisos.txt` where no box can be seen or the process ends first.
+void ContaProblema(win::Aviso& aviso, const std::wstring& relatorio, std::string_view titulo,
+                   const std::wstring& oQueNaoFaz, const std::wstring& arquivo, const std::wstring& problema);
 
 }  // namespace kova

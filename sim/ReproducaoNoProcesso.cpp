@@ -117,7 +117,7 @@ std::variant<gravadas::Linhas, std::wstring> LeLinhas(const std::wstring& caminh
   try {
     lida = LeArquivoDaGravacao(caminho, linhas, 1ULL << 30, &marca);
   } catch (const std::length_error&) {
-    return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": a grava\u00e7\u00e3o tem mais de 65.536 threads.";
+    return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": " + win::DeUtf8(std::string(kThreadsDemais)) + L".";
   }
   if (const auto* erro = std::get_if<ErroDoArquivo>(&lida)) {
     if (erro->codigo == ERROR_FILE_TOO_LARGE) return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": arquivo grande demais.";
@@ -251,10 +251,8 @@ void DoAmbiente(Rede& rede) {
   // Told in the report file when there is one (whoever watches the replay
   // reads it), else from outside the call, which answers as the simulation
   // at once.
-  const std::wstring gravacao = win::Variavel(kVariavelReproduz);
-  std::wstring aviso = problema;
-  AnotaNoRelatorio(win::Variavel(kVariavelRelatorio), Reproducao::kNaoReproduzida, gravacao, aviso);
-  AvisaProblema(Unico().aviso, L"n\u00e3o reproduz a grava\u00e7\u00e3o", aviso, win::CaminhoCompleto(gravacao));
+  ContaProblema(Unico().aviso, win::Variavel(kVariavelRelatorio), Reproducao::kNaoReproduzida,
+                L"n\u00e3o reproduz a grava\u00e7\u00e3o", win::Variavel(kVariavelReproduz), problema);
 }
 
 void AposChamada(const Rede& rede) {
