@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs, and sets up the emulator
-# that runs the 32-bit build's programs (these machines do not run 32-bit code
-# natively). Idempotent: quick when all is there. Runs as root, or through sudo.
+# Installs every Debian package the project needs, and sets up how the 32-bit
+# build's programs run: natively where the kernel allows, else under an
+# emulator. Idempotent: quick when all is there. Runs as root, or through sudo.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
@@ -35,17 +36,8 @@ if [ ${#missing[@]} -ne 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The emulator for i386 programs. The kernel forgets this registration at
-# every reboot, so it is checked on every run. The fix-binary flag (F) keeps
-# the emulator usable inside Wine's own processes.
-binfmt=/proc/sys/fs/binfmt_misc
-if [ ! -e "$binfmt/register" ]; then
-  "${sudo_cmd[@]}" mount -t binfmt_misc binfmt_misc "$binfmt"
-fi
-if [ ! -e "$binfmt/qemu-i386" ]; then
-  echo "setup: registering qemu-i386-static for 32-bit programs"
-  magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
-  mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-  echo ":qemu-i386:M::$magic:$mask:/usr/bin/qemu-i386-static:F" |
-    "${sudo_cmd[@]}" tee "$binfmt/register" >/dev/null
-fi
+# How the 32-bit build's programs run on this machine: natively where the
+# kernel runs 32-bit code, else under qemu's emulator (tools/modo32.sh, which
+# says which and why). The kernel forgets binfmt registrations at every
+# reboot, so it is decided on every run.
+tools/modo32.sh

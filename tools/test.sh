@@ -3,15 +3,17 @@
 # virtual display and in a Wine session of its own, so that no window of one
 # run takes the focus from a test of the other:
 # - 64-bit: every test, two at a time; tests that need the focus run alone.
-# - 32-bit, under the emulator: the few executables that prove what the
-#   32-bit build changes (label `fronteira`, chosen and explained at the end
-#   of tests/CMakeLists.txt), the release test and the import check.
-#   With --todos: every executable that crosses the boundary with the device
-#   library instead, as the whole 32-bit run (about 40 minutes more).
-# The emulator runs one program at a time on one core, so the 32-bit run goes
-# on beside the 64-bit build and tests, and the Wine prefix (whose making runs
-# a 32-bit program under the emulator too) is made beside the 32-bit build.
-# Each phase's time is printed at the end.
+# - 32-bit, where the kernel runs 32-bit programs (tools/modo32.sh decides and
+#   says why; KOVA_32BITS=nativo|emulador forces it): every test, as the 64-bit
+#   build does, beside the 64-bit build and tests.
+# - 32-bit under the emulator, where the kernel refuses them: the few
+#   executables that prove what the 32-bit build changes (label `fronteira`,
+#   chosen and explained at the end of tests/CMakeLists.txt), the release test
+#   and the import check. With --todos: every executable that crosses the
+#   boundary with the device library instead, as the whole 32-bit run (about
+#   40 minutes more). The emulator runs one program at a time.
+# The Wine prefix (whose making may run a 32-bit program) is made beside the
+# 32-bit build. Each phase's time is printed at the end.
 # On a fresh Debian machine it first installs what it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +32,11 @@ anota() { fases+=("$(printf '%-46s %5d s' "$1" $((SECONDS - $2)))"); }
 
 t=$SECONDS
 tools/setup.sh
+# How the 32-bit programs run, and why, said before any of them runs.
+modo32=$(tools/modo32.sh)
+echo "== 32-bit programs: $modo32"
+emulador=OFF
+case "$modo32" in emulador*) emulador=ON ;; esac
 anota "install (tools/setup.sh)" "$t"
 
 # The virtual terminal's panel opens by itself outside tests; in tests only
@@ -61,7 +68,7 @@ mkdir -p "$logs"
 
 t=$SECONDS
 cmake --preset win64 >"$logs/configure-win64.log"
-cmake --preset win32 >"$logs/configure-win32.log"
+cmake --preset win32 -DKOVA_32_EMULADOR=$emulador >"$logs/configure-win32.log"
 anota "configure (both builds)" "$t"
 
 # ao_fundo <name> <command...>: runs the command in the background, its
@@ -102,7 +109,13 @@ faz_prefixo() {
 # The 32-bit run, on its own display and Wine session.
 roda_win32() {
   KOVA_PREFIXO_MODELO="$PWD/build/win64/wineprefix" build/win32/wine-run.sh || return
-  echo "== 32-bit build: under the emulator"
+  if [ "$emulador" = OFF ]; then
+    echo "== 32-bit build: every test, natively ($modo32)"
+    # A test that fails gets one more try, as in the 64-bit run.
+    ctest --preset win32 -j 2 --repeat until-pass:2
+    return
+  fi
+  echo "== 32-bit build: under the emulator ($modo32)"
   # The emulator itself now and then kills a threaded 32-bit process, even
   # one whose every test has passed (qemu: "uncaught target signal 11" as the
   # process ends): such an executable gets one more try too, and is named at
