@@ -22,7 +22,7 @@ namespace {
 
 using Relogio = std::chrono::steady_clock;
 
-constexpr double kAlvoUs = 1.0;  // most the recorder may add to any call, on average (64-bit)
+constexpr double kAlvoUs = 1.0;  // most the recorder may add to any call, on average (both builds)
 constexpr int kPollsPorTecla = 100;
 // Each case is timed in many short rounds, the two libraries in turn, and
 // the fastest round of each kept: on a machine shared with other work the
@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
     pior = std::max(pior, acrescimo);
     std::printf("%-22s %10.3f %10.3f %10.3f\n", caso.nome, semGravar, gravando, acrescimo);
   }
-  std::printf("most added to a call: %.3f us (target at most %.1f us, 64-bit)\n", pior, kAlvoUs);
+  std::printf("most added to a call: %.3f us (target at most %.1f us, %d-bit build)\n", pior, kAlvoUs,
+              static_cast<int>(sizeof(void*) * 8));
   // The recorder reads the system's clock once a call: its share of the above.
   double relogio = 1e9;
   for (int rodada = 0; rodada < kRodadas; ++rodada) {
@@ -152,8 +153,7 @@ int main(int argc, char** argv) {
   std::printf("of which the clock (QueryPerformanceCounter): %.3f us\n", relogio);
   FreeLibrary(gravador);  // the recording closes
   DeleteFileW(gravacao.c_str());
-  // The target is the 64-bit build's on this machine; the 32-bit one runs
-  // under an emulator here, where its figure is only reported.
-  const bool temAlvo = sizeof(void*) == 8;
-  return !temAlvo || pior <= kAlvoUs ? 0 : 1;
+  // Under an emulator (a 32-bit build where the kernel refuses 32-bit
+  // programs) the figure means nothing; natively both builds have the target.
+  return pior <= kAlvoUs ? 0 : 1;
 }
