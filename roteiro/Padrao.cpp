@@ -19,12 +19,19 @@ struct Recusa {
   std::string motivo;
 };
 
-// Where in the pattern, for the operator: characters counted from 1.
-std::string No(std::size_t posicao) { return " no caractere " + std::to_string(posicao + 1); }
+// What, and where in the pattern, for the operator: characters counted
+// from 1. Built piece by piece: gcc 12 warns falsely (-Wrestrict) on a
+// literal added to a temporary string in the 32-bit build.
+std::string No(std::string_view oque, std::size_t posicao) {
+  std::string texto(oque);
+  texto.append(" no caractere ").append(std::to_string(posicao + 1));
+  return texto;
+}
 
 Recusa GrandeDemais() {
-  return {"fica grande demais com as repeti\u00e7\u00f5es escritas por extenso (mais de " +
-          std::to_string(Padrao::kInstrucoesMaximas) + " passos)"};
+  return {std::string("fica grande demais com as repeti\u00e7\u00f5es escritas por extenso (mais de ")
+              .append(std::to_string(Padrao::kInstrucoesMaximas))
+              .append(" passos)")};
 }
 
 // The pieces of the postfix form.
@@ -121,22 +128,22 @@ class Compilacao {
       case 'v': return DeUmByte('\v');
       case '0':
         if (!Fim() && texto_[i_] >= '0' && texto_[i_] <= '9')
-          throw Recusa{"\\0 seguido de algarismo" + No(barra) + ": n\u00fameros octais n\u00e3o se aceitam"};
+          throw Recusa{No("\\0 seguido de algarismo", barra) + ": n\u00fameros octais n\u00e3o se aceitam"};
         return DeUmByte('\0');
       case 'x': {
         const int alto = Fim() ? -1 : Hexadecimal(texto_[i_]);
         const int baixo = i_ + 1 >= texto_.size() ? -1 : Hexadecimal(texto_[i_ + 1]);
-        if (alto < 0 || baixo < 0) throw Recusa{"\\x" + No(barra) + " sem dois algarismos hexadecimais depois"};
+        if (alto < 0 || baixo < 0) throw Recusa{No("\\x", barra) + " sem dois algarismos hexadecimais depois"};
         i_ += 2;
         return DeUmByte(static_cast<char>(alto * 16 + baixo));
       }
       case 'b':
         if (naClasse) return DeUmByte('\b');
-        throw Recusa{"\\b" + No(barra) + ": fronteiras de palavra n\u00e3o se aceitam"};
+        throw Recusa{No("\\b", barra) + ": fronteiras de palavra n\u00e3o se aceitam"};
       default:
         if (c >= '1' && c <= '9')
-          throw Recusa{std::string("\\") + c + No(barra) + ": refer\u00eancias a um grupo n\u00e3o se aceitam"};
-        if (LetraOuAlgarismo(c)) throw Recusa{std::string("\\") + c + No(barra) + " n\u00e3o \u00e9 um escape aceito"};
+          throw Recusa{No(std::string("\\") + c, barra) + ": refer\u00eancias a um grupo n\u00e3o se aceitam"};
+        if (LetraOuAlgarismo(c)) throw Recusa{No(std::string("\\") + c, barra) + " n\u00e3o \u00e9 um escape aceito"};
         return DeUmByte(c);  // an escaped sign stands for itself
     }
   }
@@ -150,20 +157,20 @@ class Compilacao {
       const std::size_t aqui = i_;
       const char c = texto_[i_++];
       if (c == '[' && (Segue(':') || Segue('=') || Segue('.')))
-        throw Recusa{"[" + std::string(1, texto_[i_]) + No(aqui) + ": classes POSIX n\u00e3o se aceitam"};
+        throw Recusa{No(std::string("[") + texto_[i_], aqui) + ": classes POSIX n\u00e3o se aceitam"};
       return c == '\\' ? LeEscape(aqui, true) : DeUmByte(c);
     };
     // "]" first closes the class at once, as in ECMAScript: "[]" matches
     // no byte, "[^]" any.
     while (!Segue(']')) {
-      if (Fim()) throw Recusa{"falta o ] que fecha a classe aberta" + No(abre)};
+      if (Fim()) throw Recusa{No("falta o ] que fecha a classe aberta", abre)};
       const Atomo de = atomo();
       if (Segue('-') && i_ + 1 < texto_.size() && texto_[i_ + 1] != ']') {
         const std::size_t traco = i_++;
         const Atomo ate = atomo();
         if (de.byte < 0 || ate.byte < 0)
-          throw Recusa{"intervalo com \\d, \\w ou \\s" + No(traco) + " (escreva \\- para o pr\u00f3prio tra\u00e7o)"};
-        if (de.byte > ate.byte) throw Recusa{"intervalo invertido" + No(traco)};
+          throw Recusa{No("intervalo com \\d, \\w ou \\s", traco) + " (escreva \\- para o pr\u00f3prio tra\u00e7o)"};
+        if (de.byte > ate.byte) throw Recusa{No("intervalo invertido", traco)};
         classe |= Intervalo(static_cast<unsigned>(de.byte), static_cast<unsigned>(ate.byte));
       } else {
         classe |= de.classe;
@@ -180,8 +187,8 @@ class Compilacao {
     while (!Fim() && texto_[i_] >= '0' && texto_[i_] <= '9') {
       numero = numero * 10 + (texto_[i_++] - '0');
       if (numero > Padrao::kRepeticoesMaximas)
-        throw Recusa{"repeti\u00e7\u00e3o de mais de " + std::to_string(Padrao::kRepeticoesMaximas) + " vezes" +
-                     No(chave)};
+        throw Recusa{No(std::string("repeti\u00e7\u00e3o de mais de ").append(std::to_string(Padrao::kRepeticoesMaximas)).append(" vezes"),
+                        chave)};
     }
     return numero;
   }
@@ -194,7 +201,7 @@ class Compilacao {
       case '?': return {Simbolo::kRepete, -1, 0, 1};
       default: break;
     }
-    const Recusa invalida{"{" + No(aqui) + " sem uma repeti\u00e7\u00e3o {n}, {n,} ou {n,m} (\\{ para a pr\u00f3pria chave)"};
+    const Recusa invalida{No("{", aqui) + " sem uma repeti\u00e7\u00e3o {n}, {n,} ou {n,m} (\\{ para a pr\u00f3pria chave)"};
     const auto minimo = LeNumero(aqui);
     if (!minimo) throw invalida;
     int maximo = *minimo;
@@ -205,7 +212,7 @@ class Compilacao {
     }
     if (!Segue('}')) throw invalida;
     ++i_;
-    if (maximo != kSemLimite && maximo < *minimo) throw Recusa{"{n,m} com m menor que n" + No(aqui)};
+    if (maximo != kSemLimite && maximo < *minimo) throw Recusa{No("{n,m} com m menor que n", aqui)};
     return {Simbolo::kRepete, -1, *minimo, maximo};
   }
 
@@ -246,7 +253,7 @@ class Compilacao {
         case '(':
           if (Segue('?')) {
             if (i_ + 1 >= texto_.size() || texto_[i_ + 1] != ':')
-              throw Recusa{"(?" + No(aqui) + ": s\u00f3 o grupo (?:\u2026) se aceita"};
+              throw Recusa{No("(?", aqui) + ": s\u00f3 o grupo (?:\u2026) se aceita"};
             i_ += 2;
           }
           antesDeOperando();
@@ -256,7 +263,7 @@ class Compilacao {
         case ')':
           fechaOperando();
           despeja(true);
-          if (pilha.empty()) throw Recusa{")" + No(aqui) + " sem o ( que o abre"};
+          if (pilha.empty()) throw Recusa{No(")", aqui) + " sem o ( que o abre"};
           pilha.pop_back();
           operando = true;
           quantificado = false;
@@ -271,8 +278,8 @@ class Compilacao {
         case '+':
         case '?':
         case '{': {
-          if (!operando) throw Recusa{"nada a repetir antes de " + std::string(1, c) + No(aqui)};
-          if (quantificado) throw Recusa{"duas repeti\u00e7\u00f5es seguidas" + No(aqui)};
+          if (!operando) throw Recusa{No(std::string("nada a repetir antes de ") + c, aqui)};
+          if (quantificado) throw Recusa{No("duas repeti\u00e7\u00f5es seguidas", aqui)};
           saida.push_back(LeQuantificador(c, aqui));
           if (Segue('?')) ++i_;  // a lazy repeat: the same texts match the whole
           quantificado = true;
@@ -282,7 +289,7 @@ class Compilacao {
           if (Fim()) break;
           [[fallthrough]];
         case '^':
-          throw Recusa{std::string(1, c) + No(aqui) + ": ^ vale s\u00f3 no come\u00e7o do padr\u00e3o, $ s\u00f3 no fim"};
+          throw Recusa{No(std::string(1, c), aqui) + ": ^ vale s\u00f3 no come\u00e7o do padr\u00e3o, $ s\u00f3 no fim"};
         default: {
           const Classe classe = c == '[' ? LeClasse(aqui) : c == '.' ? Ponto()
                               : c == '\\' ? LeEscape(aqui, false).classe : Um(static_cast<unsigned char>(c));
@@ -295,7 +302,7 @@ class Compilacao {
     }
     fechaOperando();
     despeja(true);
-    if (!pilha.empty()) throw Recusa{"falta o ) que fecha o grupo aberto" + No(pilha.back().onde)};
+    if (!pilha.empty()) throw Recusa{No("falta o ) que fecha o grupo aberto", pilha.back().onde)};
     return saida;
   }
 
@@ -416,8 +423,11 @@ class Compilacao {
 std::optional<Padrao> Padrao::Compila(std::string_view texto, std::string* erro) {
   try {
     if (texto.size() > kTamanhoMaximo)
-      throw Recusa{"tem " + std::to_string(texto.size()) + " caracteres, mais que os " + std::to_string(kTamanhoMaximo) +
-                   " aceitos"};
+      throw Recusa{std::string("tem ")
+                       .append(std::to_string(texto.size()))
+                       .append(" caracteres, mais que os ")
+                       .append(std::to_string(kTamanhoMaximo))
+                       .append(" aceitos")};
     return Compilacao(texto).Faz();
   } catch (const Recusa& recusa) {
     if (erro != nullptr) *erro = recusa.motivo;
