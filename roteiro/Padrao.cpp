@@ -7,6 +7,9 @@
 // once, so a byte costs at most the program's size.
 #include "Padrao.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 
 namespace kova::roteiro {
@@ -437,50 +440,62 @@ std::optional<Padrao> Padrao::Compila(std::string_view texto, std::string* erro)
 
 bool Padrao::Casa(std::string_view texto) const {
   // The positions the text read so far can stand at, each once (`marca`
-  // holds the byte's number that put it in the set).
+  // holds the number of the byte that put it in the set), the next byte's,
+  // and the branches still to follow: each position followed pushes two at
+  // most. On the stack for a small program, so that a short text costs no
+  // allocation.
   const std::size_t tamanho = programa_.size();
-  std::vector<int> atual;
-  std::vector<int> proxima;
-  std::vector<int> pilha;
-  atual.reserve(tamanho);
-  proxima.reserve(tamanho);
-  std::vector<std::size_t> marca(tamanho, 0);
-  std::size_t geracao = 1;
+  const std::size_t precisa = 5 * tamanho + 1;
+  std::array<std::uint32_t, 1024> local;
+  std::vector<std::uint32_t> grande;
+  if (precisa > local.size()) grande.resize(precisa);
+  std::uint32_t* const area = grande.empty() ? local.data() : grande.data();
+  std::uint32_t* atual = area;
+  std::uint32_t* proxima = area + tamanho;
+  std::uint32_t* const pilha = area + 2 * tamanho;
+  std::uint32_t* const marca = area + 4 * tamanho + 1;
+  std::fill_n(marca, tamanho, 0);
+  std::size_t quantasAtual = 0;
+  std::size_t quantasProxima = 0;
+  std::uint32_t geracao = 1;
   // The position and every one its branches reach without a byte.
-  const auto poe = [&](std::vector<int>& conjunto, int inicio) {
-    pilha.push_back(inicio);
-    while (!pilha.empty()) {
-      const int pc = pilha.back();
-      pilha.pop_back();
-      std::size_t& vista = marca[static_cast<std::size_t>(pc)];
-      if (vista == geracao) continue;
-      vista = geracao;
-      const Instrucao& instrucao = programa_[static_cast<std::size_t>(pc)];
+  const auto poe = [&](std::uint32_t* conjunto, std::size_t& quantas, int inicio) {
+    std::size_t topo = 0;
+    pilha[topo++] = static_cast<std::uint32_t>(inicio);
+    while (topo > 0) {
+      const std::uint32_t pc = pilha[--topo];
+      if (marca[pc] == geracao) continue;
+      marca[pc] = geracao;
+      const Instrucao& instrucao = programa_[pc];
       switch (instrucao.operacao) {
         case Operacao::kDivide:
-          pilha.push_back(instrucao.y);
+          pilha[topo++] = static_cast<std::uint32_t>(instrucao.y);
           [[fallthrough]];
-        case Operacao::kSalta: pilha.push_back(instrucao.x); break;
+        case Operacao::kSalta: pilha[topo++] = static_cast<std::uint32_t>(instrucao.x); break;
         case Operacao::kByte:
-        case Operacao::kCasa: conjunto.push_back(pc); break;
+        case Operacao::kCasa: conjunto[quantas++] = pc; break;
       }
     }
   };
-  poe(atual, inicio_);
+  poe(atual, quantasAtual, inicio_);
   for (const char caractere : texto) {
     const auto byte = static_cast<unsigned char>(caractere);
-    ++geracao;
-    proxima.clear();
-    for (const int pc : atual) {
-      const Instrucao& instrucao = programa_[static_cast<std::size_t>(pc)];
-      if (instrucao.operacao == Operacao::kByte && classes_[static_cast<std::size_t>(instrucao.classe)].test(byte))
-        poe(proxima, instrucao.x);
+    if (++geracao == 0) {  // after four thousand million bytes
+      std::fill_n(marca, tamanho, 0);
+      geracao = 1;
     }
-    atual.swap(proxima);
-    if (atual.empty()) return false;
+    quantasProxima = 0;
+    for (std::size_t i = 0; i < quantasAtual; ++i) {
+      const Instrucao& instrucao = programa_[atual[i]];
+      if (instrucao.operacao == Operacao::kByte && classes_[static_cast<std::size_t>(instrucao.classe)].test(byte))
+        poe(proxima, quantasProxima, instrucao.x);
+    }
+    std::swap(atual, proxima);
+    quantasAtual = quantasProxima;
+    if (quantasAtual == 0) return false;
   }
-  for (const int pc : atual)
-    if (programa_[static_cast<std::size_t>(pc)].operacao == Operacao::kCasa) return true;
+  for (std::size_t i = 0; i < quantasAtual; ++i)
+    if (programa_[atual[i]].operacao == Operacao::kCasa) return true;
   return false;
 }
 
