@@ -30,12 +30,19 @@ std::string Vezes(std::size_t vezes, const std::string& pedaco) {
   return texto;
 }
 
+// A pattern, a text, and whether the whole text matches.
+struct Caso {
+  const char* padrao;
+  std::string texto;
+  bool casa;
+};
+
+void Confere(const Caso& caso) {
+  SCOPED_TRACE(std::string(caso.padrao) + " against \"" + caso.texto.substr(0, 40) + "\"");
+  EXPECT_EQ(Compilado(caso.padrao).Casa(caso.texto), caso.casa);
+}
+
 TEST(Padrao, MatchesTheWholeTextOnly) {
-  struct Caso {
-    const char* padrao;
-    std::string texto;
-    bool casa;
-  };
   const Caso casos[] = {
       // literals and escapes
       {"abc", "abc", true},
@@ -138,19 +145,16 @@ TEST(Padrao, MatchesTheWholeTextOnly) {
       {"^$", "", true},
       {"^a|b$", "b", true},
   };
-  for (const Caso& caso : casos) {
-    SCOPED_TRACE(std::string(caso.padrao) + " against \"" + caso.texto + "\"");
-    EXPECT_EQ(Compilado(caso.padrao).Casa(caso.texto), caso.casa);
-  }
+  for (const Caso& caso : casos) Confere(caso);
 }
 
 // Each refusal says why, and where (characters counted from 1).
 TEST(Padrao, RefusesWhatItDoesNotAcceptSayingWhy) {
-  struct Caso {
+  struct Recusado {
     std::string padrao;
     const char* motivo;
   };
-  const Caso casos[] = {
+  const Recusado casos[] = {
       {Vezes(257, "a"), "tem 257 caracteres, mais que os 256 aceitos"},
       {Vezes(20'000, "a"), "tem 20000 caracteres"},
       {"a" + Vezes(8'000, "|a"), "tem 16001 caracteres"},
@@ -188,7 +192,7 @@ TEST(Padrao, RefusesWhatItDoesNotAcceptSayingWhy) {
       {"a^b", "^ no caractere 2: ^ vale s\xC3\xB3 no come\xC3\xA7o do padr\xC3\xA3o, $ s\xC3\xB3 no fim"},
       {"a$b", "$ no caractere 2"},
   };
-  for (const Caso& caso : casos) {
+  for (const Recusado& caso : casos) {
     SCOPED_TRACE(caso.padrao.substr(0, 40));
     const std::string motivo = Recusa(caso.padrao);
     EXPECT_EQ(motivo.rfind(caso.motivo, 0), 0u) << motivo;
@@ -209,11 +213,6 @@ TEST(Padrao, AcceptsPatternsAtItsLimits) {
 // What makes a backtracking matcher try every way of splitting the text:
 // here every answer comes in one pass over the text.
 TEST(Padrao, NestedRepeatsAnswerInOnePass) {
-  struct Caso {
-    const char* padrao;
-    std::string texto;
-    bool casa;
-  };
   const Caso casos[] = {
       {"(a*)*b", Vezes(24, "a"), false},
       {"(a*)*b", Vezes(100'000, "a"), false},
@@ -225,10 +224,7 @@ TEST(Padrao, NestedRepeatsAnswerInOnePass) {
       {"(a?){100}a{100}", Vezes(100, "a"), true},
       {"(()*)*", "", true},
   };
-  for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.padrao);
-    EXPECT_EQ(Compilado(caso.padrao).Casa(caso.texto), caso.casa);
-  }
+  for (const Caso& caso : casos) Confere(caso);
 }
 
 // A compiled pattern is a value: a copy matches as the original, the text
