@@ -95,6 +95,8 @@ Atomo DeUmByte(char c) { return {Um(static_cast<unsigned char>(c)), static_cast<
 
 }  // namespace
 
+// The compiling of one pattern, step by step into a Padrao's program (its
+// friend, for that).
 class Compilacao {
  public:
   explicit Compilacao(std::string_view texto) : texto_(texto) { padrao_.texto_ = std::string(texto); }
