@@ -125,7 +125,13 @@ int LUMQSB32_API Lumarq_KOVA_LimpaDisplay(int terminal) {
 }
 
 int LUMQSB32_API Lumarq_KOVA_EscreveDisplay(int terminal, const char* texto) {
-  return Barreira([&] { return Biblioteca()->EscreveDisplay(terminal, texto); });
+  return Barreira([&] {
+    // The script's patterns are matched before the model's lock is taken:
+    // a long text against many patterns holds no other call up.
+    kova::roteiro::PreviaDoTexto previa = kova::roteiro::PreveTexto(UnicaRede(), texto);
+    const ChamadaDaBiblioteca chamada = Biblioteca();
+    return chamada->EscreveDisplay(terminal, kova::roteiro::Antecipa(*chamada, previa));
+  });
 }
 
 int LUMQSB32_API Lumarq_KOVA_PosicionaCursor(int terminal, int linha, int coluna) {

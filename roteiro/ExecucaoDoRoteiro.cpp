@@ -15,13 +15,22 @@ constexpr std::size_t kLembradas = 100'000;
 
 int TerminalDa(const Chamada& chamada) { return NomeiaTerminal(chamada.funcao) ? chamada.argumentos[0] : -1; }
 
+std::shared_ptr<const PadroesDasRegras> PadroesDe(const Roteiro& roteiro) {
+  auto padroes = std::make_shared<PadroesDasRegras>();
+  for (const Regra& regra : roteiro.regras) padroes->push_back(regra.quando.padrao);
+  return padroes;
+}
+
 }  // namespace
 
+PreviaDoTexto::PreviaDoTexto(const char* texto, std::shared_ptr<const PadroesDasRegras> padroes)
+    : texto_(texto != nullptr ? texto : ""), padroes_(std::move(padroes)) {
+  if (!padroes_) return;
+  for (const std::optional<Padrao>& padrao : *padroes_) casa_.push_back(padrao && padrao->Casa(texto_));
+}
+
 ExecucaoDoRoteiro::ExecucaoDoRoteiro(Roteiro roteiro, Rede& rede, std::uint32_t agora)
-    : roteiro_(std::move(roteiro)), rede_(rede), inicio_(agora), entrouEm_(agora) {
-  for (const Regra& regra : roteiro_.regras)
-    padroes_.push_back(regra.quando.padrao ? std::optional<std::regex>(std::regex(*regra.quando.padrao))
-                                           : std::nullopt);
+    : roteiro_(std::move(roteiro)), rede_(rede), padroes_(PadroesDe(roteiro_)), inicio_(agora), entrouEm_(agora) {
   disparos_.assign(roteiro_.regras.size(), 0);
   cronometradas_.assign(roteiro_.regras.size(), false);
 }
@@ -80,6 +89,7 @@ int ExecucaoDoRoteiro::Atende(const Chamada& chamada, std::string_view textoInte
   Chamada respondida = chamada;
   if (resultado) respondida.resultado = *resultado;
   Lembra(respondida, desviada);
+  previa_.reset();
   return respondida.resultado;
 }
 
@@ -96,7 +106,12 @@ bool ExecucaoDoRoteiro::Casa(std::size_t regra, const Chamada& chamada, std::str
   }
   if (quando.texto && *quando.texto != texto) return false;
   if (quando.prefixo && texto.substr(0, quando.prefixo->size()) != *quando.prefixo) return false;
-  if (padroes_[regra] && !std::regex_match(texto.begin(), texto.end(), *padroes_[regra])) return false;
+  if (quando.padrao) {
+    const bool previsto = previa_ && previa_->padroes_ == padroes_ && previa_->texto_.data() == texto.data() &&
+                          previa_->texto_.size() == texto.size();
+    if (!previsto) ++casamentosNaChamada_;
+    if (!(previsto ? previa_->casa_[regra] : (*padroes_)[regra]->Casa(texto))) return false;
+  }
   return true;
 }
 

@@ -13,15 +13,20 @@
 // - A call strays when no rule's conditions (its count aside) match it, no
 //   "chamadas" expectation names it and the "semDesvios" expectation does
 //   not permit its function.
+// - A display text may be matched against the rules' patterns before the
+//   network's lock is taken (PreviaDoTexto, Antecipa): the call then finds
+//   its matches made, and a long text against many patterns holds no other
+//   call up.
 //
-// Plain C++ with no Windows calls; it runs under the network's lock.
+// Plain C++ with no Windows calls; it runs under the network's lock, but
+// for PreviaDoTexto.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +46,28 @@ struct ResultadoDaExpectativa {
 // The name an expectation goes by in the report: its own, or one that says
 // what it checks.
 std::string NomeDaExpectativa(const Expectativa& espera);
+
+// The rules' patterns, in the script's order (none for a rule without
+// one): shared, and never changed once made, so that a text can be matched
+// against them with no lock held.
+using PadroesDasRegras = std::vector<std::optional<Padrao>>;
+
+// A display text and which of the rules' patterns it matches, worked out
+// with no lock held. The text is copied: the call writes the very text that
+// was matched (Texto()), whatever another thread does to the caller's.
+class PreviaDoTexto {
+ public:
+  // A null text is an empty one, as the network takes it; with no patterns
+  // the text alone.
+  PreviaDoTexto(const char* texto, std::shared_ptr<const PadroesDasRegras> padroes);
+  const char* Texto() const { return texto_.c_str(); }
+
+ private:
+  friend class ExecucaoDoRoteiro;
+  std::string texto_;
+  std::shared_ptr<const PadroesDasRegras> padroes_;
+  std::vector<bool> casa_;  // per rule
+};
 
 // One call the script saw.
 struct Vista {
@@ -63,6 +90,19 @@ class ExecucaoDoRoteiro : public Atendente {
   int Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora) override;
 
   const Roteiro& Dados() const { return roteiro_; }
+  // The rules' patterns, for a PreviaDoTexto.
+  std::shared_ptr<const PadroesDasRegras> Padroes() const { return padroes_; }
+  // Just before the network's EscreveDisplay, under the same hold of its
+  // lock: that call, given the text returned (the previa's, kept here until
+  // the call), takes its matches from `previa` when they were made against
+  // this script's patterns, instead of matching again.
+  const char* Antecipa(PreviaDoTexto previa) const {
+    previa_ = std::move(previa);
+    return previa_->Texto();
+  }
+  // How many times a pattern was matched under the network's lock (in a
+  // call, not in a PreviaDoTexto).
+  std::uint64_t CasamentosNaChamada() const { return casamentosNaChamada_; }
   const std::string& Estado() const { return estado_; }
   // How many times each rule fired, in the script's order.
   const std::vector<int>& Disparos() const { return disparos_; }
@@ -95,7 +135,11 @@ class ExecucaoDoRoteiro : public Atendente {
 
   Roteiro roteiro_;
   Rede& rede_;
-  std::vector<std::optional<std::regex>> padroes_;  // per rule
+  std::shared_ptr<const PadroesDasRegras> padroes_;
+  // The matches worked out before the lock for the call in progress: given
+  // by Antecipa, spent by that call.
+  mutable std::optional<PreviaDoTexto> previa_;
+  mutable std::uint64_t casamentosNaChamada_ = 0;
   std::vector<int> disparos_;
   std::string estado_{kEstadoInicial};
   std::uint32_t inicio_;

@@ -1,6 +1,5 @@
 // What a script's expectations find in the network and in the calls it saw.
 #include <algorithm>
-#include <regex>
 
 #include "ExecucaoDoRoteiro.h"
 #include "FormatoPainel.h"
@@ -43,7 +42,7 @@ std::string NomeDaExpectativa(const Expectativa& espera) {
   switch (espera.tipo) {
     case TipoDeExpectativa::kDisplay:
       return "display do terminal " + std::to_string(terminal) + ", linha " + std::to_string(espera.linha) +
-             (espera.texto ? ": " + Aspas(*espera.texto) : " conforme " + Aspas(*espera.padrao));
+             (espera.texto ? ": " + Aspas(*espera.texto) : " conforme " + Aspas(espera.padrao->Texto()));
     case TipoDeExpectativa::kSerial:
       return std::string("serial ") + (espera.porta == 'S' ? "1" : "2") + " do terminal " + std::to_string(terminal) +
              ": " + Aspas(BytesComoTexto(espera.bytes));
@@ -78,8 +77,7 @@ ResultadoDaExpectativa ExecucaoDoRoteiro::Confere(const Expectativa& espera) con
   switch (espera.tipo) {
     case TipoDeExpectativa::kDisplay: {
       const std::string linha = SemBrancosNoFim(rede_.Consulta(terminal).Linha(espera.linha));
-      resultado.cumprida = espera.texto ? linha == *espera.texto
-                                        : std::regex_match(linha, std::regex(*espera.padrao));
+      resultado.cumprida = espera.texto ? linha == *espera.texto : espera.padrao->Casa(linha);
       if (!resultado.cumprida)
         resultado.detalhe = "a linha " + std::to_string(espera.linha) + " mostra " + Aspas(linha) + "; " +
                             "\xFAltimas chamadas ao display:" +

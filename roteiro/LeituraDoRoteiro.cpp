@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 #include "Gravacao.h"
 #include "Roteiro.h"
@@ -127,12 +126,14 @@ std::string Bytes(Objeto& objeto, std::string_view campo) {
   return bytes;
 }
 
-void ConferePadrao(const std::string& padrao, const std::string& onde) {
-  try {
-    std::regex(padrao, std::regex::ECMAScript);
-  } catch (const std::regex_error&) {
-    throw Defeito{onde, "n\u00e3o \u00e9 um padr\u00e3o (express\u00e3o regular) v\u00e1lido"};
-  }
+// A pattern, compiled once here for every match to come.
+std::optional<Padrao> LePadrao(Objeto& objeto, std::string_view campo) {
+  const auto texto = objeto.Texto(campo);
+  if (!texto) return std::nullopt;
+  std::string erro;
+  auto padrao = Padrao::Compila(*texto, &erro);
+  if (!padrao) throw Defeito{objeto.Abaixo(campo), "n\u00e3o \u00e9 um padr\u00e3o aceito: " + erro};
+  return padrao;
 }
 
 Condicao LeCondicao(Objeto objeto) {
@@ -147,8 +148,7 @@ Condicao LeCondicao(Objeto objeto) {
   }
   quando.texto = objeto.Texto("texto");
   quando.prefixo = objeto.Texto("prefixo");
-  quando.padrao = objeto.Texto("padrao");
-  if (quando.padrao) ConferePadrao(*quando.padrao, objeto.Abaixo("padrao"));
+  quando.padrao = LePadrao(objeto, "padrao");
   quando.estado = objeto.Texto("estado");
   if (const auto apos = objeto.Inteiro("apos", 0, 86'400'000)) quando.apos = static_cast<std::uint32_t>(*apos);
   if ((quando.funcao == 0) == !quando.apos)
@@ -241,8 +241,7 @@ Expectativa LeExpectativa(Objeto objeto) {
     case TipoDeExpectativa::kDisplay:
       espera.linha = static_cast<int>(objeto.Inteiro("linha", 1, 2).value_or(1));
       espera.texto = objeto.Texto("texto");
-      espera.padrao = objeto.Texto("padrao");
-      if (espera.padrao) ConferePadrao(*espera.padrao, objeto.Abaixo("padrao"));
+      espera.padrao = LePadrao(objeto, "padrao");
       if (espera.texto.has_value() == espera.padrao.has_value())
         throw Defeito{objeto.Onde(), "diga \u201ctexto\u201d ou \u201cpadrao\u201d, um dos dois"};
       break;

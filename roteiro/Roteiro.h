@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "Padrao.h"
+
 namespace kova::roteiro {
 
 // The version written in "versao"; a file of another version is refused.
@@ -30,7 +32,7 @@ struct Condicao {
   std::optional<std::vector<int>> argumentos;   // the integer arguments after the terminal, exactly
   std::optional<std::string> texto;             // the display text, exactly
   std::optional<std::string> prefixo;           // ... beginning with this
-  std::optional<std::string> padrao;            // ... matching this ECMAScript pattern, whole
+  std::optional<Padrao> padrao;                 // ... matching this pattern, whole (Padrao.h)
   std::optional<std::string> estado;            // the script's current state; none: any
   std::optional<std::uint32_t> apos;            // a timed rule: milliseconds
 };
@@ -77,7 +79,7 @@ struct Expectativa {
   std::optional<int> terminal;
   int linha = 1;
   std::optional<std::string> texto;
-  std::optional<std::string> padrao;
+  std::optional<Padrao> padrao;
   char porta = 'S';
   std::string bytes;
   int funcao = 0;

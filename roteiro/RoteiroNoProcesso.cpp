@@ -25,6 +25,20 @@ const ExecucaoDoRoteiro* EmCurso(const Rede& rede) {
   return dynamic_cast<const ExecucaoDoRoteiro*>(rede.AtendenteEmCurso());
 }
 
+PreviaDoTexto PreveTexto(Rede& rede, const char* texto) {
+  std::shared_ptr<const PadroesDasRegras> padroes;
+  {
+    const auto trava = rede.Trava();
+    if (const ExecucaoDoRoteiro* execucao = EmCurso(rede)) padroes = execucao->Padroes();
+  }
+  return PreviaDoTexto(texto, std::move(padroes));
+}
+
+const char* Antecipa(const Rede& rede, PreviaDoTexto& previa) {
+  const ExecucaoDoRoteiro* execucao = EmCurso(rede);
+  return execucao != nullptr ? execucao->Antecipa(std::move(previa)) : previa.Texto();
+}
+
 namespace {
 
 struct Situacao;

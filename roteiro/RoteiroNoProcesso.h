@@ -3,8 +3,8 @@
 // KovaSim_Roteiro; its report written, when it ends, to the file
 // KOVASIM_RELATORIO names, and kept for KovaSim_RelatorioRoteiro.
 //
-// Inicia and DoAmbiente take the network's lock themselves and Prepara
-// needs none; every other function runs with it held.
+// Inicia, DoAmbiente and PreveTexto take the network's lock themselves and
+// Prepara needs none; every other function runs with it held.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,16 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho);
 // The report (Windows-1252, RelatorioDoRoteiro.h) of the script in
 // progress, or of the last one ended; empty before any.
 std::string Relatorio(const Rede& rede);
+
+// A display text matched against the patterns of the script in progress
+// before the lock of its EscreveDisplay is taken: the lock held only to
+// take them (the caller does not hold it), the matching done without it.
+PreviaDoTexto PreveTexto(Rede& rede, const char* texto);
+
+// Under the lock, just before the network's EscreveDisplay: the script in
+// progress takes the matches, when they are its own. The text the call is
+// to write: the previa's, kept by the script or left in `previa`.
+const char* Antecipa(const Rede& rede, PreviaDoTexto& previa);
 
 // The state of the script in progress; empty when none runs.
 std::string Estado(const Rede& rede);

@@ -92,6 +92,40 @@ TEST(RoteiroRegras, FireOnlyForTheCallEveryConditionMatches) {
   }
 }
 
+// A display text matched before the network's lock (as the library's
+// EscreveDisplay does) is not matched again in the call; matches made
+// against another script's patterns, or for another text, are not taken,
+// and a previa serves its one call only.
+TEST(RoteiroRegras, MatchesMadeBeforeTheCallAreTakenByThatCallAlone) {
+  const std::string regras = R"([
+    {"quando": {"funcao": "EscreveDisplay", "padrao": "Total .*"}, "faz": [{"tipo": "resultado", "valor": 7}], "vezes": "sempre"},
+    {"quando": {"funcao": "EscreveDisplay", "padrao": "Senha.*"}, "faz": [{"tipo": "resultado", "valor": 8}], "vezes": "sempre"}])";
+  ComRoteiro rede(Regras(regras));
+  ComRoteiro outro(Regras(R"([{"quando": {"funcao": "EscreveDisplay", "padrao": ".*"}}, {"quando": {"funcao": "EscreveDisplay", "padrao": ".*"}}])"));
+  rede->IniciaComunicacao();
+  const roteiro::ExecucaoDoRoteiro& execucao = rede.Execucao();
+
+  EXPECT_EQ(rede->EscreveDisplay(kT, "Senha: "), 8);
+  EXPECT_EQ(execucao.CasamentosNaChamada(), 2u);  // both rules looked at
+
+  EXPECT_EQ(rede->EscreveDisplay(kT, execucao.Antecipa(roteiro::PreviaDoTexto("Senha: ", execucao.Padroes()))), 8);
+  EXPECT_EQ(execucao.CasamentosNaChamada(), 2u);
+  EXPECT_EQ(rede->EscreveDisplay(kT, "Total 5"), 7);  // spent: this one is matched in the call
+  EXPECT_EQ(execucao.CasamentosNaChamada(), 3u);
+
+  // Another script's matches ("everything matches") would fire the first rule.
+  EXPECT_EQ(rede->EscreveDisplay(kT, execucao.Antecipa(roteiro::PreviaDoTexto("Senha: ", outro.Execucao().Padroes()))), 8);
+  EXPECT_EQ(execucao.CasamentosNaChamada(), 5u);
+  // Matches for another text than the call's.
+  execucao.Antecipa(roteiro::PreviaDoTexto("Total 5", execucao.Padroes()));
+  EXPECT_EQ(rede->EscreveDisplay(kT, "Senha: "), 8);
+  EXPECT_EQ(execucao.CasamentosNaChamada(), 7u);
+
+  // No script: the text alone, a null one empty as the network takes it.
+  EXPECT_STREQ(roteiro::PreviaDoTexto(nullptr, nullptr).Texto(), "");
+  EXPECT_STREQ(roteiro::PreviaDoTexto("Senha", nullptr).Texto(), "Senha");
+}
+
 TEST(RoteiroRegras, MatchIntegerArgumentsExactlyAndAPortByItsLetter) {
   ComRoteiro rede(Regras(R"([
     {"quando": {"funcao": "PosicionaCursor", "argumentos": [2, 0]}, "faz": [{"tipo": "resultado", "valor": 5}], "vezes": "sempre"},
@@ -330,7 +364,13 @@ TEST(RoteiroLeitura, ADamagedScriptIsRefusedWithWhereAndWhy) {
       {"an unknown function", R"({"versao": 1, "regras": [{"quando": {"funcao": "Limpa"}}]})", "regras[0].quando.funcao: \xE2\x80\x9cLimpa\xE2\x80\x9d n\xC3\xA3o \xC3\xA9 uma das onze"},
       {"an unknown action", R"({"versao": 1, "regras": [{"quando": {"funcao": "LimpaDisplay"}, "faz": [{"tipo": "voa"}]}]})", "regras[0].faz[0].tipo: falta, ou n\xC3\xA3o"},
       {"neither call nor time", R"({"versao": 1, "regras": [{"quando": {"terminal": 0}}]})", "regras[0].quando: diga"},
-      {"a bad pattern", R"({"versao": 1, "regras": [{"quando": {"funcao": "EscreveDisplay", "padrao": "(("}}]})", "regras[0].quando.padrao: n\xC3\xA3o \xC3\xA9 um padr\xC3\xA3o"},
+      {"a bad pattern", R"({"versao": 1, "regras": [{"quando": {"funcao": "EscreveDisplay", "padrao": "(("}}]})", "regras[0].quando.padrao: n\xC3\xA3o \xC3\xA9 um padr\xC3\xA3o aceito: falta o )"},
+      {"a pattern too long", R"({"versao": 1, "regras": [{"quando": {"funcao": "LimpaDisplay"}}, {"quando": {"funcao": "EscreveDisplay", "padrao": ")" + std::string(300, 'a') + R"("}}]})",
+       "regras[1].quando.padrao: n\xC3\xA3o \xC3\xA9 um padr\xC3\xA3o aceito: tem 300 caracteres"},
+      {"an expectation's pattern", R"({"versao": 1, "espera": [{"tipo": "display", "padrao": "a{1000}"}]})",
+       "espera[0].padrao: n\xC3\xA3o \xC3\xA9 um padr\xC3\xA3o aceito: repeti\xC3\xA7\xC3\xA3o de mais de 100 vezes"},
+      {"a back-reference", R"({"versao": 1, "espera": [{"tipo": "display", "linha": 2, "padrao": "(a)\\1"}]})",
+       "espera[0].padrao: n\xC3\xA3o \xC3\xA9 um padr\xC3\xA3o aceito: \\1 no caractere 4"},
       {"a byte out of range", R"({"versao": 1, "espera": [{"tipo": "serial", "bytes": [1, 300]}]})", "espera[0].bytes[1]: deveria ser um byte de 0 a 255"},
       {"a text the display lacks", R"({"versao": 1, "espera": [{"tipo": "display", "texto": "\u4e2d"}]})", "espera[0].texto: tem um caractere"},
       {"a count that is no number", R"({"versao": 1, "regras": [{"quando": {"funcao": "LimpaDisplay"}, "vezes": "muitas"}]})", "regras[0].vezes: deveria ser um n\xC3\xBAmero inteiro de 1 a"},

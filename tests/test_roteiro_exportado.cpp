@@ -54,6 +54,32 @@ TEST(RoteiroExportado, ItsRulesAnswerTheLibraryAndItsReportOutlivesIt) {
   sim::Reinicia();
 }
 
+// The library's EscreveDisplay matches the script's patterns before it
+// takes the model's lock and writes the very text it matched; a pattern
+// that would send a backtracking matcher into years answers at once.
+TEST(RoteiroExportado, ItsPatternsAnswerTheLibrarysDisplayWrites) {
+  sim::Reinicia();
+  std::string erro;
+  const std::string caminho = Arquivo(R"({"versao": 1,
+    "regras": [{"quando": {"funcao": "EscreveDisplay", "padrao": "(a*)*b"}, "faz": [{"tipo": "resultado", "valor": 4}], "vezes": "sempre"},
+               {"quando": {"funcao": "EscreveDisplay", "padrao": "TOTAL [0-9]+,[0-9]{2}"}, "faz": [{"tipo": "resultado", "valor": 5}], "vezes": "sempre"}],
+    "espera": [{"tipo": "display", "linha": 1, "padrao": "a{30}b"}]})");
+  ASSERT_TRUE(sim::Roteiro(caminho, erro)) << erro;
+  Lumarq_KOVA_IniciaComunicacao();
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, "TOTAL 10,00"), 5);
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, "TOTAL 1,0"), 1);
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, nullptr), 0);
+  const std::string as(30, 'a');
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, (as + "c").c_str()), 1);
+  Lumarq_KOVA_LimpaDisplay(0);
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, (as + "b").c_str()), 4);
+  sim::EncerraRoteiro();
+  // The text matched is the text written.
+  EXPECT_NE(sim::RelatorioRoteiro().find("[ok] display do terminal 0, linha 1"), std::string::npos) << sim::RelatorioRoteiro();
+  DeleteFileW(win::ParaJanela(caminho).c_str());
+  sim::Reinicia();
+}
+
 TEST(RoteiroExportado, ADamagedScriptIsRefusedWithWhereAndWhyAndTheScriptInProgressGoesOn) {
   sim::Reinicia();
   std::string erro;
