@@ -9,7 +9,8 @@
 // terminals, not even through a name of its own that resolves to 127.0.0.1.
 // A request refused or malformed changes nothing. Errors come as
 // {"erro": "<mensagem em português>"} with their status: 400 malformed,
-// 403 refused, 404 unknown path, 405 a method the path does not take,
+// 401 without the secret (refused by the server, ServidorHttp.h, before
+// the request reaches Atende), 403 refused, 404 unknown path, 405 a method the path does not take,
 // 409 a scan or a key while the reader is not armed.
 #pragma once
 
