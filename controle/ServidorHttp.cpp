@@ -4,10 +4,8 @@
 
 #include "ServidorHttp.h"
 
-#include <atomic>
-#include <mswsock.h>
-
 #include <algorithm>
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/asio/windows/overlapped_ptr.hpp>
 #include <boost/beast/core.hpp>
@@ -18,6 +16,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include <mswsock.h>  // AcceptEx; after Asio's winsock2.h
 
 namespace {
 
