@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   Funcao<int(__stdcall*)()>(biblioteca, "Lumarq_KOVA_IniciaComunicacao")();
+  const kova::cliente::Cabecalhos chave = {kova::cliente::Autorizacao(
+      kova::controle::LeChave(kova::controle::ArquivoDaPorta(GetCurrentProcessId())).value_or(""))};
 
   Mostra("alone", Sonda(biblioteca, segundos), 0, segundos);
 
@@ -118,8 +120,8 @@ int main(int argc, char** argv) {
     for (int c = 0; c < clientes; ++c) {
       threads.emplace_back([&, c] {
         for (int i = c; !parar; ++i) {
-          const auto resposta = i % 5 == 4 ? kova::cliente::Envia(porta, "POST", "/v1/terminais/1/bytes", R"({"bytes":"x"})")
-                                           : kova::cliente::Envia(porta, "GET", kAlvos[i % 5 % 4]);
+          const auto resposta = i % 5 == 4 ? kova::cliente::Envia(porta, "POST", "/v1/terminais/1/bytes", R"({"bytes":"x"})", chave)
+                                           : kova::cliente::Envia(porta, "GET", kAlvos[i % 5 % 4], {}, chave);
           ++(resposta.status == 200 ? pedidos : falhas);
         }
       });

@@ -31,7 +31,8 @@ const char* const kUso =
     "  estado | reinicia\n"
     "  espera display T TEXTO | espera chamada F [--vezes N] [--terminal T]\n"
     "         | espera serial T S|R TEXTO   [--limite SEGUNDOS]  (0 atendida, 1 no limite)\n"
-    "A porta: --porta, --processo (o arquivo que o terminal virtual escreve), ou KOVASIM_CONTROLE.\n";
+    "A porta: --porta, --processo (o arquivo que o terminal virtual escreve), ou KOVASIM_CONTROLE.\n"
+    "A chave do controle: KOVASIM_CONTROLE_CHAVE, ou o arquivo da porta (o do processo, ou o que indica a porta).\n";
 
 namespace {
 

@@ -46,6 +46,19 @@ std::optional<std::uint16_t> Porta(const Comando& comando) {
   return std::nullopt;
 }
 
+// The API's secret: KOVASIM_CONTROLE_CHAVE's when set, else the one in the
+// port file of the process named, else in the port file that names the
+// port (the user's own, in the temporary folder); empty when none says it
+// (the API then answers 401, which is shown).
+std::string Chave(const Comando& comando, std::uint16_t porta) {
+  if (const std::wstring escolhida = win::Variavel(kova::controle::kVariavelChave); !escolhida.empty())
+    return win::ParaUtf8(escolhida);
+  if (comando.processo) {
+    if (auto chave = kova::controle::LeChave(kova::controle::ArquivoDaPorta(*comando.processo))) return *chave;
+  }
+  return kova::controle::ChaveDaPorta(porta).value_or("");
+}
+
 // The text of the file the user named, in the request's body; false when
 // it cannot be, told why.
 bool PoeOArquivo(Comando& comando) {
@@ -97,9 +110,10 @@ int Executa(Comando comando) {
   }
   if (comando.anexo != kova::cliente::Anexo::kNenhum && !PoeOArquivo(comando)) return kErroDeUso;
   const auto& req = comando.requisicao;
+  const kova::cliente::Cabecalhos cabecalhos = {kova::cliente::Autorizacao(Chave(comando, *porta))};
   const ULONGLONG limite = GetTickCount64() + static_cast<ULONGLONG>(comando.limite * 1000);
   for (;;) {
-    const auto resposta = kova::cliente::Envia(*porta, req.metodo, req.alvo, req.corpo);
+    const auto resposta = kova::cliente::Envia(*porta, req.metodo, req.alvo, req.corpo, cabecalhos);
     if (resposta.status == 0) {
       Erro(resposta.erro);
       return kErroDeUso;

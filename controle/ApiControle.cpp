@@ -32,7 +32,7 @@ bool HostDoLaco(const std::string& host, std::uint16_t porta) {
   const auto doisPontos = texto.rfind(':');
   if (doisPontos == std::string_view::npos || texto.substr(doisPontos + 1) != std::to_string(porta)) return false;
   const std::string_view nome = texto.substr(0, doisPontos);
-  return nome == "127.0.0.1" || nome == "localhost";
+  return nome == "127.0.0.1" || nome == "[::1]" || nome == "localhost";
 }
 
 std::optional<int> Numero(std::string_view texto) {
@@ -207,8 +207,8 @@ Resposta Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta) {
     if (pedido.temOrigem)
       return ComErro(403, "Pedido recusado: tem o cabe\u00e7alho Origin (uma p\u00e1gina da web n\u00e3o comanda o terminal virtual).");
     if (!HostDoLaco(pedido.host, porta))
-      return ComErro(403, "Pedido recusado: o Host deve ser 127.0.0.1:" + std::to_string(porta) + " ou localhost:" +
-                              std::to_string(porta) + ".");
+      return ComErro(403, "Pedido recusado: o Host deve ser 127.0.0.1:" + std::to_string(porta) + ", [::1]:" +
+                              std::to_string(porta) + " ou localhost:" + std::to_string(porta) + ".");
     return Encaminha(rede, pedido);
   } catch (const std::exception&) {
     return ComErro(500, "Erro interno do terminal virtual.");

@@ -3,12 +3,14 @@
 // every path, with an example each).
 //
 // Each request is refused (403) unless its Host is the loopback address at
-// the server's port (127.0.0.1:<port> or localhost:<port>) and it carries
+// the server's port (127.0.0.1:<port>, [::1]:<port> or localhost:<port>)
+// and it carries
 // no Origin header: a web page open in the user's browser cannot drive the
 // terminals, not even through a name of its own that resolves to 127.0.0.1.
 // A request refused or malformed changes nothing. Errors come as
 // {"erro": "<mensagem em português>"} with their status: 400 malformed,
-// 403 refused, 404 unknown path, 405 a method the path does not take,
+// 401 without the secret (refused by the server, ServidorHttp.h, before
+// the request reaches Atende), 403 refused, 404 unknown path, 405 a method the path does not take,
 // 409 a scan or a key while the reader is not armed.
 #pragma once
 
@@ -19,8 +21,10 @@
 
 namespace kova::controle {
 
-// The API's version: the first part of every path (/v1/...).
-inline constexpr int kVersaoApi = 1;
+// The API's version, as GET /v1/versao tells it. 2: every request carries
+// the secret (ServidorHttp.h), and a client of version 1 gets a 401 that
+// says so. The paths keep their /v1/.
+inline constexpr int kVersaoApi = 2;
 
 // The answer to one request; `porta` is the server's own. Nothing thrown
 // leaves it: an unexpected failure is a 500 with its JSON.

@@ -10,6 +10,7 @@
 #include "Ambiente.h"
 #include "ApiControle.h"
 #include "ArquivoDaPorta.h"
+#include "Chave.h"
 #include "ServidorHttp.h"
 
 namespace kova::controle {
@@ -34,7 +35,11 @@ Estado& Unico() {
 }
 
 void Serve(Estado& estado) {
-  ServidorHttp servidor;
+  // Here, on the server's thread, not at the loading: the secret's
+  // generator and Winsock (made with the server) may load DLLs.
+  const auto chave = ChaveDoControle();
+  if (!chave) return;
+  ServidorHttp servidor(*chave);
   if (!servidor.Escuta(estado.porta).empty()) return;
   const std::uint16_t porta = servidor.Porta();
   {
@@ -44,7 +49,7 @@ void Serve(Estado& estado) {
     std::vector<std::wstring> arquivos = {ArquivoDaPorta(GetCurrentProcessId())};
     if (const std::wstring pedido = win::Variavel(kVariavelArquivo); !pedido.empty()) arquivos.push_back(pedido);
     for (const auto& arquivo : arquivos) {
-      if (EscrevePorta(arquivo, porta)) estado.arquivos.push_back(arquivo);
+      if (EscrevePorta(arquivo, porta, *chave)) estado.arquivos.push_back(arquivo);
     }
     estado.escrita = porta;
   }

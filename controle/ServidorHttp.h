@@ -1,6 +1,9 @@
-// A small HTTP/1.1 server on the loopback address (127.0.0.1 only), for the
-// control API: it reads each request within the limits below, hands it to
-// the atendente and writes the answer. The atendente's JSON and status are
+// A small HTTP/1.1 server on the loopback address (127.0.0.1, and [::1] at
+// the same port where it can be had: Windows tries ::1 first for
+// "localhost"), for the control API: it reads each request within the
+// limits below, refuses with 401 one without the API's secret
+// (Authorization: Bearer <chave>; kCaminhosPublicos alone go without),
+// hands the others to the atendente and writes the answer. The atendente's JSON and status are
 // sent as they are; requests over the limits get their error here
 // (413 for a body too big, 431 for headers too big, 400 for what is not
 // HTTP), with the same JSON form ({"erro": "..."}).
@@ -9,14 +12,19 @@
 // the atendente, writing. The server never starts a thread of its own, nor
 // does the HTTP library (no timer of its own: idle connections are closed
 // by Executa's own loop), so a library being unloaded can stop it and wait
-// for that thread alone.
+// for that thread alone. Winsock, too, starts on that thread (when the
+// server is made) and stops when it goes: never at the library's loading.
+// No socket of the server is inheritable: a child the host program starts
+// with inherited handles holds none of them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Pedido.h"
 
@@ -29,15 +37,21 @@ class ServidorHttp {
   static constexpr int kConexoesSimultaneas = 64;              // one more is closed at once
   static constexpr int kSegundosOcioso = 10;                   // a connection silent that long is closed
 
+  // The paths a GET reaches without the secret: the API's own description.
+  static constexpr std::array<std::string_view, 1> kCaminhosPublicos = {"/v1/openapi.json"};
+
   using Atendente = std::function<Resposta(const Pedido&)>;
 
-  ServidorHttp();
+  // `chave`: the secret every request but a public one must carry. Starts
+  // Winsock on the calling thread.
+  explicit ServidorHttp(std::string chave);
   ~ServidorHttp();
   ServidorHttp(const ServidorHttp&) = delete;
   ServidorHttp& operator=(const ServidorHttp&) = delete;
 
-  // Listens on 127.0.0.1 at `porta` (0: a free port the system picks); an
-  // empty text, or why it cannot (in Portuguese).
+  // Listens on 127.0.0.1 at `porta` (0: a free port the system picks), and
+  // on [::1] at the same port when it can; an empty text, or why it cannot
+  // listen on 127.0.0.1 (in Portuguese).
   std::string Escuta(std::uint16_t porta);
   // The port it listens on; 0 before Escuta succeeded.
   std::uint16_t Porta() const;

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "ArquivoDaPorta.h"
 #include "Controle.h"
 #include "Gravacao.h"
 #include "Gravacoes.h"
@@ -121,7 +124,7 @@ TEST_F(Controle, ARefusedSerialByteAndTheCostPerCallAreTheLibrarysOwn) {
   const auto estado = Pede("GET", "/v1/estado");
   EXPECT_EQ(estado.corpo["comunicacaoAberta"], true);
   EXPECT_EQ(estado.corpo["custoChamada"], 250);
-  EXPECT_EQ(Pede("GET", "/v1/versao").corpo["api"], 1);
+  EXPECT_EQ(Pede("GET", "/v1/versao").corpo["api"], 2);
 }
 
 TEST_F(Controle, TheJournalGivesCallsSinceANumberByFunctionAndTerminalAndCountsThem) {
@@ -301,6 +304,7 @@ TEST_F(Controle, ADamagedScriptIsRefusedWithWhereAndWhyAndChangesNothing) {
 TEST_F(Controle, RefusedAndMalformedRequestsAreAnsweredWithTheirErrorAndChangeNothing) {
   const std::string porta = std::to_string(porta_);
   const std::string corpo = R"({"bytes":"x"})";
+  const std::string chave = "Authorization: Bearer " + teste::ChaveDoControle(porta_) + "\r\n";
   auto pedido = [&](const std::string& host, const std::string& mais, const std::string& texto) {
     return "POST /v1/terminais/0/bytes HTTP/1.1\r\nHost: " + host + "\r\n" + mais + "Content-Type: application/json\r\n" +
            "Content-Length: " + std::to_string(texto.size()) + "\r\nConnection: close\r\n\r\n" + texto;
@@ -311,17 +315,20 @@ TEST_F(Controle, RefusedAndMalformedRequestsAreAnsweredWithTheirErrorAndChangeNo
     int status;
   };
   const std::vector<Caso> casos = {
-      {"a foreign Host", pedido("exemplo.com:" + porta, "", corpo), 403},
-      {"the loopback at another port", pedido("127.0.0.1:1", "", corpo), 403},
-      {"no Host", "POST /v1/terminais/0/bytes HTTP/1.0\r\nContent-Length: 13\r\n\r\n" + corpo, 403},
-      {"an Origin", pedido("127.0.0.1:" + porta, "Origin: http://exemplo.com\r\n", corpo), 403},
-      {"malformed JSON", pedido("localhost:" + porta, "", R"({"bytes":"x")"), 400},
-      {"JSON that is no object", pedido("127.0.0.1:" + porta, "", R"(["x"])"), 400},
-      {"a field of another kind", pedido("127.0.0.1:" + porta, "", R"({"bytes":7})"), 400},
-      {"a character outside Windows-1252", pedido("127.0.0.1:" + porta, "", R"({"bytes":"\u4e2d"})"), 400},
-      {"an unknown path", "POST /v1/terminais/0/bites HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nContent-Length: 13\r\n\r\n" + corpo, 404},
-      {"a method the path does not take", "PUT /v1/terminais/0/bytes HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nContent-Length: 13\r\n\r\n" + corpo, 405},
-      {"a terminal out of range", "POST /v1/terminais/999/bytes HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nContent-Length: 13\r\n\r\n" + corpo, 400},
+      {"a foreign Host", pedido("exemplo.com:" + porta, chave, corpo), 403},
+      {"the loopback at another port", pedido("127.0.0.1:1", chave, corpo), 403},
+      {"no Host", "POST /v1/terminais/0/bytes HTTP/1.0\r\n" + chave + "Content-Length: 13\r\n\r\n" + corpo, 403},
+      {"an Origin", pedido("127.0.0.1:" + porta, chave + "Origin: http://exemplo.com\r\n", corpo), 403},
+      {"no secret", pedido("127.0.0.1:" + porta, "", corpo), 401},
+      {"a wrong secret", pedido("127.0.0.1:" + porta, "Authorization: Bearer 0123456789abcdef\r\n", corpo), 401},
+      {"no secret and a foreign Host", pedido("exemplo.com:" + porta, "", corpo), 401},
+      {"malformed JSON", pedido("localhost:" + porta, chave, R"({"bytes":"x")"), 400},
+      {"JSON that is no object", pedido("127.0.0.1:" + porta, chave, R"(["x"])"), 400},
+      {"a field of another kind", pedido("127.0.0.1:" + porta, chave, R"({"bytes":7})"), 400},
+      {"a character outside Windows-1252", pedido("127.0.0.1:" + porta, chave, R"({"bytes":"\u4e2d"})"), 400},
+      {"an unknown path", "POST /v1/terminais/0/bites HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\n" + chave + "Content-Length: 13\r\n\r\n" + corpo, 404},
+      {"a method the path does not take", "PUT /v1/terminais/0/bytes HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\n" + chave + "Content-Length: 13\r\n\r\n" + corpo, 405},
+      {"a terminal out of range", "POST /v1/terminais/999/bytes HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\n" + chave + "Content-Length: 13\r\n\r\n" + corpo, 400},
       {"a huge body", "POST /v1/terminais/0/bytes HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nContent-Length: 900000000\r\n\r\n" + corpo, 413},
       {"huge headers", "POST /v1/terminais/0/bytes HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nX-Enchimento: " + std::string(40000, 'a') + "\r\nContent-Length: 13\r\n\r\n" + corpo, 431},
       {"no HTTP at all", "OL\xC1 TERMINAL\r\n\r\n", 400},
@@ -338,6 +345,83 @@ TEST_F(Controle, RefusedAndMalformedRequestsAreAnsweredWithTheirErrorAndChangeNo
   }
   EXPECT_EQ(sim::NumeroChamadas(), chamadas);
   EXPECT_EQ(Pede("POST", "/v1/terminais/0/bytes", json::parse(corpo)).status, 200) << "the server still serves";
+}
+
+// The secret in the port file, and each way of not giving it.
+TEST_F(Controle, OnlyARequestWithTheSecretOfThePortFileGetsInAndAnyOtherIs401AndChangesNothing) {
+  const auto chave = kova::controle::LeChave(kova::controle::ArquivoDaPorta(GetCurrentProcessId()));
+  ASSERT_TRUE(chave.has_value()) << "the port file's second line";
+  EXPECT_EQ(chave->size(), 64u) << *chave;
+  EXPECT_EQ(chave->find_first_not_of("0123456789abcdef"), std::string::npos) << *chave;
+  EXPECT_EQ(kova::controle::LePorta(kova::controle::ArquivoDaPorta(GetCurrentProcessId())), porta_)
+      << "the port on the first line, as before";
+
+  std::string maiusculas = *chave;
+  for (char& c : maiusculas) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  struct Caso {
+    const char* nome;
+    kova::cliente::Cabecalhos cabecalhos;
+    int status;
+  };
+  const std::vector<Caso> casos = {
+      {"none", {}, 401},
+      {"another secret", {{"Authorization", "Bearer " + std::string(64, 'a')}}, 401},
+      {"the secret cut short", {{"Authorization", "Bearer " + chave->substr(0, 63)}}, 401},
+      {"the secret and more", {{"Authorization", "Bearer " + *chave + "0"}}, 401},
+      {"the secret in capitals", {{"Authorization", "Bearer " + maiusculas}}, 401},
+      {"no secret after the word", {{"Authorization", "Bearer"}}, 401},
+      {"another scheme", {{"Authorization", "Basic " + *chave}}, 401},
+      {"the secret alone", {{"Authorization", *chave}}, 401},
+      {"the secret in another header", {{"X-Chave", *chave}}, 401},
+      {"the word in small letters", {{"Authorization", "bearer " + *chave}}, 200},
+      {"the secret", {kova::cliente::Autorizacao(*chave)}, 200},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const auto resposta = kova::cliente::Envia(porta_, "POST", "/v1/terminais/0/bytes", R"({"bytes":"x"})", caso.cabecalhos);
+    ASSERT_EQ(resposta.status, caso.status) << resposta.erro << resposta.corpo;
+    if (caso.status == 200) {
+      EXPECT_EQ(Le(0), "x");
+      continue;
+    }
+    const json erro = json::parse(resposta.corpo, nullptr, false);
+    ASSERT_TRUE(erro.is_object()) << resposta.corpo;
+    EXPECT_NE(erro.value("erro", "").find("chave do controle"), std::string::npos) << resposta.corpo;
+    EXPECT_NE(std::find(resposta.cabecalhos.begin(), resposta.cabecalhos.end(),
+                        std::pair<std::string, std::string>("WWW-Authenticate", "Bearer")),
+              resposta.cabecalhos.end());
+    EXPECT_EQ(sim::Pendentes(0), 0);
+  }
+
+  // A client of the first version: no secret on any path, a clear refusal.
+  const int chamadas = sim::NumeroChamadas();
+  ASSERT_EQ(Pede("PUT", "/v1/custo-chamada", {{"microssegundos", 0}}).status, 200);
+  for (const auto& [metodo, alvo] : std::vector<std::pair<std::string, std::string>>{
+           {"GET", "/v1/versao"}, {"PUT", "/v1/custo-chamada"}, {"DELETE", "/v1/chamadas"}, {"POST", "/v1/reinicia"},
+           {"GET", "/v1/inexistente"}, {"POST", "/v1/openapi.json"}}) {
+    SCOPED_TRACE(metodo + " " + alvo);
+    const auto resposta = kova::cliente::Envia(porta_, metodo, alvo, metodo == "PUT" ? R"({"microssegundos":900})" : "");
+    EXPECT_EQ(resposta.status, 401) << resposta.corpo;
+    EXPECT_NE(resposta.corpo.find("vers\u00e3o 2 da API"), std::string::npos) << resposta.corpo;
+  }
+  EXPECT_EQ(sim::CustoChamada(), 0);
+  EXPECT_EQ(sim::NumeroChamadas(), chamadas) << "the journal neither cleared nor reset";
+  EXPECT_NE(kova::cliente::Envia(porta_, "GET", "/v1/openapi.json").status, 401) << "the API's description is public";
+}
+
+// Windows tries ::1 first for "localhost": the API answers there too, at once.
+TEST_F(Controle, TheApiAnswersOnTheIpv6LoopbackAndThroughTheNameLocalhost) {
+  const kova::cliente::Cabecalhos chave = {kova::cliente::Autorizacao(teste::ChaveDoControle(porta_))};
+  for (const char* servidor : {"::1", "localhost", "127.0.0.1"}) {
+    SCOPED_TRACE(servidor);
+    const ULONGLONG antes = GetTickCount64();
+    const auto resposta = kova::cliente::EnviaPara(servidor, porta_, "GET", "/v1/versao", {}, chave);
+    EXPECT_EQ(resposta.status, 200) << resposta.erro << resposta.corpo;
+    EXPECT_LT(GetTickCount64() - antes, 1500u) << "a refused try first would cost seconds";
+  }
+  const auto outroHost = kova::cliente::EnviaPara("::1", porta_, "GET", "/v1/versao", {},
+                                                  {chave[0], {"Host", "[::2]:" + std::to_string(porta_)}});
+  EXPECT_EQ(outroHost.status, 403);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The control API from outside (see Controle.h).
 #include "Controle.h"
 
+#include "Ambiente.h"
 #include "ArquivoDaPorta.h"
+#include "Utf8.h"
 
 namespace teste {
 
@@ -14,10 +16,17 @@ std::uint16_t PortaDoControle(DWORD processo) {
   return 0;
 }
 
+std::string ChaveDoControle(std::uint16_t porta) {
+  if (auto chave = kova::controle::ChaveDaPorta(porta)) return *chave;
+  return win::ParaUtf8(win::Variavel(kova::controle::kVariavelChave));
+}
+
 RespostaJson Pede(std::uint16_t porta, const std::string& metodo, const std::string& alvo, const nlohmann::json& corpo,
                   const kova::cliente::Cabecalhos& cabecalhos) {
+  kova::cliente::Cabecalhos comChave = {kova::cliente::Autorizacao(ChaveDoControle(porta))};
+  comChave.insert(comChave.end(), cabecalhos.begin(), cabecalhos.end());
   const auto resposta =
-      kova::cliente::Envia(porta, metodo, alvo, corpo.is_null() ? std::string() : corpo.dump(), cabecalhos);
+      kova::cliente::Envia(porta, metodo, alvo, corpo.is_null() ? std::string() : corpo.dump(), comChave);
   return {resposta.status, nlohmann::json::parse(resposta.corpo, nullptr, false)};
 }
 

@@ -21,7 +21,13 @@ struct RespostaJson {
   nlohmann::json corpo;  // null when the answer was not JSON
 };
 
-// One request to the API at `porta`: the answer's status and JSON.
+// The secret of the API at `porta`: from the port file that names it (the
+// newest), else KOVASIM_CONTROLE_CHAVE; empty when neither says it.
+std::string ChaveDoControle(std::uint16_t porta);
+
+// One request to the API at `porta`: the answer's status and JSON. The
+// API's secret goes with it by itself (ChaveDoControle), unless
+// `cabecalhos` carries an Authorization of its own.
 RespostaJson Pede(std::uint16_t porta, const std::string& metodo, const std::string& alvo,
                   const nlohmann::json& corpo = nullptr, const kova::cliente::Cabecalhos& cabecalhos = {});
 
