@@ -96,22 +96,23 @@ inline std::string GravaPeloGravador(const PastaDoGravador& pasta, const std::st
   return LeArquivo(pasta / L"gravacao.kova");
 }
 
-// KovaReproduz run on a recording written for the test: its exit code and
-// what it wrote on its standard output.
+// KovaReproduz run on a recording written for the test (in the job
+// `trabalho`, when given, from before it runs): its exit code and what it
+// wrote on its standard output.
 struct Resultado {
   DWORD codigo;
   std::string saida;
 };
 
 inline Resultado ReproduzPrograma(const std::vector<kova::formato::Registro>& registros, const std::wstring& opcoes,
-                                  const std::wstring& programaEArgumentos) {
+                                  const std::wstring& programaEArgumentos, HANDLE trabalho = nullptr) {
   const std::wstring gravacao = ArquivoTemporario(L"kova-reproduz-programa", L".kova");
   const std::wstring saida = ArquivoTemporario(L"kova-reproduz-programa", L".saida");
   std::ofstream(std::filesystem::path(gravacao), std::ios::binary) << TextoDaGravacao(registros);
   Resultado resultado{STILL_ACTIVE, {}};
   {
     Processo reproduz(PastaDosTestes() + L"KovaReproduz.exe", opcoes + L" \"" + gravacao + L"\" " + programaEArgumentos,
-                      saida);
+                      saida, L"", trabalho);
     EXPECT_TRUE(reproduz.Iniciou());
     resultado.codigo = reproduz.CodigoDeSaida();
   }
