@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Arquivo.h"
@@ -83,50 +84,41 @@ TEST_P(KovaReproduzNumTrabalho, GivesTheVerdictAndExitCodeItGivesOutsideAnyJob) 
   const std::string semDesvios = std::string(kova::Reproducao::kSemDesvios) + ": ";
   const std::string inteira = "desviadas: 0 \xB7 n\xE3o usadas: 0\r\n";
   const std::string saudacao = "Ol\xE1! Tecle e confirme com ENTER.";
-  struct Caso {
-    const char* nome;
-    std::vector<formato::Registro> registros;
-    std::wstring opcoes;
-    std::wstring programa;
-    DWORD codigo;
-    std::vector<std::string> naSaida;
-    std::string ultimaLinha;
-    bool precisaDasMensagens = false;
-  };
-  const Caso casos[] = {
-      {"the example as recorded", teste::SessaoDoExemplo(saudacao.c_str()), L"--velocidade imediata",
-       Programa(L"ExemploConsole.exe"), 0, {semDesvios, inteira}, "0"},
-      {"the example straying", teste::SessaoDoExemplo("Bom dia!"), L"--velocidade imediata",
-       Programa(L"ExemploConsole.exe"), 1, {std::string(kova::Reproducao::kComDesvios) + ": ", "\"Bom dia!\""}, "0"},
-      {"a launcher whose child makes the recorded calls", teste::SessaoDoExemplo(saudacao.c_str()),
-       L"--velocidade imediata", Programa(L"Lancador.exe") + L" " + Programa(L"ExemploConsole.exe"), 0,
-       {semDesvios, inteira}, "0"},
-      {"a launcher whose second child crashes", teste::SessaoDoExemplo(saudacao.c_str()), L"--velocidade imediata",
-       Programa(L"Lancador.exe") + L" " + Programa(L"ExemploConsole.exe") + L" " + Programa(L"Falha.exe"), 1,
-       {semDesvios, ", iniciado por ele, terminou por uma falha: 0xC0000005, viola\xE7\xE3o de acesso"}, "0", true},
-      {"a program that loads the library per session", teste::SessoesPorSessao("Sessao 2"),
-       L"--velocidade imediata", Programa(L"PorSessao.exe"), 0, {semDesvios, inteira}, "0"},
-      {"a program that never ends",
-       {Linha(1, KovaSim_IniciaComunicacao, {}, 1), Linha(11, KovaSim_LerBuffer, {0}, 0)},
-       L"--limite 2",
-       Programa(L"EsperaByte.exe"),
-       1,
-       {"O programa n\xE3o terminou no limite de 2 s: suas janelas foram fechadas e, 5 s depois, seus processos "
-        "encerrados."},
-       "encerrado por KovaReproduz"},
+  // The crashing child's case is marked: it needs the job's messages.
+  const std::pair<teste::ProgramaReproduzido, bool> casos[] = {
+      {{"the example as recorded", teste::SessaoDoExemplo(saudacao.c_str()), L"--velocidade imediata",
+        Programa(L"ExemploConsole.exe"), 0, {semDesvios, inteira}, "0"},
+       false},
+      {{"the example straying", teste::SessaoDoExemplo("Bom dia!"), L"--velocidade imediata",
+        Programa(L"ExemploConsole.exe"), 1, {std::string(kova::Reproducao::kComDesvios) + ": ", "\"Bom dia!\""}, "0"},
+       false},
+      {{"a launcher whose child makes the recorded calls", teste::SessaoDoExemplo(saudacao.c_str()),
+        L"--velocidade imediata", Programa(L"Lancador.exe") + L" " + Programa(L"ExemploConsole.exe"), 0,
+        {semDesvios, inteira}, "0"},
+       false},
+      {{"a launcher whose second child crashes", teste::SessaoDoExemplo(saudacao.c_str()), L"--velocidade imediata",
+        Programa(L"Lancador.exe") + L" " + Programa(L"ExemploConsole.exe") + L" " + Programa(L"Falha.exe"), 1,
+        {semDesvios, ", iniciado por ele, terminou por uma falha: 0xC0000005, viola\xE7\xE3o de acesso"}, "0"},
+       true},
+      {{"a program that loads the library per session", teste::SessoesPorSessao("Sessao 2"),
+        L"--velocidade imediata", Programa(L"PorSessao.exe"), 0, {semDesvios, inteira}, "0"},
+       false},
+      {{"a program that never ends",
+        {Linha(1, KovaSim_IniciaComunicacao, {}, 1), Linha(11, KovaSim_LerBuffer, {0}, 0)},
+        L"--limite 2",
+        Programa(L"EsperaByte.exe"),
+        1,
+        {"O programa n\xE3o terminou no limite de 2 s: suas janelas foram fechadas e, 5 s depois, seus processos "
+         "encerrados."},
+        "encerrado por KovaReproduz"},
+       false},
   };
   const teste::Variavel ensaio(L"KOVAREPRODUZ_TESTE", lugar.ensaio);
-  for (const Caso& caso : casos) {
-    if (caso.precisaDasMensagens && !lugar.mensagens) continue;
+  for (const auto& [caso, precisaDasMensagens] : casos) {
+    if (precisaDasMensagens && !lugar.mensagens) continue;
     SCOPED_TRACE(caso.nome);
     const win::Arquivo trabalho = lugar.emTrabalho ? Trabalho(lugar.limites) : win::Arquivo(INVALID_HANDLE_VALUE);
-    const teste::Resultado resultado = teste::ReproduzPrograma(caso.registros, caso.opcoes, caso.programa,
-                                                               lugar.emTrabalho ? trabalho.get() : nullptr);
-    EXPECT_EQ(resultado.codigo, caso.codigo) << resultado.saida;
-    for (const std::string& trecho : caso.naSaida)
-      EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;
-    EXPECT_TRUE(resultado.saida.ends_with("\r\nSa\xED" "da do programa: " + caso.ultimaLinha + "\r\n"))
-        << resultado.saida;
+    teste::ConfereReproducao(caso, lugar.emTrabalho ? trabalho.get() : nullptr);
     if (lugar.programaFora) {
       EXPECT_EQ(ProcessosQueTeve(trabalho.get()), 2u);
     }

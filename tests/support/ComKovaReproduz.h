@@ -122,6 +122,30 @@ inline Resultado ReproduzPrograma(const std::vector<kova::formato::Registro>& re
   return resultado;
 }
 
+// A program KovaReproduz runs on a recording, and what KovaReproduz gives:
+// its exit code, texts in its standard output, and the program's exit code
+// as the output's last line tells it.
+struct ProgramaReproduzido {
+  const char* nome;
+  std::vector<kova::formato::Registro> registros;
+  std::wstring opcoes;
+  std::wstring programa;
+  DWORD codigo;
+  std::vector<std::string> naSaida;
+  std::string ultimaLinha;
+};
+
+// KovaReproduz run on the case (in the job `trabalho`, when given), and what
+// it gave checked.
+inline void ConfereReproducao(const ProgramaReproduzido& caso, HANDLE trabalho = nullptr) {
+  const Resultado resultado = ReproduzPrograma(caso.registros, caso.opcoes, caso.programa, trabalho);
+  EXPECT_EQ(resultado.codigo, caso.codigo) << resultado.saida;
+  for (const std::string& trecho : caso.naSaida)
+    EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;
+  EXPECT_TRUE(resultado.saida.ends_with("\r\nSa\xED" "da do programa: " + caso.ultimaLinha + "\r\n"))
+      << resultado.saida;
+}
+
 // A program of the tests' folder, quoted for a command line.
 inline std::wstring Programa(const wchar_t* nome) { return L"\"" + PastaDosTestes() + nome + L"\""; }
 
