@@ -223,10 +223,12 @@ void ArvoreDeProcessos::Confere() {
 // opened), how many of them run, and which of those known have ended.
 void ArvoreDeProcessos::ConfereTrabalho() {
   std::vector<ULONG_PTR> espaco(64);
+  bool nenhum = false;  // the job lists no process
   for (;;) {
     auto* lista = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(espaco.data());
     if (QueryInformationJobObject(trabalho_.get(), JobObjectBasicProcessIdList, lista,
                                   static_cast<DWORD>(espaco.size() * sizeof(ULONG_PTR)), nullptr)) {
+      nenhum = lista->NumberOfProcessIdsInList == 0;
       for (DWORD i = 0; i < lista->NumberOfProcessIdsInList; ++i) {
         const auto id = static_cast<DWORD>(lista->ProcessIdList[i]);
         ConheceDoTrabalho(id);
@@ -237,11 +239,12 @@ void ArvoreDeProcessos::ConfereTrabalho() {
     espaco.resize(lista->NumberOfAssignedProcesses + 2);
   }
   // Read before the ends below, so that every process counted out is seen
-  // to have ended.
+  // to have ended. A job that lists no process has ended too, whatever its
+  // count says: only a process of the tree could add one.
   JOBOBJECT_BASIC_ACCOUNTING_INFORMATION contas{};
-  if (QueryInformationJobObject(trabalho_.get(), JobObjectBasicAccountingInformation, &contas, sizeof contas,
-                                nullptr) &&
-      contas.ActiveProcesses == 0)
+  if (nenhum || (QueryInformationJobObject(trabalho_.get(), JobObjectBasicAccountingInformation, &contas,
+                                           sizeof contas, nullptr) &&
+                 contas.ActiveProcesses == 0))
     terminou_ = true;
   for (auto vivo = vivos_.begin(); vivo != vivos_.end();) {
     const auto proximo = std::next(vivo);

@@ -3,7 +3,7 @@
 // KovaReproduz asks or when KovaReproduz itself ends.
 //
 // The tree has ended when the job's own count of its running processes is
-// zero. The job's completion port only wakes KovaReproduz sooner: the system
+// zero (or it lists none). The job's completion port only wakes KovaReproduz sooner: the system
 // does not promise to deliver its messages, so the count (and the job's list
 // of its processes, for the processes' crashes and windows) is read again at
 // every wake, a few times a second at least, and as soon as the program's
