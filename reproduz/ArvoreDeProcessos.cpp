@@ -98,7 +98,7 @@ ArvoreDeProcessos::~ArvoreDeProcessos() {
 // The program created suspended, so that nothing it starts escapes the tree,
 // with `criacao`'s flags, and put in the job unless the tree goes without;
 // 0, or the system's error (the process then ended before it ran).
-DWORD ArvoreDeProcessos::IniciaNoTrabalho(const std::wstring& programa, std::wstring& linhaDeComando,
+DWORD ArvoreDeProcessos::CriaOPrograma(const std::wstring& programa, std::wstring& linhaDeComando,
                                           DWORD criacao) {
   STARTUPINFOW inicio{};
   inicio.cb = sizeof inicio;
@@ -135,11 +135,11 @@ DWORD ArvoreDeProcessos::Inicia(const std::wstring& programa, std::wstring linha
   if (!win::Aberto(trabalho_) || !win::Aberto(porta_)) return GetLastError();
   BOOL emOutro = FALSE;
   IsProcessInJob(GetCurrentProcess(), nullptr, &emOutro);
-  DWORD erro = IniciaNoTrabalho(programa, linhaDeComando, 0);
+  DWORD erro = CriaOPrograma(programa, linhaDeComando, 0);
   if (erro != ERROR_ACCESS_DENIED || !emOutro) return erro;
   // KovaReproduz's job refuses to hold another: the program is started out
   // of it (refused with the same error when that job does not allow it).
-  erro = IniciaNoTrabalho(programa, linhaDeComando, CREATE_BREAKAWAY_FROM_JOB);
+  erro = CriaOPrograma(programa, linhaDeComando, CREATE_BREAKAWAY_FROM_JOB);
   if (erro != ERROR_ACCESS_DENIED) return erro;
   // Neither: rather than refuse the run, the program runs in the outer job
   // without a job of ours, and the tree is followed from each process to
@@ -149,7 +149,7 @@ DWORD ArvoreDeProcessos::Inicia(const std::wstring& programa, std::wstring linha
   // that is itself ended leaves the program to the outer job's owner, who
   // ended KovaReproduz.
   semTrabalho_ = true;
-  return IniciaNoTrabalho(programa, linhaDeComando, 0);
+  return CriaOPrograma(programa, linhaDeComando, 0);
 }
 
 void ArvoreDeProcessos::Conhece(DWORD id, win::Arquivo processo) {

@@ -79,7 +79,7 @@ class ArvoreDeProcessos {
   const std::optional<Falha>& PrimeiraFalha() const { return falha_; }
 
  private:
-  DWORD IniciaNoTrabalho(const std::wstring& programa, std::wstring& linhaDeComando, DWORD criacao);
+  DWORD CriaOPrograma(const std::wstring& programa, std::wstring& linhaDeComando, DWORD criacao);
   void Confere();
   void ConfereTrabalho();
   void ConfereSemTrabalho();
