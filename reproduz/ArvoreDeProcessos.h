@@ -1,7 +1,22 @@
 // The program KovaReproduz runs and every process it starts, and those
 // these start in turn: one job of the system, which ends them all when
-// KovaReproduz asks or when KovaReproduz itself ends, and tells through its
-// completion port when each starts and ends.
+// KovaReproduz asks or when KovaReproduz itself ends.
+//
+// The tree has ended when the job's own count of its running processes is
+// zero (or it lists none). The job's completion port only wakes KovaReproduz sooner: the system
+// does not promise to deliver its messages, so the count (and the job's list
+// of its processes, for the processes' crashes and windows) is read again at
+// every wake, a few times a second at least, and as soon as the program's
+// own process ends.
+//
+// KovaReproduz may itself run in a job (a task scheduler's, a CI agent's).
+// Where the system nests jobs (Windows 8 and later, Wine) the program's job
+// lies inside that one. Where it refuses (Windows 7, Server 2008 R2: a
+// process already in a job cannot be put in another), the program is
+// started out of the outer job, when that job allows it, and put in ours.
+// Where the outer job allows neither, the program runs without a job of
+// ours, in the outer one, and the tree is followed from process to process
+// (see Inicia).
 #pragma once
 
 #include <windows.h>
@@ -10,10 +25,24 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Arquivo.h"
 
 namespace kova::reproduz {
+
+// How the tests make KovaReproduz behave as on systems Wine does not
+// imitate. Read from the variable KOVAREPRODUZ_TESTE, for tests only and
+// not part of the command line: words separated by commas,
+//   sem-mensagens    the job's completion port is never told of its
+//                    processes (as when the system drops its messages);
+//   sem-aninhamento  a program already in a job cannot be put in ours (as
+//                    on Windows 7).
+struct Ensaio {
+  bool semMensagens = false;
+  bool semAninhamento = false;
+};
+Ensaio EnsaioDoAmbiente();
 
 class ArvoreDeProcessos {
  public:
@@ -23,7 +52,8 @@ class ArvoreDeProcessos {
     std::uint32_t codigo;
   };
 
-  ArvoreDeProcessos();
+  explicit ArvoreDeProcessos(Ensaio ensaio = {});
+  ~ArvoreDeProcessos();
   ArvoreDeProcessos(const ArvoreDeProcessos&) = delete;
   ArvoreDeProcessos& operator=(const ArvoreDeProcessos&) = delete;
 
@@ -49,12 +79,28 @@ class ArvoreDeProcessos {
   const std::optional<Falha>& PrimeiraFalha() const { return falha_; }
 
  private:
+  DWORD CriaOPrograma(const std::wstring& programa, std::wstring& linhaDeComando, DWORD criacao);
+  void Confere();
+  void ConfereTrabalho();
+  void ConfereSemTrabalho();
+  void Conhece(DWORD id, win::Arquivo processo);
+  void ConheceDoTrabalho(DWORD id);
+  void Termina(std::map<DWORD, win::Arquivo>::iterator vivo);
+
+  Ensaio ensaio_;
   win::Arquivo trabalho_;
   win::Arquivo porta_;
   win::Arquivo processo_;
+  HANDLE esperaDoPrograma_ = nullptr;  // the wait that wakes the port when the program's process ends
   DWORD programa_ = 0;
   std::map<DWORD, win::Arquivo> vivos_;  // the tree's running processes, by id
+  // Without a job: the tree's ended processes, their handles held so that
+  // their ids are not given to other processes while their children are
+  // looked for.
+  std::map<DWORD, win::Arquivo> terminados_;
   std::optional<Falha> falha_;
+  bool semTrabalho_ = false;
+  bool encerrando_ = false;
   bool terminou_ = false;
 };
 

@@ -268,7 +268,7 @@ int Executa(const reproduz::Pedido& pedido) {
   kova::reproducao::PosseDaReproducao posse(caminho, relatorio);
 
   const ULONGLONG inicio = GetTickCount64();
-  reproduz::ArvoreDeProcessos arvore;
+  reproduz::ArvoreDeProcessos arvore(reproduz::EnsaioDoAmbiente());
   if (const DWORD erro = arvore.Inicia(programa, reproduz::LinhaDeComando(pedido))) {
     DeleteFileW(relatorio.c_str());
     return Recusa(L"o programa " + programa + L" n\u00e3o p\u00f4de ser iniciado: " + win::TextoDoErro(erro));

@@ -206,16 +206,7 @@ TEST(KovaReproduz, EndsWithTheReportSoFarWhyAndTheProgramsExitCodeHoweverTheProg
                                                 Linha(2, KovaSim_EscreveDisplay, {0}, 1, "ERRO 42")};
   const std::string semDesvios = std::string(kova::Reproducao::kSemDesvios) + ": ";
   const std::string violacao = "0xC0000005, viola\xE7\xE3o de acesso";
-  struct Caso {
-    const char* nome;
-    std::vector<formato::Registro> registros;
-    std::wstring opcoes;
-    std::wstring programa;
-    DWORD codigo;
-    std::vector<std::string> naSaida;
-    std::string ultimaLinha;
-  };
-  const Caso casos[] = {
+  const teste::ProgramaReproduzido casos[] = {
       {"a console program waiting for a byte that never comes",
        espera,
        L"--limite 2",
@@ -255,13 +246,9 @@ TEST(KovaReproduz, EndsWithTheReportSoFarWhyAndTheProgramsExitCodeHoweverTheProg
        {semDesvios, "desviadas: 0 \xB7 n\xE3o usadas: 0\r\n", ", iniciado por ele, terminou por uma falha: " + violacao},
        "0"},
   };
-  for (const Caso& caso : casos) {
+  for (const teste::ProgramaReproduzido& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    const Resultado resultado = ReproduzPrograma(caso.registros, caso.opcoes, caso.programa);
-    EXPECT_EQ(resultado.codigo, caso.codigo) << resultado.saida;
-    for (const std::string& trecho : caso.naSaida)
-      EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;
-    EXPECT_TRUE(resultado.saida.ends_with("\r\nSa\xED" "da do programa: " + caso.ultimaLinha + "\r\n")) << resultado.saida;
+    teste::ConfereReproducao(caso);
   }
 }
 

@@ -30,18 +30,6 @@ namespace formato = kova::formato;
 // so the recorded calls give exit 0 and a changed call in the second
 // session exit 1, naming it.
 TEST(KovaReproduz, AProgramThatLoadsTheLibraryPerSessionReplaysAcrossItsLoadsWithOneReport) {
-  const auto sessoes = [](const char* segunda) {
-    return std::vector<formato::Registro>{
-        teste::Linha(1, KovaSim_IniciaComunicacao, {}, 1),
-        teste::Linha(2, KovaSim_EscreveDisplay, {0}, 1, "Sessao 1"),
-        teste::Linha(60, KovaSim_LerBuffer, {0}, '1'),
-        teste::Linha(61, KovaSim_FechaComunicacao, {}, 1),
-        teste::Linha(100, KovaSim_IniciaComunicacao, {}, 1),
-        teste::Linha(101, KovaSim_EscreveDisplay, {0}, 1, segunda),
-        teste::Linha(160, KovaSim_LerBuffer, {0}, '2'),
-        teste::Linha(161, KovaSim_FechaComunicacao, {}, 1),
-    };
-  };
   const std::string inteira = "desviadas: 0 \xB7 n\xE3o usadas: 0\r\n";
   struct Caso {
     const char* nome;
@@ -62,7 +50,7 @@ TEST(KovaReproduz, AProgramThatLoadsTheLibraryPerSessionReplaysAcrossItsLoadsWit
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
     const teste::Resultado resultado =
-        teste::ReproduzPrograma(sessoes(caso.segunda), caso.opcoes, teste::Programa(L"PorSessao.exe"));
+        teste::ReproduzPrograma(teste::SessoesPorSessao(caso.segunda), caso.opcoes, teste::Programa(L"PorSessao.exe"));
     EXPECT_EQ(resultado.codigo, caso.codigo) << resultado.saida;
     for (const std::string& trecho : caso.naSaida)
       EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;

@@ -96,22 +96,23 @@ inline std::string GravaPeloGravador(const PastaDoGravador& pasta, const std::st
   return LeArquivo(pasta / L"gravacao.kova");
 }
 
-// KovaReproduz run on a recording written for the test: its exit code and
-// what it wrote on its standard output.
+// KovaReproduz run on a recording written for the test (in the job
+// `trabalho`, when given, from before it runs): its exit code and what it
+// wrote on its standard output.
 struct Resultado {
   DWORD codigo;
   std::string saida;
 };
 
 inline Resultado ReproduzPrograma(const std::vector<kova::formato::Registro>& registros, const std::wstring& opcoes,
-                                  const std::wstring& programaEArgumentos) {
+                                  const std::wstring& programaEArgumentos, HANDLE trabalho = nullptr) {
   const std::wstring gravacao = ArquivoTemporario(L"kova-reproduz-programa", L".kova");
   const std::wstring saida = ArquivoTemporario(L"kova-reproduz-programa", L".saida");
   std::ofstream(std::filesystem::path(gravacao), std::ios::binary) << TextoDaGravacao(registros);
   Resultado resultado{STILL_ACTIVE, {}};
   {
     Processo reproduz(PastaDosTestes() + L"KovaReproduz.exe", opcoes + L" \"" + gravacao + L"\" " + programaEArgumentos,
-                      saida);
+                      saida, L"", trabalho);
     EXPECT_TRUE(reproduz.Iniciou());
     resultado.codigo = reproduz.CodigoDeSaida();
   }
@@ -119,6 +120,30 @@ inline Resultado ReproduzPrograma(const std::vector<kova::formato::Registro>& re
   DeleteFileW(gravacao.c_str());
   DeleteFileW(saida.c_str());
   return resultado;
+}
+
+// A program KovaReproduz runs on a recording, and what KovaReproduz gives:
+// its exit code, texts in its standard output, and the program's exit code
+// as the output's last line tells it.
+struct ProgramaReproduzido {
+  const char* nome;
+  std::vector<kova::formato::Registro> registros;
+  std::wstring opcoes;
+  std::wstring programa;
+  DWORD codigo;
+  std::vector<std::string> naSaida;
+  std::string ultimaLinha;
+};
+
+// KovaReproduz run on the case (in the job `trabalho`, when given), and what
+// it gave checked.
+inline void ConfereReproducao(const ProgramaReproduzido& caso, HANDLE trabalho = nullptr) {
+  const Resultado resultado = ReproduzPrograma(caso.registros, caso.opcoes, caso.programa, trabalho);
+  EXPECT_EQ(resultado.codigo, caso.codigo) << resultado.saida;
+  for (const std::string& trecho : caso.naSaida)
+    EXPECT_NE(resultado.saida.find(trecho), std::string::npos) << trecho << "\n" << resultado.saida;
+  EXPECT_TRUE(resultado.saida.ends_with("\r\nSa\xED" "da do programa: " + caso.ultimaLinha + "\r\n"))
+      << resultado.saida;
 }
 
 // A program of the tests' folder, quoted for a command line.

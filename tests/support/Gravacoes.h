@@ -48,6 +48,18 @@ inline std::vector<kova::formato::Registro> SessaoDoExemplo(const char* saudacao
   };
 }
 
+// The session of a program that loads the library for each session
+// (PorSessao.exe): twice a greeting and a key; `segunda`, the second
+// session's greeting.
+inline std::vector<kova::formato::Registro> SessoesPorSessao(const char* segunda) {
+  return {
+      Linha(1, KovaSim_IniciaComunicacao, {}, 1),   Linha(2, KovaSim_EscreveDisplay, {0}, 1, "Sessao 1"),
+      Linha(60, KovaSim_LerBuffer, {0}, '1'),       Linha(61, KovaSim_FechaComunicacao, {}, 1),
+      Linha(100, KovaSim_IniciaComunicacao, {}, 1), Linha(101, KovaSim_EscreveDisplay, {0}, 1, segunda),
+      Linha(160, KovaSim_LerBuffer, {0}, '2'),      Linha(161, KovaSim_FechaComunicacao, {}, 1),
+  };
+}
+
 // The same as the text of a recording.
 inline std::string TextoDaSessaoDoExemplo(const char* saudacao) {
   std::string texto = kova::formato::LinhaDoCabecalho({}) + "\r\n";

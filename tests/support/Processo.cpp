@@ -27,7 +27,7 @@ win::Arquivo ArquivoHerdado(const std::wstring& caminho) {
 }  // namespace
 
 Processo::Processo(const std::wstring& programa, const std::wstring& argumentos, const std::wstring& saida,
-                   const std::wstring& erros) {
+                   const std::wstring& erros, HANDLE trabalho) {
   STARTUPINFOW inicio{};
   inicio.cb = sizeof inicio;
   const win::Arquivo paraSaida = ArquivoHerdado(saida);
@@ -41,8 +41,18 @@ Processo::Processo(const std::wstring& programa, const std::wstring& argumentos,
   }
   std::wstring linha = L"\"" + programa + L"\"";
   if (!argumentos.empty()) linha += L" " + argumentos;
-  iniciou_ = CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, redirige, 0, nullptr, nullptr, &inicio,
-                            &info_) != 0;
+  const DWORD suspenso = trabalho != nullptr ? CREATE_SUSPENDED : 0;
+  iniciou_ = CreateProcessW(programa.c_str(), linha.data(), nullptr, nullptr, redirige, suspenso, nullptr, nullptr,
+                            &inicio, &info_) != 0;
+  if (!iniciou_ || trabalho == nullptr) return;
+  if (AssignProcessToJobObject(trabalho, info_.hProcess)) {
+    ResumeThread(info_.hThread);
+    return;
+  }
+  TerminateProcess(info_.hProcess, 1);
+  CloseHandle(info_.hThread);
+  CloseHandle(info_.hProcess);
+  iniciou_ = false;
 }
 
 Processo::~Processo() {

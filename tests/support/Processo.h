@@ -21,8 +21,9 @@ class Processo {
   // `argumentos`: the command line after the program's quoted path. The
   // process inherits this process's environment. `saida` and `erros`, when
   // named, are files made anew for its standard output and standard error.
+  // `trabalho`, when given, is a job the process is put in before it runs.
   explicit Processo(const std::wstring& programa, const std::wstring& argumentos = L"",
-                    const std::wstring& saida = L"", const std::wstring& erros = L"");
+                    const std::wstring& saida = L"", const std::wstring& erros = L"", HANDLE trabalho = nullptr);
   ~Processo();
   Processo(const Processo&) = delete;
   Processo& operator=(const Processo&) = delete;
