@@ -517,6 +517,38 @@ TEST(GravadorNoAmbiente, AProgramStartedWhileARecorderLoadsItsRealLibraryStartsA
   DeleteFileW(caminho.c_str());
 }
 
+// The recorder once marked its loading of the real library with an event
+// named for the process and the loading thread: another process of the
+// session that made an event of that name first (here, this test, for a
+// program it started suspended) made the recorder refuse to load, and the
+// program could not start. The mark is no longer a named object.
+TEST(GravadorNoAmbiente, AnEventMadeByAnotherProcessUnderTheMarksOldNameDoesNotKeepTheProgramFromStarting) {
+  const std::wstring caminho = teste::ArquivoTemporario(L"gravador-marca-antiga");
+  SetEnvironmentVariableW(L"KOVAGRAVA_ARQUIVO", caminho.c_str());
+  std::wstring linha = L"\"" + teste::PastaDosTestes() + L"ChamaBiblioteca.exe\"";
+  STARTUPINFOW inicio{};
+  inicio.cb = sizeof inicio;
+  PROCESS_INFORMATION info{};
+  ASSERT_TRUE(CreateProcessW(nullptr, linha.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                             &inicio, &info));
+  const std::wstring antigo = L"Local\\KovaGravaCarregando-" + std::to_wstring(info.dwProcessId) + L"-" +
+                              std::to_wstring(info.dwThreadId);
+  const HANDLE marca = CreateEventW(nullptr, TRUE, FALSE, antigo.c_str());
+  EXPECT_NE(marca, nullptr);
+  ResumeThread(info.hThread);
+  EXPECT_EQ(WaitForSingleObject(info.hProcess, teste::kEsperaProcesso), WAIT_OBJECT_0);
+  DWORD codigo = STILL_ACTIVE;
+  GetExitCodeProcess(info.hProcess, &codigo);
+  EXPECT_EQ(codigo, 10u) << "the program started and made its calls";
+  EXPECT_EQ(WaitForSingleObject(marca, 0), WAIT_TIMEOUT) << "nobody looked for the old mark";
+  CloseHandle(marca);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  SetEnvironmentVariableW(L"KOVAGRAVA_ARQUIVO", kGravacao.c_str());
+  EXPECT_EQ(LeGravacao(caminho).registros.size(), 11u);
+  DeleteFileW(caminho.c_str());
+}
+
 // KOVAGRAVA_OCULTA takes the usual ways of saying yes.
 TEST(GravadorNoAmbiente, HidingIsTurnedOnByAnyUsualYes) {
   const std::pair<const wchar_t*, bool> casos[] = {
