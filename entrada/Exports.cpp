@@ -109,12 +109,10 @@ int Copia(const Texto& texto, typename Texto::value_type* destino, int tamanho) 
 // A path or a text given as char*, in the system's ANSI code page: the one
 // in which the programs that pass it (an Ansi string marshalled by the
 // runtime, a string of a language without wide strings) hold it. The
-// terminal's texts stay Windows-1252.
-std::wstring DoSistema(const char* texto) { return win::ParaUtf16(CP_ACP, texto); }
+// terminal's texts stay Windows-1252. A null path is an empty one.
+std::wstring DoSistema(const char* texto) { return texto != nullptr ? win::ParaUtf16(CP_ACP, texto) : L""; }
 std::string ParaOSistema(const std::wstring& texto) { return win::DeUtf16(CP_ACP, texto); }
-
-bool Vazio(const char* caminho) { return caminho == nullptr || *caminho == '\0'; }
-bool Vazio(const wchar_t* caminho) { return caminho == nullptr || *caminho == L'\0'; }
+std::wstring Largo(const wchar_t* texto) { return texto != nullptr ? texto : L""; }
 
 // The replay of the recording at `caminho` (empty: none given): what keeps
 // it from starting, or nothing.
@@ -307,7 +305,7 @@ void KOVASIM_API KovaSim_FechaPainel() {
 
 int KOVASIM_API KovaSim_Reproduz(const char* caminho, double fator, char* erro, int tamanhoErro) {
   return Barreira([&] {
-    const std::wstring problema = Reproduz(Vazio(caminho) ? std::wstring() : DoSistema(caminho), fator);
+    const std::wstring problema = Reproduz(DoSistema(caminho), fator);
     Copia(ParaOSistema(problema), erro, tamanhoErro);
     return problema.empty() ? 1 : 0;
   });
@@ -315,7 +313,7 @@ int KOVASIM_API KovaSim_Reproduz(const char* caminho, double fator, char* erro, 
 
 int KOVASIM_API KovaSim_ReproduzW(const wchar_t* caminho, double fator, wchar_t* erro, int tamanhoErro) {
   return Barreira([&] {
-    const std::wstring problema = Reproduz(Vazio(caminho) ? std::wstring() : std::wstring(caminho), fator);
+    const std::wstring problema = Reproduz(Largo(caminho), fator);
     Copia(problema, erro, tamanhoErro);
     return problema.empty() ? 1 : 0;
   });
@@ -331,7 +329,7 @@ void KOVASIM_API KovaSim_EncerraReproducao() {
 
 int KOVASIM_API KovaSim_Roteiro(const char* caminho, char* erro, int tamanhoErro) {
   return Barreira([&] {
-    const std::wstring problema = Roteiro(Vazio(caminho) ? std::wstring() : DoSistema(caminho));
+    const std::wstring problema = Roteiro(DoSistema(caminho));
     Copia(ParaOSistema(problema), erro, tamanhoErro);
     return problema.empty() ? 1 : 0;
   });
@@ -339,7 +337,7 @@ int KOVASIM_API KovaSim_Roteiro(const char* caminho, char* erro, int tamanhoErro
 
 int KOVASIM_API KovaSim_RoteiroW(const wchar_t* caminho, wchar_t* erro, int tamanhoErro) {
   return Barreira([&] {
-    const std::wstring problema = Roteiro(Vazio(caminho) ? std::wstring() : std::wstring(caminho));
+    const std::wstring problema = Roteiro(Largo(caminho));
     Copia(problema, erro, tamanhoErro);
     return problema.empty() ? 1 : 0;
   });

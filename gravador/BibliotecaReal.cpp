@@ -20,8 +20,9 @@ namespace {
 // make them (a named kernel object can be made first by any process of the
 // session, and the recorder would then refuse to load), no program started
 // meanwhile inherits them, and no other thread of the process finds the
-// mark of this one. An atom is only looked up and added, under no lock a
-// library's entry point must not take.
+// mark of this one. The entry point only looks an atom up and adds one: it
+// waits on nothing ("Dynamic-Link Library Best Practices": never wait on
+// an object or another thread in DllMain).
 std::wstring NomeDaMarca(const wchar_t* qual) {
   return std::wstring(L"KovaGrava") + qual + L"-" + std::to_wstring(GetCurrentThreadId());
 }
