@@ -20,4 +20,16 @@ int DpiDaJanela(HWND janela) {
   return dpi > 0 ? static_cast<int>(dpi) : DpiDaTela();
 }
 
+RECT JanelaEmVoltaDe(RECT cliente, DWORD estilo, DWORD estendido, int dpi) {
+  // Windows 10 1607 and later; looked up, since Windows 7 lacks it.
+  using ParaDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto paraDpi = FuncaoDoSistema<ParaDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
+  RECT janela = cliente;
+  if (paraDpi == nullptr || !paraDpi(&janela, estilo, FALSE, estendido, static_cast<UINT>(dpi))) {
+    janela = cliente;
+    AdjustWindowRectEx(&janela, estilo, FALSE, estendido);
+  }
+  return janela;
+}
+
 }  // namespace win

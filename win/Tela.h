@@ -15,4 +15,10 @@ int DpiDaTela();
 // own); the screen's (DpiDaTela) where the system has no such function.
 int DpiDaJanela(HWND janela);
 
+// The window rectangle around the client rectangle `cliente` for a window of
+// these styles at `dpi` (its caption and borders as drawn at that DPI:
+// AdjustWindowRectExForDpi; AdjustWindowRectEx, at the screen's, where the
+// system has no such function).
+RECT JanelaEmVoltaDe(RECT cliente, DWORD estilo, DWORD estendido, int dpi);
+
 }  // namespace win
