@@ -12,12 +12,12 @@
 #include "Barreira.h"
 #include "KovaSim.h"
 #include "LUMQSB32.h"
+#include "PaginaDeCodigo.h"
 #include "Painel.h"
 #include "Rede.h"
 #include "RedeDoProcesso.h"
 #include "ReproducaoNoProcesso.h"
 #include "RoteiroNoProcesso.h"
-#include "Texto1252.h"
 #include "TravaDoSistema.h"
 
 namespace {
@@ -94,15 +94,40 @@ ChamadaDaBiblioteca Biblioteca() {
   return {};
 }
 
-// A text copied for the caller: up to tamanho - 1 bytes and a zero; its
-// whole length.
-int Copia(const std::string& texto, char* destino, int tamanho) {
+// A text copied for the caller: up to tamanho - 1 characters and a zero;
+// its whole length.
+template <class Texto>
+int Copia(const Texto& texto, typename Texto::value_type* destino, int tamanho) {
   if (destino != nullptr && tamanho > 0) {
     const std::size_t copiados = std::min(texto.size(), static_cast<std::size_t>(tamanho - 1));
-    std::memcpy(destino, texto.data(), copiados);
-    destino[copiados] = '\0';
+    std::copy_n(texto.data(), copiados, destino);
+    destino[copiados] = 0;
   }
   return static_cast<int>(texto.size());
+}
+
+// A path or a text given as char*, in the system's ANSI code page: the one
+// in which the programs that pass it (an Ansi string marshalled by the
+// runtime, a string of a language without wide strings) hold it. The
+// terminal's texts stay Windows-1252. A null path is an empty one.
+std::wstring DoSistema(const char* texto) { return texto != nullptr ? win::ParaUtf16(CP_ACP, texto) : L""; }
+std::string ParaOSistema(const std::wstring& texto) { return win::DeUtf16(CP_ACP, texto); }
+std::wstring Largo(const wchar_t* texto) { return texto != nullptr ? texto : L""; }
+
+// The replay of the recording at `caminho` (empty: none given): what keeps
+// it from starting, or nothing.
+std::wstring Reproduz(const std::wstring& caminho, double fator) {
+  if (caminho.empty()) return L"Nenhuma grava\u00e7\u00e3o indicada.";
+  if (!(fator >= 0)) return L"A velocidade deve ser 0 (imediata) ou maior que 0.";
+  const kova::Ritmo ritmo{fator > 0 ? fator : 1.0, fator == 0};
+  return kova::reproducao::Reproduz(UnicaRede(), win::CaminhoCompleto(caminho), ritmo);
+}
+
+// The script at `caminho` (empty: none given) started: what keeps it from
+// starting, or nothing.
+std::wstring Roteiro(const std::wstring& caminho) {
+  if (caminho.empty()) return L"Nenhum roteiro indicado.";
+  return kova::roteiro::Inicia(UnicaRede(), win::CaminhoCompleto(caminho));
 }
 
 }  // namespace
@@ -286,16 +311,16 @@ void KOVASIM_API KovaSim_FechaPainel() {
 
 int KOVASIM_API KovaSim_Reproduz(const char* caminho, double fator, char* erro, int tamanhoErro) {
   return Barreira([&] {
-    std::wstring problema;
-    if (caminho == nullptr || *caminho == '\0') {
-      problema = L"Nenhuma grava\u00e7\u00e3o indicada.";
-    } else if (!(fator >= 0)) {
-      problema = L"A velocidade deve ser 0 (imediata) ou maior que 0.";
-    } else {
-      const kova::Ritmo ritmo{fator > 0 ? fator : 1.0, fator == 0};
-      problema = kova::reproducao::Reproduz(UnicaRede(), win::CaminhoCompleto(win::ParaJanela(caminho)), ritmo);
-    }
-    Copia(win::DaJanela(problema), erro, tamanhoErro);
+    const std::wstring problema = Reproduz(DoSistema(caminho), fator);
+    Copia(ParaOSistema(problema), erro, tamanhoErro);
+    return problema.empty() ? 1 : 0;
+  });
+}
+
+int KOVASIM_API KovaSim_ReproduzW(const wchar_t* caminho, double fator, wchar_t* erro, int tamanhoErro) {
+  return Barreira([&] {
+    const std::wstring problema = Reproduz(Largo(caminho), fator);
+    Copia(problema, erro, tamanhoErro);
     return problema.empty() ? 1 : 0;
   });
 }
@@ -310,10 +335,16 @@ void KOVASIM_API KovaSim_EncerraReproducao() {
 
 int KOVASIM_API KovaSim_Roteiro(const char* caminho, char* erro, int tamanhoErro) {
   return Barreira([&] {
-    const std::wstring problema = caminho == nullptr || *caminho == '\0'
-                                      ? std::wstring(L"Nenhum roteiro indicado.")
-                                      : kova::roteiro::Inicia(UnicaRede(), win::CaminhoCompleto(win::ParaJanela(caminho)));
-    Copia(win::DaJanela(problema), erro, tamanhoErro);
+    const std::wstring problema = Roteiro(DoSistema(caminho));
+    Copia(ParaOSistema(problema), erro, tamanhoErro);
+    return problema.empty() ? 1 : 0;
+  });
+}
+
+int KOVASIM_API KovaSim_RoteiroW(const wchar_t* caminho, wchar_t* erro, int tamanhoErro) {
+  return Barreira([&] {
+    const std::wstring problema = Roteiro(Largo(caminho));
+    Copia(problema, erro, tamanhoErro);
     return problema.empty() ? 1 : 0;
   });
 }

@@ -1,6 +1,8 @@
 // The file a recording goes to: named by the environment, or a new file
-// named for the program, the date and the time beside the recorder (in the
-// user's temporary folder when the recorder's folder cannot be written).
+// named for the program, the date and the time in the recorder's folder for
+// recordings (beside it, or the user's own folder where the system would
+// redirect a write beside it: Gravador.cpp), or in the user's temporary
+// folder when that folder cannot be written.
 //
 // The file is written through a view of it mapped into the process: a text
 // copied there is the system's at once, and survives a crash of the
@@ -29,8 +31,9 @@ class ArquivoDaGravacao {
   ArquivoDaGravacao& operator=(const ArquivoDaGravacao&) = delete;
   ~ArquivoDaGravacao() { Fecha(); }
 
-  // Opens the recording for the program `programa` (its file name) and the
-  // recorder in `pastaDoGravador` (with its final backslash). False, with
+  // Opens the recording for the program `programa` (its file name) in the
+  // recorder's folder for recordings `pastaDoGravador` (with its final
+  // backslash). False, with
   // what is wrong in `problema`, when no file could be opened.
   bool Abre(const std::wstring& pastaDoGravador, const std::wstring& programa, std::wstring& problema);
 

@@ -10,16 +10,36 @@
 namespace kova::gravador {
 namespace {
 
-// While the recorder loads the real library, an event named for the process
-// and the loading thread. The system runs a library's entry point on the
-// thread that loads it, so a recorder that finds the event as it loads is
-// being loaded as a real library: it refuses to load and sets the event,
-// which tells the first what happened. No other thread of the process and
-// no program it starts meanwhile sees it.
-std::wstring NomeDaMarca() {
-  return L"Local\\KovaGravaCarregando-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-         std::to_wstring(GetCurrentThreadId());
+// While the recorder loads the real library, a mark named for the loading
+// thread, and the answer of a recorder that finds it. The system runs a
+// library's entry point on the thread that loads it, so a recorder that
+// finds the mark as it loads is being loaded as a real library: it refuses
+// to load and leaves its answer, which tells the first what happened.
+//
+// Both are atoms of the process's own table: no other process can see or
+// make them (a named kernel object can be made first by any process of the
+// session, and the recorder would then refuse to load), no program started
+// meanwhile inherits them, and no other thread of the process finds the
+// mark of this one. The entry point only looks an atom up and adds one: it
+// waits on nothing ("Dynamic-Link Library Best Practices": never wait on
+// an object or another thread in DllMain).
+std::wstring NomeDaMarca(const wchar_t* qual) {
+  return std::wstring(L"KovaGrava") + qual + L"-" + std::to_wstring(GetCurrentThreadId());
 }
+
+// An atom of the process's table, added for as long as it lives.
+class Atomo {
+ public:
+  explicit Atomo(const std::wstring& nome) : atomo_(AddAtomW(nome.c_str())) {}
+  ~Atomo() {
+    if (atomo_ != 0) DeleteAtom(atomo_);
+  }
+  Atomo(const Atomo&) = delete;
+  Atomo& operator=(const Atomo&) = delete;
+
+ private:
+  ATOM atomo_;
+};
 
 // Whether two paths name one file (whatever the spelling: case, short
 // names, links).
@@ -42,9 +62,9 @@ constexpr const wchar_t* kSemResposta = L"\n\nSem ela, cada chamada devolve 0, c
 }  // namespace
 
 bool PodeCarregar() {
-  const win::Arquivo marca(OpenEventW(EVENT_MODIFY_STATE, FALSE, NomeDaMarca().c_str()));
-  if (!marca) return true;
-  SetEvent(marca.get());
+  if (FindAtomW(NomeDaMarca(L"Carregando").c_str()) == 0) return true;
+  // Left for the loading recorder, which deletes it.
+  AddAtomW(NomeDaMarca(L"Recusou").c_str());
   return false;
 }
 
@@ -68,10 +88,17 @@ BibliotecaReal CarregaBibliotecaReal(HMODULE proprio) {
     return real;
   }
 
-  const win::Arquivo marca(CreateEventW(nullptr, TRUE, FALSE, NomeDaMarca().c_str()));
-  real.modulo = LoadLibraryExW(real.caminho.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  const DWORD erro = GetLastError();
-  const bool outroGravador = marca && WaitForSingleObject(marca.get(), 0) == WAIT_OBJECT_0;
+  bool outroGravador = false;
+  DWORD erro = ERROR_SUCCESS;
+  {
+    const Atomo marca(NomeDaMarca(L"Carregando"));
+    real.modulo = LoadLibraryExW(real.caminho.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    erro = GetLastError();
+    if (const ATOM recusa = FindAtomW(NomeDaMarca(L"Recusou").c_str())) {
+      outroGravador = true;
+      DeleteAtom(recusa);
+    }
+  }
   if (real.modulo == proprio || outroGravador) {
     real.modulo = nullptr;
     real.problema = L"O caminho da biblioteca do terminal\n" + real.caminho + voltaAoGravador;

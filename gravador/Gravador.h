@@ -24,6 +24,11 @@ namespace kova::gravador {
 // placeholders (formato/Oculta.h).
 inline constexpr const wchar_t* kVariavelOculta = L"KOVAGRAVA_OCULTA";
 
+// The folder in %LOCALAPPDATA% where a recording goes by default when the
+// program's writes beside the recorder would be redirected (a 32-bit program
+// without a manifest: win/Virtualizacao.h).
+inline constexpr const wchar_t* kPastaDoUsuario = L"KovaGrava";
+
 // From the library's entry point: as it loads (the moment calls are timed
 // from, or the recording an earlier load in the process made, to go on with
 // it: Continuacao.h) and as it unloads (the runs in progress are written and

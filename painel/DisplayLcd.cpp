@@ -21,20 +21,19 @@ constexpr COLORREF kTexto = RGB(24, 40, 16);
 constexpr int kAlturaFonte = -18;  // at 96 pixels per inch
 
 // The display's font at `altura` pixels (negative: the characters' height)
-// at 96 pixels per inch, scaled to the screen.
-win::Fonte FonteDoDisplay(int altura) {
-  return win::CriaFonte(L"Courier New", MulDiv(altura, win::DpiDaTela(), win::kDpiDoDesign), FW_BOLD,
-                        FIXED_PITCH | FF_MODERN);
+// at 96 pixels per inch, scaled to `dpi`.
+win::Fonte FonteDoDisplay(int altura, int dpi) {
+  return win::CriaFonte(L"Courier New", MulDiv(altura, dpi, win::kDpiDoDesign), FW_BOLD, FIXED_PITCH | FF_MODERN);
 }
 
 // The largest display font, up to its designed size, whose 40 characters
 // fit in `largura` pixels: each cell is as wide as a character, so the text
 // stays readable in a narrow display (the compact panel's).
-win::Fonte FonteQueCabe(int largura) {
+win::Fonte FonteQueCabe(int largura, int dpi) {
   const HDC tela = GetDC(nullptr);
   win::Fonte fonte;
   for (int altura = kAlturaFonte; altura <= -8; ++altura) {
-    fonte = FonteDoDisplay(altura);
+    fonte = FonteDoDisplay(altura, dpi);
     const HGDIOBJ anterior = SelectObject(tela, fonte.get());
     TEXTMETRICW medidas{};
     GetTextMetricsW(tela, &medidas);
@@ -50,7 +49,8 @@ win::Fonte FonteQueCabe(int largura) {
 struct Display {
   ConteudoDisplay conteudo{{}, 1, 0, device::kCursorNormal};
   bool piscaAceso = true;
-  win::Fonte fonte = FonteDoDisplay(kAlturaFonte);
+  int dpi = win::DpiDaTela();
+  win::Fonte fonte = FonteDoDisplay(kAlturaFonte, dpi);
   win::Pincel fundo{CreateSolidBrush(kFundo)};
 };
 
@@ -111,7 +111,7 @@ LRESULT Trata(Display& display, HWND janela, UINT mensagem, WPARAM wParam, LPARA
       Pinta(display, janela, reinterpret_cast<HDC>(wParam));
       return 0;
     case WM_SIZE:
-      display.fonte = FonteQueCabe(LOWORD(lParam) - 8);
+      display.fonte = FonteQueCabe(LOWORD(lParam) - 8, display.dpi);
       InvalidateRect(janela, nullptr, FALSE);
       return 0;
     case WM_LBUTTONDOWN:
@@ -174,6 +174,16 @@ bool MostraNoDisplay(HWND display, const ConteudoDisplay& conteudo) {
   }
   InvalidateRect(display, nullptr, FALSE);
   return true;
+}
+
+void DefineDpiDoDisplay(HWND display, int dpi) {
+  Display* estado = DisplayDaJanela(display);
+  if (estado == nullptr || dpi <= 0) return;
+  estado->dpi = dpi;
+  RECT cliente{};
+  GetClientRect(display, &cliente);
+  estado->fonte = FonteQueCabe(cliente.right - 8, dpi);
+  InvalidateRect(display, nullptr, FALSE);
 }
 
 void PiscaDisplay(HWND display) {

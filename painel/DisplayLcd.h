@@ -30,6 +30,11 @@ void RegistraDisplay(HINSTANCE modulo);
 // CR LF between them. Returns false when it was already shown.
 bool MostraNoDisplay(HWND display, const ConteudoDisplay& conteudo);
 
+// The pixels per inch of the panel the display is in (the screen's until
+// it is told): its font is as large as its designed size at that DPI, or as
+// fits its width; it takes it at once.
+void DefineDpiDoDisplay(HWND display, int dpi);
+
 // One step of the blinking cursor: the block shows and hides in turn (only
 // the blinking style is drawn as a block that blinks).
 void PiscaDisplay(HWND display);

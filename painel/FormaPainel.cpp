@@ -10,9 +10,9 @@
 namespace kova::painel {
 
 SIZE Painel::TamanhoDaJanela(Forma forma) const {
-  RECT retangulo{0, 0, Escala(forma == Forma::Completa ? kLarguraCliente : kLarguraClienteCompacta),
-                 Escala(forma == Forma::Completa ? kAlturaCliente : kAlturaClienteCompacta)};
-  AdjustWindowRectEx(&retangulo, kEstilo, FALSE, kEstiloEstendido);
+  const RECT cliente{0, 0, Escala(forma == Forma::Completa ? kLarguraCliente : kLarguraClienteCompacta),
+                     Escala(forma == Forma::Completa ? kAlturaCliente : kAlturaClienteCompacta)};
+  const RECT retangulo = win::JanelaEmVoltaDe(cliente, kEstilo, kEstiloEstendido, dpi_);
   return SIZE{retangulo.right - retangulo.left, retangulo.bottom - retangulo.top};
 }
 

@@ -6,6 +6,7 @@
 
 #include "DesignPainel.h"
 #include "DisplayLcd.h"
+#include "FonteDoPainel.h"
 #include "LugarDoPainel.h"
 #include "ObjetoDaJanela.h"
 
@@ -95,6 +96,11 @@ LRESULT Painel::Trata(UINT mensagem, WPARAM wParam, LPARAM lParam) {
       LembraLugar({POINT{retangulo.left, retangulo.top}, forma_});
       return 0;
     }
+    // The panel moved to a screen of another DPI, in a program aware of
+    // each screen's own (the system sends this only to such a program).
+    case WM_DPICHANGED:
+      MudaDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case kMensagemAtualiza:
       Atualiza(true);
       return 0;
@@ -106,9 +112,8 @@ LRESULT Painel::Trata(UINT mensagem, WPARAM wParam, LPARAM lParam) {
 }
 
 void Painel::CriaControles() {
-  dpi_ = win::DpiDaTela();
-  fonteTexto_ = win::CriaFonte(L"MS Sans Serif", Escala(-11), FW_NORMAL);
-  fonteFixa_ = win::CriaFonte(L"Courier New", Escala(-12), FW_NORMAL, FIXED_PITCH | FF_MODERN);
+  dpi_ = win::DpiDaJanela(janela_);
+  CriaFontes();
 
   const HINSTANCE modulo = Modulo();
   for (const LinhaDesign& linha : DesignPainel()) {
@@ -120,6 +125,7 @@ void Painel::CriaControles() {
     SendMessageW(controle, WM_SETFONT, reinterpret_cast<WPARAM>(fonte), FALSE);
     controles_.push_back({controle, &linha});
   }
+  DefineDpiDoDisplay(Controle(kDisplay), dpi_);
 
   for (int terminal = 0; terminal < kTerminaisNoSeletor; ++terminal) SelecionaTerminal(terminal);
   SelecionaTerminal(0);
@@ -130,6 +136,29 @@ void Painel::CriaControles() {
     SendMessageW(Controle(kRitmo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(opcao.texto));
   SendMessageW(Controle(kRitmo), CB_SETCURSEL, 0, 0);
   SendMessageW(Controle(kChamadas), LB_SETHORIZONTALEXTENT, Escala(kLarguraDaLista), 0);
+}
+
+void Painel::CriaFontes() {
+  fonteTexto_ = FonteDoPainel(dpi_);
+  fonteFixa_ = win::CriaFonte(L"Courier New", Escala(-12), FW_NORMAL, FIXED_PITCH | FF_MODERN);
+}
+
+void Painel::MudaDpi(int dpi, const RECT& sugerido) {
+  if (dpi <= 0) return;
+  dpi_ = dpi;
+  // The children take the new fonts before the old ones go.
+  win::Fonte texto = std::move(fonteTexto_);
+  win::Fonte fixa = std::move(fonteFixa_);
+  CriaFontes();
+  for (const ControleCriado& controle : controles_) {
+    const HFONT fonte = controle.linha->fonte == FonteDoControle::Fixa ? fonteFixa_.get() : fonteTexto_.get();
+    SendMessageW(controle.janela, WM_SETFONT, reinterpret_cast<WPARAM>(fonte), TRUE);
+  }
+  SendMessageW(Controle(kChamadas), LB_SETHORIZONTALEXTENT, Escala(kLarguraDaLista), 0);
+  DefineDpiDoDisplay(Controle(kDisplay), dpi_);
+  DefineForma(forma_);
+  SetWindowPos(janela_, nullptr, sugerido.left, sugerido.top, sugerido.right - sugerido.left,
+               sugerido.bottom - sugerido.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 }  // namespace kova::painel

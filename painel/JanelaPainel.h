@@ -68,6 +68,11 @@ class Painel {
  private:
   LRESULT Trata(UINT mensagem, WPARAM wParam, LPARAM lParam);
   void CriaControles();
+  // The text font and the fixed-pitch one at the panel's DPI.
+  void CriaFontes();
+  // At a new DPI: new fonts in every child, the controls laid out anew, the
+  // window where the system suggests.
+  void MudaDpi(int dpi, const RECT& sugerido);
   HWND Controle(int id) const { return GetDlgItem(janela_, id); }
   int Escala(int valor) const { return MulDiv(valor, dpi_, win::kDpiDoDesign); }
 
@@ -107,7 +112,7 @@ class Painel {
 
   Rede& rede_;
   HWND janela_ = nullptr;
-  int dpi_ = win::kDpiDoDesign;
+  int dpi_ = win::kDpiDoDesign;  // the pixels per inch of the screen the panel is on
   win::Fonte fonteTexto_;
   win::Fonte fonteFixa_;
 

@@ -8,6 +8,9 @@
 //
 // Any of them, and any of the eleven library functions, may be called from
 // any thread at any time: each holds the network's one lock while it runs.
+// Their texts are Windows-1252, the terminal's code page, but for the paths
+// of files and the reasons that come back with them (KovaSim_Reproduz,
+// KovaSim_Roteiro: the system's code page, or UTF-16 in their W forms).
 #pragma once
 
 #define KOVASIM_API __stdcall
@@ -120,11 +123,15 @@ void KOVASIM_API KovaSim_FechaPainel();
 // "imediata"); when the replay ends (EncerraReproducao, Reinicia, another
 // replay, the library unloading) its report goes to the file that
 // KOVASIM_RELATORIO names, if any.
-// caminho: Windows-1252, like every text here. fator: how much faster than
-// recorded (1 as recorded, 2 twice as fast); 0 releases every byte at once.
-// 1 when the replay started; 0 with the reason in erro (Windows-1252,
-// zero-terminated, cut to tamanhoErro), and any replay in progress goes on.
+// caminho: in the system's ANSI code page (CP_ACP), as a program without
+// wide strings holds it; erro comes back in the same code page. fator: how
+// much faster than recorded (1 as recorded, 2 twice as fast); 0 releases
+// every byte at once. 1 when the replay started; 0 with the reason in erro
+// (zero-terminated, cut to tamanhoErro), and any replay in progress goes on.
 int KOVASIM_API KovaSim_Reproduz(const char* caminho, double fator, char* erro, int tamanhoErro);
+// The same with a UTF-16 path, any path the system can open, and the reason
+// in UTF-16 (tamanhoErro in characters).
+int KOVASIM_API KovaSim_ReproduzW(const wchar_t* caminho, double fator, wchar_t* erro, int tamanhoErro);
 // The report of the replay in progress, or of the last one ended (empty
 // before any): Windows-1252, CR LF line ends, its first line beginning with
 // "Reprodução sem desvios" or "Reprodução com desvios". Copies up to
@@ -140,10 +147,13 @@ void KOVASIM_API KovaSim_EncerraReproducao();
 // KovaSim_Reinicia, a replay, another script, the library unloading). The
 // same starts by itself at the program's first library call when
 // KOVASIM_ROTEIRO names a script; its report goes, when it ends, to the file
-// that KOVASIM_RELATORIO names, if any. caminho: Windows-1252.
-// 1 when the script started; 0 with the reason in erro (the line and column
-// or the field of a damaged script), and whatever answered goes on.
+// that KOVASIM_RELATORIO names, if any. caminho and erro: in the system's
+// ANSI code page, as for KovaSim_Reproduz. 1 when the script started; 0
+// with the reason in erro (the line and column or the field of a damaged
+// script), and whatever answered goes on.
 int KOVASIM_API KovaSim_Roteiro(const char* caminho, char* erro, int tamanhoErro);
+// The same with a UTF-16 path and reason (tamanhoErro in characters).
+int KOVASIM_API KovaSim_RoteiroW(const wchar_t* caminho, wchar_t* erro, int tamanhoErro);
 // The report of the script in progress (its expectations as they stand
 // now), or of the last one ended (empty before any): Windows-1252, CR LF
 // line ends, its first line beginning with "Roteiro cumprido" or

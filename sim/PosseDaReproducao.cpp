@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <cwchar>
 
-namespace kova::reproducao {
-namespace {
+#include "ObjetoDoUsuario.h"
 
-// A name of the session's namespace for the pair of paths: a 64-bit FNV-1a
-// hash of them, since a section's name is at most MAX_PATH characters.
-std::wstring NomeDaSecao(const std::wstring& gravacao, const std::wstring& relatorio) {
+namespace kova::reproducao {
+
+// A 64-bit FNV-1a hash of the pair of paths, since a section's name is at
+// most MAX_PATH characters.
+std::wstring PosseDaReproducao::Nome(const std::wstring& gravacao, const std::wstring& relatorio) {
   std::uint64_t hash = 14695981039346656037ull;
   for (const std::wstring* texto : {&gravacao, &relatorio}) {
     for (const wchar_t caractere : *texto + L'\n') {
@@ -19,15 +20,12 @@ std::wstring NomeDaSecao(const std::wstring& gravacao, const std::wstring& relat
     }
   }
   wchar_t nome[64];
-  std::swprintf(nome, 64, L"Local\\KovaSim-Reproducao-%016llx", static_cast<unsigned long long>(hash));
+  std::swprintf(nome, 64, L"KovaSim-Reproducao-%016llx", static_cast<unsigned long long>(hash));
   return nome;
 }
 
-}  // namespace
-
 PosseDaReproducao::PosseDaReproducao(const std::wstring& gravacao, const std::wstring& relatorio)
-    : secao_(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG),
-                                NomeDaSecao(gravacao, relatorio).c_str())) {
+    : secao_(win::SecaoDoUsuario(Nome(gravacao, relatorio), sizeof(LONG))) {
   if (secao_) vista_.reset(MapViewOfFile(secao_.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(LONG)));
 }
 

@@ -6,7 +6,9 @@
 // the owner's process is the owner again.
 //
 // The claim is a named section of the session holding the owner's process
-// id (0 while there is none). KovaReproduz makes it before it starts the
+// id (0 while there is none), the user's alone (win/ObjetoDoUsuario.h): a
+// section of that name that another user made first is not trusted, and
+// the replay is then left to every process, as when the system refuses. KovaReproduz makes it before it starts the
 // program and keeps it for the whole run, so that a process started after
 // the owner has ended cannot claim the replay again.
 #pragma once
@@ -30,6 +32,10 @@ class PosseDaReproducao {
   // Whether the replay is `processo`'s: the first to ask takes it. A claim
   // that could not be made or opened leaves the replay to every process.
   bool Reivindica(DWORD processo);
+
+  // The claim's name for the pair of paths (win::NomeDoUsuario makes it the
+  // user's).
+  static std::wstring Nome(const std::wstring& gravacao, const std::wstring& relatorio);
 
  private:
   win::Arquivo secao_;

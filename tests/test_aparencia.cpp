@@ -548,12 +548,17 @@ TEST_F(Aparencia, MinimiseBoxLeavesOnlyTheTaskbarEntryAndRestoringBringsTheWindo
   EXPECT_EQ(GetForegroundWindow(), form().Handle());
 }
 
-TEST(Icone, ProgramCarriesMainiconOf32By32In16Colours) {
+// KovaBasico.exe beside the tests, loaded for its resources only.
+HMODULE RecursosDoPrograma() {
   wchar_t caminho[MAX_PATH];
   GetModuleFileNameW(nullptr, caminho, MAX_PATH);
   std::wstring programa(caminho);
   programa = programa.substr(0, programa.rfind(L'\\') + 1) + L"KovaBasico.exe";
-  HMODULE modulo = LoadLibraryExW(programa.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  return LoadLibraryExW(programa.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+}
+
+TEST(Icone, ProgramCarriesMainiconOf32By32In16Colours) {
+  const HMODULE modulo = RecursosDoPrograma();
   ASSERT_NE(modulo, nullptr) << "KovaBasico.exe beside the tests";
   HRSRC recurso = FindResourceW(modulo, L"MAINICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
   ASSERT_NE(recurso, nullptr);
@@ -567,4 +572,25 @@ TEST(Icone, ProgramCarriesMainiconOf32By32In16Colours) {
   EXPECT_EQ(imagem[2], 16);  // colours
   EXPECT_EQ(imagem[6] | (imagem[7] << 8), 4);  // bits per pixel
   FreeLibrary(modulo);
+}
+
+// The program's manifest: common controls 6, system DPI aware, and run as
+// the user who starts it (never elevated, its writes never virtualised).
+// The program starts with it under every test that starts the program.
+TEST(Manifesto, ProgramRunsAsItsInvokerWithCommonControls6AndSystemDpiAwareness) {
+  const HMODULE modulo = RecursosDoPrograma();
+  ASSERT_NE(modulo, nullptr) << "KovaBasico.exe beside the tests";
+  HRSRC recurso = FindResourceW(modulo, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  ASSERT_NE(recurso, nullptr);
+  const std::string manifesto(static_cast<const char*>(LockResource(LoadResource(modulo, recurso))),
+                              SizeofResource(modulo, recurso));
+  FreeLibrary(modulo);
+  std::string semEspacos;
+  for (const char c : manifesto)
+    if (c != ' ' && c != '\r' && c != '\n') semEspacos += c;
+  for (const char* parte : {"<trustInfoxmlns=\"urn:schemas-microsoft-com:asm.v3\"><security><requestedPrivileges>"
+                            "<requestedExecutionLevellevel=\"asInvoker\"uiAccess=\"false\"/>",
+                            "name=\"Microsoft.Windows.Common-Controls\"version=\"6.0.0.0\"",
+                            ">system</dpiAwareness>"})
+    EXPECT_NE(semEspacos.find(parte), std::string::npos) << parte;
 }

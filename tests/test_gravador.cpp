@@ -450,6 +450,50 @@ TEST(GravadorNoAmbiente, WithoutAFileNamedTheRecordingIsANewFileNamedForTheProgr
   DeleteFileW(caminho.c_str());
 }
 
+// A program whose writes the system would redirect (its token virtualised,
+// as an old 32-bit program's without a manifest: here a test's word for it)
+// gets its recording, and the notices of a recorder that finds no real
+// library, in %LOCALAPPDATA%\KovaGrava\, never beside the recorder, where
+// the file would land in the user's VirtualStore.
+TEST(GravadorNoAmbiente, AProgramWhoseWritesTheSystemRedirectsRecordsInTheUsersOwnFolder) {
+  const std::wstring local = teste::ArquivoTemporario(L"gravador-appdata-local", L"");
+  const std::wstring pasta = local + L"\\KovaGrava\\";
+  struct Caso {
+    const char* nome;
+    const wchar_t* pastaDoPrograma;  // below this executable's folder
+    const wchar_t* arquivos;         // what is written, by name
+    DWORD codigo;
+  };
+  const Caso casos[] = {
+      {"the recording", L"", L"ChamaBiblioteca-*.gravacao.txt", 10},
+      {"the notice of a recorder without a real library", L"sem\\", L"ChamaBiblioteca-*.avisos.txt", 0},
+  };
+  CreateDirectoryW(local.c_str(), nullptr);
+  const std::wstring localDoUsuario = win::Variavel(L"LOCALAPPDATA");
+  SetEnvironmentVariableW(L"LOCALAPPDATA", local.c_str());
+  SetEnvironmentVariableW(L"KOVA_TESTE_VIRTUALIZADA", L"1");
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const auto antes = Arquivos(caso.pastaDoPrograma + std::wstring(caso.arquivos));
+    EXPECT_EQ(ChamaAoLado(caso.pastaDoPrograma, L"", L"", nullptr, L""), caso.codigo);
+    EXPECT_EQ(Arquivos(caso.pastaDoPrograma + std::wstring(caso.arquivos)), antes)
+        << "nothing beside the recorder";
+    WIN32_FIND_DATAW dados;
+    const HANDLE busca = FindFirstFileW((pasta + caso.arquivos).c_str(), &dados);
+    ASSERT_NE(busca, INVALID_HANDLE_VALUE) << "in the user's folder";
+    FindClose(busca);
+    const std::string texto = LeArquivo(pasta + dados.cFileName);
+    EXPECT_NE(texto.find(caso.codigo != 0 ? "\tFechaComunicacao\t\t1\r\n" : "n\xC3\xA3o encontrou a biblioteca"),
+              std::string::npos)
+        << texto;
+    DeleteFileW((pasta + dados.cFileName).c_str());
+  }
+  SetEnvironmentVariableW(L"KOVA_TESTE_VIRTUALIZADA", nullptr);
+  SetEnvironmentVariableW(L"LOCALAPPDATA", localDoUsuario.empty() ? nullptr : localDoUsuario.c_str());
+  RemoveDirectoryW(pasta.c_str());
+  RemoveDirectoryW(local.c_str());
+}
+
 // A program that loads the recorder itself and frees it, twice: each unload
 // closes the recording, cut to its text, and frees the real library (the
 // program checks both); the second load goes on with the same recording,
@@ -513,6 +557,38 @@ TEST(GravadorNoAmbiente, AProgramStartedWhileARecorderLoadsItsRealLibraryStartsA
   SetEnvironmentVariableW(L"KOVAGRAVA_CARREGANDO", L"1");
   EXPECT_EQ(ChamaAoLado(L"", caminho), 10u);
   SetEnvironmentVariableW(L"KOVAGRAVA_CARREGANDO", nullptr);
+  EXPECT_EQ(LeGravacao(caminho).registros.size(), 11u);
+  DeleteFileW(caminho.c_str());
+}
+
+// The recorder once marked its loading of the real library with an event
+// named for the process and the loading thread: another process of the
+// session that made an event of that name first (here, this test, for a
+// program it started suspended) made the recorder refuse to load, and the
+// program could not start. The mark is no longer a named object.
+TEST(GravadorNoAmbiente, AnEventMadeByAnotherProcessUnderTheMarksOldNameDoesNotKeepTheProgramFromStarting) {
+  const std::wstring caminho = teste::ArquivoTemporario(L"gravador-marca-antiga");
+  SetEnvironmentVariableW(L"KOVAGRAVA_ARQUIVO", caminho.c_str());
+  std::wstring linha = L"\"" + teste::PastaDosTestes() + L"ChamaBiblioteca.exe\"";
+  STARTUPINFOW inicio{};
+  inicio.cb = sizeof inicio;
+  PROCESS_INFORMATION info{};
+  ASSERT_TRUE(CreateProcessW(nullptr, linha.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                             &inicio, &info));
+  const std::wstring antigo = L"Local\\KovaGravaCarregando-" + std::to_wstring(info.dwProcessId) + L"-" +
+                              std::to_wstring(info.dwThreadId);
+  const HANDLE marca = CreateEventW(nullptr, TRUE, FALSE, antigo.c_str());
+  EXPECT_NE(marca, nullptr);
+  ResumeThread(info.hThread);
+  EXPECT_EQ(WaitForSingleObject(info.hProcess, teste::kEsperaProcesso), WAIT_OBJECT_0);
+  DWORD codigo = STILL_ACTIVE;
+  GetExitCodeProcess(info.hProcess, &codigo);
+  EXPECT_EQ(codigo, 10u) << "the program started and made its calls";
+  EXPECT_EQ(WaitForSingleObject(marca, 0), WAIT_TIMEOUT) << "nobody looked for the old mark";
+  CloseHandle(marca);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  SetEnvironmentVariableW(L"KOVAGRAVA_ARQUIVO", kGravacao.c_str());
   EXPECT_EQ(LeGravacao(caminho).registros.size(), 11u);
   DeleteFileW(caminho.c_str());
 }

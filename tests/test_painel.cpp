@@ -23,6 +23,7 @@
 #include "Dialogos.h"
 #include "FormatoPainel.h"
 #include "Gravacao.h"
+#include "FonteDaMensagem.h"
 #include "Gravacoes.h"
 #include "LUMQSB32.h"
 #include "LinhaDoDisplay.h"
@@ -646,6 +647,65 @@ TEST_F(Painel, EveryControlFitsTheWindowWithoutCoveringAnotherAtEveryScale) {
         EXPECT_FALSE(IntersectRect(&comum, &a, &b)) << "controls " << filhos[i].id << " and " << filhos[j].id << " overlap";
       }
     }
+  }
+}
+
+// The font a child of the panel was given.
+LOGFONTW FonteDe(HWND janela) {
+  LOGFONTW fonte{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(janela, WM_GETFONT, 0, 0)), sizeof fonte, &fonte);
+  return fonte;
+}
+
+// Its labels, buttons, fields and selectors in the system's message font
+// (the one a dialog has), drawn at every size, at the panel's DPI; the
+// ports and the trace in a fixed-pitch face.
+TEST_F(Painel, ItsTextsAreInTheSystemsMessageFontAtItsDpiAndThePortsInAFixedPitchOne) {
+  const int dpi = win::DpiDaJanela(painel_);
+  const LOGFONTW mensagem = win::MedidasDaFonteDaMensagem(dpi);
+  ASSERT_NE(mensagem.lfFaceName[0], L'\0');
+  for (const int id : {int{painel::kCursor}, int{painel::kLer}, int{painel::kPresente}, int{painel::kCcd},
+                       int{painel::kTerminal}, painel::kTecla + '5'}) {
+    const LOGFONTW fonte = FonteDe(Item(id));
+    EXPECT_STREQ(fonte.lfFaceName, mensagem.lfFaceName) << id;
+    EXPECT_EQ(fonte.lfHeight, mensagem.lfHeight) << id << ": every caption fits at the message font's own size";
+  }
+  for (const int id : {int{painel::kSerial1}, int{painel::kChamadas}}) {
+    const LOGFONTW fonte = FonteDe(Item(id));
+    EXPECT_STREQ(fonte.lfFaceName, L"Courier New") << id;
+    EXPECT_EQ(fonte.lfHeight, MulDiv(-12, dpi, win::kDpiDoDesign)) << id;
+  }
+}
+
+// Moved to a screen of another DPI in a program aware of each screen's
+// (the system's WM_DPICHANGED, sent here by hand): the panel takes the
+// rectangle the system suggests, its fonts and its controls scaled to the
+// new DPI, and back. (The suggestion here stays on the test's small screen,
+// which a window with a caption never outgrows.)
+TEST_F(Painel, AtANewDpiItTakesTheSuggestedRectangleAndItsFontsAndControlsScale) {
+  const int antes = win::DpiDaJanela(painel_);
+  const RECT original = Retangulo(painel_);
+  const RECT area = AreaDeTrabalho();
+  for (const int dpi : {antes * 3 / 2, antes * 2, antes}) {
+    SCOPED_TRACE(dpi);
+    const RECT sugerido{area.left + 10, area.top + 10,
+                        area.left + 10 + std::min<int>(MulDiv(original.right - original.left, dpi, antes), area.right - area.left - 20),
+                        area.top + 10 + std::min<int>(MulDiv(original.bottom - original.top, dpi, antes), area.bottom - area.top - 20)};
+    SendMessageW(painel_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&sugerido));
+    const RECT agora = Retangulo(painel_);
+    EXPECT_TRUE(EqualRect(&agora, &sugerido));
+    const LOGFONTW mensagem = win::MedidasDaFonteDaMensagem(dpi);
+    for (const int id : {int{painel::kCursor}, int{painel::kLer}, painel::kTecla + '5'}) {
+      const LOGFONTW fonte = FonteDe(Item(id));
+      EXPECT_STREQ(fonte.lfFaceName, mensagem.lfFaceName) << id;
+      EXPECT_EQ(fonte.lfHeight, mensagem.lfHeight) << id;
+    }
+    EXPECT_EQ(FonteDe(Item(painel::kSerial1)).lfHeight, MulDiv(-12, dpi, win::kDpiDoDesign));
+    RECT ler = Retangulo(Item(painel::kLer));
+    MapWindowPoints(nullptr, painel_, reinterpret_cast<POINT*>(&ler), 2);
+    EXPECT_EQ(ler.left, MulDiv(252, dpi, win::kDpiDoDesign));
+    EXPECT_EQ(ler.right - ler.left, MulDiv(60, dpi, win::kDpiDoDesign));
+    EXPECT_EQ(ler.bottom - ler.top, MulDiv(26, dpi, win::kDpiDoDesign));
   }
 }
 

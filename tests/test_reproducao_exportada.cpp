@@ -127,4 +127,28 @@ TEST_F(ReproducaoExportada, ARecordingThatCannotBeReplayedIsRefusedWithItsReason
   EXPECT_FALSE(erro.empty());
 }
 
+// A folder whose name no ANSI code page of Western Europe holds (Greek and
+// Chinese): only the UTF-16 form can name a file in it.
+TEST_F(ReproducaoExportada, TheWideFormReplaysARecordingInAFolderNamedBeyondWindows1252) {
+  const std::wstring pasta = teste::ArquivoTemporario(L"grava\u00e7\u00f5es-\u03b4\u03bf\u03ba\u03b9\u03bc\u03ae-\u6587\u4ef6", L"");
+  ASSERT_TRUE(CreateDirectoryW(pasta.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  const std::wstring gravacao = pasta + L"\\sess\u00e3o-\u03b1.gravacao.txt";
+  std::wstring erro;
+  EXPECT_FALSE(sim::ReproduzW(gravacao, 0, erro)) << "no file yet";
+  EXPECT_NE(erro.find(L"\u03b4\u03bf\u03ba\u03b9\u03bc\u03ae-\u6587\u4ef6"), std::wstring::npos) << "the reason names the folder";
+
+  Escreve(gravacao, Sessao());
+  ASSERT_TRUE(sim::ReproduzW(gravacao, 0, erro)) << win::DaJanela(erro);
+  EXPECT_EQ(erro, L"");
+  EXPECT_EQ(Lumarq_KOVA_IniciaComunicacao(), 1);
+  EXPECT_EQ(Lumarq_KOVA_EscreveDisplay(0, "Ol\xE1"), 0) << "the recorded answer, not the simulation's";
+  EXPECT_EQ(Lumarq_KOVA_LerBuffer(0), 'A');
+  sim::EncerraReproducao();
+  EXPECT_EQ(sim::RelatorioReproducao().rfind(Reproducao::kSemDesvios, 0), 0u) << sim::RelatorioReproducao();
+  EXPECT_FALSE(sim::ReproduzW(L"", 0, erro));
+  EXPECT_EQ(erro, L"Nenhuma grava\u00e7\u00e3o indicada.");
+  DeleteFileW(gravacao.c_str());
+  RemoveDirectoryW(pasta.c_str());
+}
+
 }  // namespace

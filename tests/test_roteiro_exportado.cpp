@@ -96,4 +96,26 @@ TEST(RoteiroExportado, ADamagedScriptIsRefusedWithWhereAndWhyAndTheScriptInProgr
   EXPECT_EQ(Lumarq_KOVA_LimpaDisplay(0), 0);
 }
 
+// The UTF-16 form reads a script in a folder whose name Windows-1252 cannot
+// hold.
+TEST(RoteiroExportado, TheWideFormRunsAScriptInAFolderNamedBeyondWindows1252) {
+  sim::Reinicia();
+  const std::wstring pasta = teste::ArquivoTemporario(L"roteiros-\u811a\u672c-\u03c3\u03b5\u03bd\u03ac\u03c1\u03b9\u03bf", L"");
+  ASSERT_TRUE(CreateDirectoryW(pasta.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  const std::wstring caminho = pasta + L"\\\u03c3.json";
+  std::ofstream(std::filesystem::path(caminho), std::ios::binary)
+      << R"({"versao": 1, "regras": [{"quando": {"funcao": "LimpaDisplay"}, "faz": [{"tipo": "resultado", "valor": 9}], "vezes": "sempre"}]})";
+  std::wstring erro;
+  ASSERT_TRUE(sim::RoteiroW(caminho, erro)) << win::DaJanela(erro);
+  EXPECT_EQ(erro, L"");
+  EXPECT_EQ(Lumarq_KOVA_LimpaDisplay(0), 9) << "the script's rule answers";
+  sim::EncerraRoteiro();
+  DeleteFileW(caminho.c_str());
+  EXPECT_FALSE(sim::RoteiroW(caminho, erro));
+  EXPECT_NE(erro.find(L"\u811a\u672c-\u03c3\u03b5\u03bd\u03ac\u03c1\u03b9\u03bf"), std::wstring::npos)
+      << "the reason names the folder";
+  RemoveDirectoryW(pasta.c_str());
+  sim::Reinicia();
+}
+
 }  // namespace

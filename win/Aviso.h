@@ -28,8 +28,10 @@ class Aviso {
 
   // The notice's text, and the file it goes to where no box can be seen
   // (the variable's file instead, when it names one; the same name in the
-  // user's temporary folder when that file cannot be written). Set once;
-  // a second text is passed over.
+  // user's temporary folder when that file cannot be written). The caller
+  // chooses a folder the system does not redirect (win/Virtualizacao.h): a
+  // write it redirects succeeds, and the fallback never runs. Set once; a
+  // second text is passed over.
   void Define(std::wstring texto, std::wstring arquivo);
 
   // Tells the notice once it is set, on a thread of its own; returns at once.

@@ -91,6 +91,13 @@ bool Reproduz(const std::string& caminho, double fator, std::string& erro) {
   return iniciou;
 }
 
+bool ReproduzW(const std::wstring& caminho, double fator, std::wstring& erro) {
+  wchar_t texto[1024] = {};
+  const bool iniciou = KOVASIM_FN(KovaSim_ReproduzW)(caminho.c_str(), fator, texto, 1024) == 1;
+  erro = texto;
+  return iniciou;
+}
+
 namespace {
 
 // A text the library copies out: its length asked first.
@@ -109,6 +116,13 @@ void EncerraReproducao() { KOVASIM_FN(KovaSim_EncerraReproducao)(); }
 bool Roteiro(const std::string& caminho, std::string& erro) {
   char texto[1024] = {};
   const bool iniciou = KOVASIM_FN(KovaSim_Roteiro)(caminho.c_str(), texto, sizeof texto) == 1;
+  erro = texto;
+  return iniciou;
+}
+
+bool RoteiroW(const std::wstring& caminho, std::wstring& erro) {
+  wchar_t texto[1024] = {};
+  const bool iniciou = KOVASIM_FN(KovaSim_RoteiroW)(caminho.c_str(), texto, 1024) == 1;
   erro = texto;
   return iniciou;
 }

@@ -66,10 +66,12 @@ void FechaPainel();
 // Replaying a recording: true when it started, else false with the reason in
 // erro; the report of the replay in progress or of the last one.
 bool Reproduz(const std::string& caminho, double fator, std::string& erro);
+bool ReproduzW(const std::wstring& caminho, double fator, std::wstring& erro);  // the UTF-16 form
 std::string RelatorioReproducao();
 void EncerraReproducao();
 // A scripted terminal: the same three for a script.
 bool Roteiro(const std::string& caminho, std::string& erro);
+bool RoteiroW(const std::wstring& caminho, std::wstring& erro);
 std::string RelatorioRoteiro();
 std::string EstadoRoteiro();
 void EncerraRoteiro();
