@@ -9,6 +9,7 @@
 #include <charconv>
 #include <exception>
 
+#include "DocumentoOpenApi.h"
 #include "RoteiroNoProcesso.h"
 #include "Rotas.h"
 #include "Texto1252Json.h"
@@ -117,6 +118,8 @@ Json Estado(const Rede& rede) {
 
 const std::array kRotasGerais = {
     Rota{"GET", "/v1/versao", [](const Contexto&) { return Resultado{200, {{"api", kVersaoApi}}}; }},
+    // The document of this API, as built in; it touches no state of the network.
+    Rota{"GET", "/v1/openapi.json", [](const Contexto&) { return Resultado{200, Json::parse(DocumentoOpenApi())}; }},
     Rota{"GET", "/v1/estado",
          [](const Contexto& c) {
            const auto trava = c.rede.Trava();
@@ -158,13 +161,11 @@ Resposta Encaminha(Rede& rede, const Pedido& pedido) {
   const std::string_view alvo = pedido.alvo;
   const auto interrogacao = alvo.find('?');
   const auto partes = Partes(alvo.substr(0, interrogacao));
-  const std::array tabelas = {std::span<const Rota>(kRotasGerais), RotasDeTerminais(), RotasDeChamadas(),
-                              RotasDaReproducao(), RotasDoRoteiro()};
   Json corpo = Json::object();
   Contexto contexto{rede, corpo, {}, {}, {}};
   const Rota* achada = nullptr;
   std::string permitidos;
-  for (const auto& tabela : tabelas) {
+  for (const auto& tabela : TabelasDeRotas()) {
     for (const Rota& rota : tabela) {
       if (!Casa(rota, partes, contexto)) continue;
       if (pedido.metodo == rota.metodo) {
@@ -201,6 +202,12 @@ Resposta Encaminha(Rede& rede, const Pedido& pedido) {
 }
 
 }  // namespace
+
+std::span<const std::span<const Rota>> TabelasDeRotas() {
+  static const std::array tabelas = {std::span<const Rota>(kRotasGerais), RotasDeTerminais(), RotasDeChamadas(),
+                                     RotasDaReproducao(), RotasDoRoteiro()};
+  return tabelas;
+}
 
 Resposta Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta) {
   try {
