@@ -21,7 +21,9 @@ struct RespostaJson {
   nlohmann::json corpo;  // null when the answer was not JSON
 };
 
-// One request to the API at `porta`: the answer's status and JSON.
+// One request to the API at `porta`: the answer's status and JSON. The
+// request and its answer are checked against the API's document
+// (ConfereDocumento.h): a fault there fails the test.
 RespostaJson Pede(std::uint16_t porta, const std::string& metodo, const std::string& alvo,
                   const nlohmann::json& corpo = nullptr, const kova::cliente::Cabecalhos& cabecalhos = {});
 
