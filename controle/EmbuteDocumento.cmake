@@ -3,6 +3,11 @@
 # linted and shipped. Run at build time whenever the document changes:
 #   cmake -DENTRADA=openapi.json -DSAIDA=DocumentoOpenApi.cpp -P EmbuteDocumento.cmake
 file(READ ${ENTRADA} documento)
+# A document that is not JSON stops the build here, not a request later.
+string(JSON versao ERROR_VARIABLE erro GET "${documento}" openapi)
+if(erro)
+  message(FATAL_ERROR "${ENTRADA} is not an OpenAPI document in JSON: ${erro}")
+endif()
 # The raw string literal's end must not occur in the text.
 set(fim ")documento\"")
 string(FIND "${documento}" "${fim}" achado)

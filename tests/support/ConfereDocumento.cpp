@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "Consulta.h"
 #include "DocumentoOpenApi.h"
 #include "EsquemaJson.h"
 
@@ -29,22 +30,6 @@ std::vector<std::string_view> Partes(std::string_view caminho) {
     caminho = barra == std::string_view::npos ? std::string_view() : caminho.substr(barra + 1);
   }
   return partes;
-}
-
-std::string Decodifica(std::string_view texto) {
-  std::string saida;
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    if (texto[i] == '+') {
-      saida += ' ';
-    } else if (texto[i] == '%' && i + 2 < texto.size() && std::isxdigit(static_cast<unsigned char>(texto[i + 1])) &&
-               std::isxdigit(static_cast<unsigned char>(texto[i + 2]))) {
-      saida += static_cast<char>(std::stoi(std::string(texto.substr(i + 1, 2)), nullptr, 16));
-      i += 2;
-    } else {
-      saida += texto[i];
-    }
-  }
-  return saida;
 }
 
 // The path of the document that `partes` is, with the values of its
@@ -133,19 +118,6 @@ std::vector<std::string> FaltasDosParametros(const Json& operacao, const std::st
   return faltas;
 }
 
-std::map<std::string, std::string> Consulta(std::string_view consulta) {
-  std::map<std::string, std::string> nomes;
-  while (!consulta.empty()) {
-    const auto e = consulta.find('&');
-    const std::string_view par = consulta.substr(0, e);
-    consulta = e == std::string_view::npos ? std::string_view() : consulta.substr(e + 1);
-    if (par.empty()) continue;
-    const auto igual = par.find('=');
-    nomes[Decodifica(par.substr(0, igual))] = igual == std::string_view::npos ? "" : Decodifica(par.substr(igual + 1));
-  }
-  return nomes;
-}
-
 }  // namespace
 
 const Json& DocumentoDaApi() {
@@ -165,7 +137,7 @@ std::vector<std::string> FaltasNoPedido(const std::string& metodo, const std::st
   const Json& operacao = item[minusculo];
   std::vector<std::string> faltas = FaltasDosParametros(
       operacao, nome, *achado,
-      interrogacao == std::string::npos ? std::map<std::string, std::string>() : Consulta(alvo.substr(interrogacao + 1)));
+      interrogacao == std::string::npos ? std::map<std::string, std::string>() : kova::controle::Consulta(alvo.substr(interrogacao + 1)));
   if (!operacao.contains("requestBody")) {
     if (!corpo.is_null()) faltas.push_back(nome + ": a body, which the document does not describe: " + corpo.dump());
   } else if (corpo.is_null()) {
