@@ -10,6 +10,7 @@
 
 #include "ConfereDocumento.h"
 #include "EsquemaJson.h"
+#include "Funcoes.h"
 #include "RedeDoProcesso.h"
 #include "Rotas.h"
 
@@ -65,9 +66,11 @@ std::string DoDocumento(const std::string& metodo, const std::string& caminho, c
     std::string tipo = "{?}";
     for (const json* lista : {&item, &operacao}) {
       const json parametros = lista->value("parameters", json::array());
-      for (const auto& parametro : parametros)
+      for (const auto& referido : parametros) {
+        const json& parametro = teste::Resolve(teste::DocumentoDaApi(), referido);
         if (parametro["in"] == "path" && "{" + parametro["name"].get<std::string>() + "}" == parte)
           tipo = Tipo(parametro["schema"]);
+      }
     }
     forma += "/" + tipo;
   }
@@ -87,6 +90,13 @@ TEST(DocumentoDaApi, EveryRouteOfTheServerIsInTheDocumentAndEveryOperationOfTheD
   ASSERT_GE(rotas.size(), 20u);
   for (const auto& rota : rotas) EXPECT_TRUE(operacoes.contains(rota)) << rota << " is not in the document";
   for (const auto& operacao : operacoes) EXPECT_TRUE(rotas.contains(operacao)) << operacao << " is not a route of the server";
+}
+
+TEST(DocumentoDaApi, TheFunctionsItNamesAreTheLibrarysEleven) {
+  json nomes = json::array();
+  for (int numero = 1; numero <= static_cast<int>(device::kFuncoes.size()); ++numero)
+    nomes.push_back(std::string(device::NomeCurto(numero)));
+  EXPECT_EQ(teste::DocumentoDaApi()["components"]["schemas"]["Funcao"]["enum"], nomes);
 }
 
 TEST(DocumentoDaApi, ItsExamplesHoldTheirSchemasByTheTestsChecker) {
@@ -195,7 +205,8 @@ TEST(ConfereDocumento, ARequestAndItsAnswerAreHeldToTheirOperation) {
        {{"chamadas", json::array()}, {"proxima", 1}, {"total", 0}}, ""},
       {"GET", "/v1/chamadas?limite=dez", nullptr, 200, {{"chamadas", json::array()}, {"proxima", 1}, {"total", 0}},
        "limite is not an integer"},
-      {"GET", "/v1/chamadas/contagem?pagina=2", nullptr, 200, {{"contagem", 0}}, "the query names pagina"},
+      {"GET", "/v1/chamadas/contagem?pagina=2", nullptr, 200, {{"contagem", 0}}, ""},
+      {"GET", "/v1/chamadas/contagem?terminal=256", nullptr, 200, {{"contagem", 0}}, "terminal $: 256 beyond the maximum"},
       {"POST", "/v1/roteiro", {{"roteiro", "{"}}, 400, {{"erro", "x"}, {"motivo", "y"}, {"linha", 1}, {"coluna", 2}}, ""},
   };
   for (const auto& caso : casos) {

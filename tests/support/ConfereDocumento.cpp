@@ -92,7 +92,6 @@ std::vector<std::string> FaltasDosParametros(const Json& operacao, const std::st
                                              const std::map<std::string, std::string>& consulta) {
   const Json& raiz = DocumentoDaApi();
   std::vector<std::string> faltas;
-  std::map<std::string, std::string> restantes = consulta;
   std::vector<Json> parametros;
   for (const Json* lista : {&raiz["paths"][achado.caminho], &operacao})
     if (lista->contains("parameters"))
@@ -101,7 +100,6 @@ std::vector<std::string> FaltasDosParametros(const Json& operacao, const std::st
     const std::string nomeDele = parametro["name"];
     const auto& valores = parametro["in"] == "path" ? achado.parametros : consulta;
     const auto valor = valores.find(nomeDele);
-    restantes.erase(nomeDele);
     if (valor == valores.end()) {
       if (parametro.value("required", false)) faltas.push_back(nome + ": the parameter " + nomeDele + " is missing");
       continue;
@@ -113,8 +111,6 @@ std::vector<std::string> FaltasDosParametros(const Json& operacao, const std::st
     }
     Acrescenta(faltas, nome + ": the parameter " + nomeDele + " ", FaltasNoEsquema(raiz, parametro["schema"], convertido));
   }
-  for (const auto& [nomeDele, valor] : restantes)
-    faltas.push_back(nome + ": the query names " + nomeDele + ", which the document does not describe");
   return faltas;
 }
 

@@ -13,8 +13,10 @@ namespace teste {
 const nlohmann::json& DocumentoDaApi();
 
 // Where a request the API accepts breaks the document: its path and method
-// are not there, a path or query parameter or the body (null: none) is not
-// what the operation describes. Empty when it holds.
+// are not there, a path or query parameter the operation describes is not
+// of its schema (a query's other names are let be, as the API lets them
+// be), the body (null: none) is not what the operation describes. Empty
+// when it holds.
 std::vector<std::string> FaltasNoPedido(const std::string& metodo, const std::string& alvo, const nlohmann::json& corpo);
 
 // Where a request and its answer break the document: the answer's status
