@@ -9,6 +9,8 @@
 #include <charconv>
 #include <exception>
 
+#include "Consulta.h"
+#include "DocumentoOpenApi.h"
 #include "RoteiroNoProcesso.h"
 #include "Rotas.h"
 #include "Texto1252Json.h"
@@ -56,35 +58,6 @@ std::vector<std::string_view> Partes(std::string_view caminho) {
   return partes;
 }
 
-std::string Decodifica(std::string_view texto) {
-  std::string saida;
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    if (texto[i] == '+') {
-      saida += ' ';
-    } else if (texto[i] == '%' && i + 2 < texto.size() && std::isxdigit(static_cast<unsigned char>(texto[i + 1])) &&
-               std::isxdigit(static_cast<unsigned char>(texto[i + 2]))) {
-      saida += static_cast<char>(std::stoi(std::string(texto.substr(i + 1, 2)), nullptr, 16));
-      i += 2;
-    } else {
-      saida += texto[i];
-    }
-  }
-  return saida;
-}
-
-std::map<std::string, std::string> Consulta(std::string_view consulta) {
-  std::map<std::string, std::string> nomes;
-  while (!consulta.empty()) {
-    const auto e = consulta.find('&');
-    const std::string_view par = consulta.substr(0, e);
-    consulta = e == std::string_view::npos ? std::string_view() : consulta.substr(e + 1);
-    if (par.empty()) continue;
-    const auto igual = par.find('=');
-    nomes[Decodifica(par.substr(0, igual))] = igual == std::string_view::npos ? "" : Decodifica(par.substr(igual + 1));
-  }
-  return nomes;
-}
-
 // Whether the path's parts fit the route's, with its numbers and port.
 bool Casa(const Rota& rota, const std::vector<std::string_view>& partes, Contexto& contexto) {
   const auto modelo = Partes(rota.caminho);
@@ -117,6 +90,8 @@ Json Estado(const Rede& rede) {
 
 const std::array kRotasGerais = {
     Rota{"GET", "/v1/versao", [](const Contexto&) { return Resultado{200, {{"api", kVersaoApi}}}; }},
+    // The document of this API, as built in; it touches no state of the network.
+    Rota{"GET", "/v1/openapi.json", [](const Contexto&) { return Resultado{200, Json::parse(DocumentoOpenApi())}; }},
     Rota{"GET", "/v1/estado",
          [](const Contexto& c) {
            const auto trava = c.rede.Trava();
@@ -158,13 +133,11 @@ Resposta Encaminha(Rede& rede, const Pedido& pedido) {
   const std::string_view alvo = pedido.alvo;
   const auto interrogacao = alvo.find('?');
   const auto partes = Partes(alvo.substr(0, interrogacao));
-  const std::array tabelas = {std::span<const Rota>(kRotasGerais), RotasDeTerminais(), RotasDeChamadas(),
-                              RotasDaReproducao(), RotasDoRoteiro()};
   Json corpo = Json::object();
   Contexto contexto{rede, corpo, {}, {}, {}};
   const Rota* achada = nullptr;
   std::string permitidos;
-  for (const auto& tabela : tabelas) {
+  for (const auto& tabela : TabelasDeRotas()) {
     for (const Rota& rota : tabela) {
       if (!Casa(rota, partes, contexto)) continue;
       if (pedido.metodo == rota.metodo) {
@@ -201,6 +174,12 @@ Resposta Encaminha(Rede& rede, const Pedido& pedido) {
 }
 
 }  // namespace
+
+std::span<const std::span<const Rota>> TabelasDeRotas() {
+  static const std::array tabelas = {std::span<const Rota>(kRotasGerais), RotasDeTerminais(), RotasDeChamadas(),
+                                     RotasDaReproducao(), RotasDoRoteiro()};
+  return tabelas;
+}
 
 Resposta Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta) {
   try {

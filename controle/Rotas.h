@@ -52,6 +52,10 @@ std::span<const Rota> RotasDeTerminais();
 std::span<const Rota> RotasDeChamadas();
 std::span<const Rota> RotasDaReproducao();
 std::span<const Rota> RotasDoRoteiro();
+// Every table above and the network's own (ApiControle.cpp), in the order a
+// request's path is looked for in them. openapi.json describes the same
+// paths: a test holds the two to each other.
+std::span<const std::span<const Rota>> TabelasDeRotas();
 
 // Fields of the body: 400 when it is missing or of another kind.
 int Inteiro(const Json& corpo, const char* nome, int minimo, int maximo);

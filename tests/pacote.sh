@@ -25,7 +25,8 @@ $nome/gravador/KovaReproduz.exe
 $nome/gravador/LUMQSB32.DLL
 $nome/terminal-virtual/KovaBasico.exe
 $nome/terminal-virtual/KovaSim.exe
-$nome/terminal-virtual/LUMQSB32.DLL"
+$nome/terminal-virtual/LUMQSB32.DLL
+$nome/terminal-virtual/openapi.json"
 listado=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)
 if [ "$listado" != "$esperado" ]; then
   printf 'zip holds:\n%s\nexpected:\n%s\n' "$listado" "$esperado"
@@ -33,6 +34,11 @@ if [ "$listado" != "$esperado" ]; then
 fi
 
 unzip -q "$zip" -d "$tmp/aberto"
+# The API's document as in the source tree, the one the library serves.
+if ! cmp -s "$tmp/aberto/$nome/terminal-virtual/openapi.json" "$(dirname "$0")/../controle/openapi.json"; then
+  echo "terminal-virtual/openapi.json is not controle/openapi.json"
+  exit 1
+fi
 for binario in KovaBasico.exe terminal-virtual/KovaBasico.exe terminal-virtual/KovaSim.exe terminal-virtual/LUMQSB32.DLL gravador/LUMQSB32.DLL gravador/KovaReproduz.exe; do
   if "$objdump" -h "$tmp/aberto/$nome/$binario" | grep -q '\.debug_'; then
     echo "$binario is not stripped"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ArquivoDaPorta.h"
+#include "ConfereDocumento.h"
 #include "Controle.h"
 #include "Gravacao.h"
 #include "Gravacoes.h"
@@ -125,6 +126,15 @@ TEST_F(Controle, ARefusedSerialByteAndTheCostPerCallAreTheLibrarysOwn) {
   EXPECT_EQ(estado.corpo["comunicacaoAberta"], true);
   EXPECT_EQ(estado.corpo["custoChamada"], 250);
   EXPECT_EQ(Pede("GET", "/v1/versao").corpo["api"], 2);
+}
+
+TEST_F(Controle, TheApisOwnDocumentIsServedAsItIsBuiltIn) {
+  const auto documento = Pede("GET", "/v1/openapi.json");
+  ASSERT_EQ(documento.status, 200);
+  EXPECT_EQ(documento.corpo, teste::DocumentoDaApi());
+  EXPECT_EQ(documento.corpo["openapi"], "3.1.0");
+  EXPECT_TRUE(documento.corpo["paths"].contains("/v1/openapi.json"));
+  EXPECT_EQ(Pede("DELETE", "/v1/openapi.json").status, 405);
 }
 
 TEST_F(Controle, TheJournalGivesCallsSinceANumberByFunctionAndTerminalAndCountsThem) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Comando.h"
+#include "ConfereDocumento.h"
 
 using kova::cliente::Comando;
 using kova::cliente::LeComando;
@@ -56,6 +57,13 @@ TEST(KovaSimComando, EachCommandMakesItsRequest) {
     EXPECT_EQ(requisicao.metodo, caso.metodo);
     EXPECT_EQ(requisicao.alvo, caso.alvo);
     EXPECT_EQ(requisicao.corpo.empty() ? json(nullptr) : json::parse(requisicao.corpo), caso.corpo);
+    // As the API's document describes it, a file's text in the body where the command sends one.
+    const auto& comando = std::get<Comando>(lido);
+    const std::string corpo =
+        comando.anexo == kova::cliente::Anexo::kNenhum ? requisicao.corpo : *kova::cliente::CorpoComOArquivo(comando, "{}");
+    for (const auto& falta : teste::FaltasNoPedido(requisicao.metodo, requisicao.alvo,
+                                                   corpo.empty() ? json(nullptr) : json::parse(corpo)))
+      ADD_FAILURE() << falta;
   }
   const auto espera = std::get<Comando>(LeComando({"--processo", "77", "espera", "display", "0", "TOTAL", "--limite", "2.5"}));
   EXPECT_EQ(espera.processo, 77ul);
@@ -122,6 +130,11 @@ TEST(KovaSimComando, AFilesTextGoesInTheBodyAndAScriptsReportUnmetIsAFailure) {
             json({{"gravacao", "a\u00e7\r\n"}, {"nome", "venda.txt"}, {"velocidade", "imediata"}}))
       << "a recording's Windows-1252 bytes as their characters";
   EXPECT_EQ(std::get<Comando>(LeComando({"estado"})).anexo, Anexo::kNenhum);
+  for (const Comando& comando : {roteiro, gravacao}) {
+    for (const auto& falta : teste::FaltasNoPedido(comando.requisicao.metodo, comando.requisicao.alvo,
+                                                   json::parse(*CorpoComOArquivo(comando, "a\r\n"))))
+      ADD_FAILURE() << falta;
+  }
 
   const auto relatorio = std::get<Comando>(LeComando({"roteiro-relatorio"}));
   const auto encerra = std::get<Comando>(LeComando({"roteiro-encerra"}));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ArquivoInteiro.h"
+#include "ConfereDocumento.h"
 #include "Controle.h"
 #include "ControlesDeFora.h"
 #include "Gravacoes.h"
@@ -135,6 +136,13 @@ Saida KovaSim(DWORD processo, const std::wstring& argumentos) {
   return {codigo, LeEApaga(arquivo)};
 }
 
+// KovaSim.exe prints the API's answer as it came (a script's state): that
+// answer as the API's document describes it.
+void ConfereImpresso(const std::string& metodo, const std::string& alvo, const Saida& saida) {
+  for (const auto& falta : teste::FaltasNaConversa(metodo, alvo, nullptr, 200, json::parse(saida.texto, nullptr, false)))
+    ADD_FAILURE() << "KovaSim.exe printed: " << falta;
+}
+
 // The console example's process id once it tells its API's port and its
 // greeting stands on the display (waited for with KovaSim.exe); 0 if not.
 DWORD Saudou(const Processo& exemplo) {
@@ -198,6 +206,7 @@ TEST_F(PontaAPonta, TheConsoleExampleFollowsAScriptThatKovaSimExeSendsAndItsVerd
   const Saida estado = KovaSim(id, L"roteiro-estado");
   EXPECT_EQ(estado.codigo, 0u);
   EXPECT_NE(estado.texto.find("\"estado\": \"digitado\""), std::string::npos) << estado.texto;
+  ConfereImpresso("GET", "/v1/roteiro", estado);
   const Saida cumprido = KovaSim(id, L"roteiro-encerra");
   EXPECT_EQ(cumprido.codigo, 0u) << cumprido.texto;
   EXPECT_EQ(cumprido.texto.rfind("Roteiro cumprido: " + win::ParaUtf8(eco.caminho.substr(eco.caminho.rfind(L'\\') + 1)), 0), 0u)
@@ -208,6 +217,7 @@ TEST_F(PontaAPonta, TheConsoleExampleFollowsAScriptThatKovaSimExeSendsAndItsVerd
   EXPECT_NE(recusado.texto.find("linha 1, coluna 14"), std::string::npos) << recusado.texto;
   const Saida nada = KovaSim(id, L"roteiro-estado");
   EXPECT_NE(nada.texto.find("\"emCurso\": false"), std::string::npos) << "nothing started: " << nada.texto;
+  ConfereImpresso("GET", "/v1/roteiro", nada);
 
   ASSERT_EQ(KovaSim(id, L"roteiro " + outraVez.Argumento()).codigo, 0u);
   const Saida naoCumprido = KovaSim(id, L"roteiro-relatorio");

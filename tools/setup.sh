@@ -41,3 +41,16 @@ fi
 # says which and why). The kernel forgets binfmt registrations at every
 # reboot, so it is decided on every run.
 tools/modo32.sh
+
+# The linter of the control API's document (tools/openapi/): its pinned npm
+# packages, installed from the lock file when missing or older than it. It
+# needs Node.js 20.19 or later (Debian 12's own is 18): a machine without it
+# builds and tests all else, and the lint test says what is missing.
+openapi="$PWD/tools/openapi"
+if ! command -v npm >/dev/null; then
+  echo "setup: no npm; the OpenAPI lint (tools/openapi) needs Node.js 20.19 or later"
+elif [ ! -e "$openapi/node_modules/.package-lock.json" ] ||
+     [ "$openapi/package-lock.json" -nt "$openapi/node_modules/.package-lock.json" ]; then
+  echo "setup: installing the OpenAPI linter (tools/openapi)"
+  (cd "$openapi" && npm ci --no-audit --no-fund --loglevel=error)
+fi

@@ -1,8 +1,11 @@
 // The control API from outside (see Controle.h).
 #include "Controle.h"
 
+#include <gtest/gtest.h>
+
 #include "Ambiente.h"
 #include "ArquivoDaPorta.h"
+#include "ConfereDocumento.h"
 #include "Utf8.h"
 
 namespace teste {
@@ -27,7 +30,10 @@ RespostaJson Pede(std::uint16_t porta, const std::string& metodo, const std::str
   comChave.insert(comChave.end(), cabecalhos.begin(), cabecalhos.end());
   const auto resposta =
       kova::cliente::Envia(porta, metodo, alvo, corpo.is_null() ? std::string() : corpo.dump(), comChave);
-  return {resposta.status, nlohmann::json::parse(resposta.corpo, nullptr, false)};
+  RespostaJson json{resposta.status, nlohmann::json::parse(resposta.corpo, nullptr, false)};
+  // Every request and answer of the API's tests, as the document describes them.
+  for (const auto& falta : FaltasNaConversa(metodo, alvo, corpo, json.status, json.corpo)) ADD_FAILURE() << falta;
+  return json;
 }
 
 }  // namespace teste

@@ -27,7 +27,9 @@ std::string ChaveDoControle(std::uint16_t porta);
 
 // One request to the API at `porta`: the answer's status and JSON. The
 // API's secret goes with it by itself (ChaveDoControle), unless
-// `cabecalhos` carries an Authorization of its own.
+// `cabecalhos` carries an Authorization of its own. The request and its
+// answer are checked against the API's document (ConfereDocumento.h): a
+// fault there fails the test.
 RespostaJson Pede(std::uint16_t porta, const std::string& metodo, const std::string& alvo,
                   const nlohmann::json& corpo = nullptr, const kova::cliente::Cabecalhos& cabecalhos = {});
 
