@@ -156,4 +156,12 @@ int KOVASIM_API KovaSim_EstadoRoteiro(char* destino, int tamanho);
 // Ends the script in progress (its report written).
 void KOVASIM_API KovaSim_EncerraRoteiro();
 
+// The control API (KOVASIM_CONTROLE at the library's loading) serves on a
+// thread of its own, which keeps the library loaded: a program's FreeLibrary
+// does not unload it while the API serves. This tells the server to stop and
+// returns at once; its thread then closes the port, removes the port's files
+// and ends, and the library is unloaded once the program has freed it too.
+// Nothing happens without the API.
+void KOVASIM_API KovaSim_EncerraControle();
+
 }  // extern "C"
