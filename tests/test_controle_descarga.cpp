@@ -5,7 +5,8 @@
 // the port, removes the port's files and ends, and the library is unloaded
 // once the program has freed it too, in either order. Loaded again, it
 // serves again. The library the test executable imports has no API (no
-// KOVASIM_CONTROLE at its loading).
+// KOVASIM_CONTROLE at its loading). And an unloading while the network's
+// lock is held by a thread that was ended in a call: it does not wait.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -129,6 +130,44 @@ TEST_F(ControleNaDescarga, KovaSimEncerraControleRightAfterTheLoadingEndsTheServ
     EXPECT_TRUE(FreeLibrary(biblioteca));
     EsperaOFim(0);
   }
+}
+
+// A thread ended (TerminateThread) inside a call of the library, the
+// network's lock held: FreeLibrary does not wait for that lock, which no
+// one will let go, and the library goes.
+using Chamada = int(__stdcall*)(int);
+DWORD WINAPI ChamaLerBuffer(void* funcao) { return static_cast<DWORD>(reinterpret_cast<Chamada>(funcao)(0)); }
+
+ULONGLONG TempoDeCpu(HANDLE thread) {
+  FILETIME criada{}, saiu{}, sistema{}, usuario{};
+  GetThreadTimes(thread, &criada, &saiu, &sistema, &usuario);
+  return (ULARGE_INTEGER{{usuario.dwLowDateTime, usuario.dwHighDateTime}}.QuadPart +
+          ULARGE_INTEGER{{sistema.dwLowDateTime, sistema.dwHighDateTime}}.QuadPart) /
+         10000;  // ms
+}
+
+TEST(DescargaComATravaPresa, FreeLibraryDoesNotWaitForTheLockOfAThreadEndedInACall) {
+  const std::wstring copia = teste::PastaDosTestes() + L"descarga\\KOVACOPIA.DLL";
+  ASSERT_EQ(GetModuleHandleW(copia.c_str()), nullptr);
+  const HMODULE biblioteca = LoadLibraryW(copia.c_str());
+  ASSERT_NE(biblioteca, nullptr);
+  // Each call spends its cost, a minute here, busy under the lock.
+  Funcao<void(__stdcall*)(int)>(biblioteca, "KovaSim_DefineCustoChamada")(60'000'000);
+  const HANDLE thread = CreateThread(nullptr, 0, &ChamaLerBuffer,
+                                     reinterpret_cast<void*>(Funcao<Chamada>(biblioteca, "Lumarq_KOVA_LerBuffer")), 0,
+                                     nullptr);
+  ASSERT_NE(thread, nullptr);
+  // Once it has spent a fifth of a second busy, it is spending the cost.
+  for (int tentativa = 0; tentativa < 1000 && TempoDeCpu(thread) < 200; ++tentativa) Sleep(10);
+  ASSERT_GE(TempoDeCpu(thread), 200u);
+  TerminateThread(thread, 0);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+
+  const ULONGLONG antes = GetTickCount64();
+  EXPECT_TRUE(FreeLibrary(biblioteca));
+  EXPECT_LT(GetTickCount64() - antes, 1000u) << "the unloading only tries the lock";
+  EXPECT_EQ(GetModuleHandleW(copia.c_str()), nullptr);
 }
 
 }  // namespace
