@@ -15,11 +15,10 @@ struct Descarrega {
   void operator()(HMODULE modulo) const { FreeLibrary(modulo); }
 };
 
-// The mapped file: as an image (sections at their addresses) or, where the
-// system maps it flat, as the file's bytes.
+// The file mapped as an image: its sections at their addresses.
 class Mapa {
  public:
-  Mapa(const unsigned char* base, bool imagem) : base_(base), imagem_(imagem) {}
+  explicit Mapa(const unsigned char* base) : base_(base) {}
 
   bool LeCabecalhos() {
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base_);
@@ -40,34 +39,22 @@ class Mapa {
       return false;
     }
     exportacao_ = diretorios[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    secoes_ = IMAGE_FIRST_SECTION(nt);
-    numeroDeSecoes_ = nt->FileHeader.NumberOfSections;
     return exportacao_.VirtualAddress != 0;
   }
 
   // The bytes at an address of the image, `tamanho` of them within it; null
   // outside.
-  const unsigned char* Em(std::uint32_t endereco, std::uint32_t tamanho) const {
+  const unsigned char* Em(std::uint64_t endereco, std::uint64_t tamanho) const {
     if (endereco >= tamanhoDaImagem_ || tamanho > tamanhoDaImagem_ - endereco) return nullptr;
-    if (imagem_) return base_ + endereco;
-    for (WORD i = 0; i < numeroDeSecoes_; ++i) {
-      const IMAGE_SECTION_HEADER& secao = secoes_[i];
-      if (endereco >= secao.VirtualAddress && endereco - secao.VirtualAddress < secao.SizeOfRawData &&
-          tamanho <= secao.SizeOfRawData - (endereco - secao.VirtualAddress))
-        return base_ + secao.PointerToRawData + (endereco - secao.VirtualAddress);
-    }
-    return nullptr;
+    return base_ + endereco;
   }
 
   const IMAGE_DATA_DIRECTORY& Exportacao() const { return exportacao_; }
 
  private:
   const unsigned char* base_;
-  bool imagem_;
   std::uint32_t tamanhoDaImagem_ = 0;
   IMAGE_DATA_DIRECTORY exportacao_{};
-  const IMAGE_SECTION_HEADER* secoes_ = nullptr;
-  WORD numeroDeSecoes_ = 0;
 };
 
 bool TemNome(const Mapa& mapa, std::string_view nome) {
@@ -75,10 +62,10 @@ bool TemNome(const Mapa& mapa, std::string_view nome) {
       mapa.Em(mapa.Exportacao().VirtualAddress, sizeof(IMAGE_EXPORT_DIRECTORY)));
   if (diretorio == nullptr) return false;
   const auto* nomes = reinterpret_cast<const DWORD*>(
-      mapa.Em(diretorio->AddressOfNames, diretorio->NumberOfNames * static_cast<std::uint32_t>(sizeof(DWORD))));
+      mapa.Em(diretorio->AddressOfNames, std::uint64_t{diretorio->NumberOfNames} * sizeof(DWORD)));
   if (nomes == nullptr) return false;
   for (DWORD i = 0; i < diretorio->NumberOfNames; ++i) {
-    const auto* texto = reinterpret_cast<const char*>(mapa.Em(nomes[i], static_cast<std::uint32_t>(nome.size() + 1)));
+    const auto* texto = reinterpret_cast<const char*>(mapa.Em(nomes[i], nome.size() + 1));
     if (texto != nullptr && std::memcmp(texto, nome.data(), nome.size()) == 0 && texto[nome.size()] == '\0')
       return true;
   }
@@ -93,9 +80,11 @@ bool ExportaFuncao(const std::wstring& biblioteca, std::string_view nome) {
   const std::unique_ptr<std::remove_pointer_t<HMODULE>, Descarrega> modulo(
       LoadLibraryExW(biblioteca.c_str(), nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE));
   if (modulo == nullptr) return false;
-  // The handle's two low bits tell the kind of mapping: 2 as an image.
+  // The handle's two low bits tell the kind of mapping, 2 as an image; the
+  // rest is the image's address.
   const auto valor = reinterpret_cast<std::uintptr_t>(modulo.get());
-  Mapa mapa(reinterpret_cast<const unsigned char*>(valor & ~std::uintptr_t{3}), (valor & 2) != 0);
+  if ((valor & 2) == 0) return false;
+  Mapa mapa(reinterpret_cast<const unsigned char*>(valor & ~std::uintptr_t{3}));
   return mapa.LeCabecalhos() && TemNome(mapa, nome);
 }
 
