@@ -16,18 +16,15 @@
 namespace kova::controle {
 namespace {
 
-constexpr DWORD kEsperaMaxima = 5000;
-
 struct Estado {
   Rede* rede = nullptr;
   std::uint16_t porta = 0;
-  std::mutex guarda;                 // for the three below
+  HMODULE modulo = nullptr;          // the thread's own reference to the library
+  std::mutex guarda;                 // for the four below
   ServidorHttp* servidor = nullptr;  // while it serves
   bool parar = false;
   std::vector<std::wstring> arquivos;  // the port's files written
   std::uint16_t escrita = 0;           // the port written in them
-  HANDLE thread = nullptr;
-  HANDLE parado = nullptr;  // set once the server is gone, its thread parked
 };
 Estado& Unico() {
   static Estado estado;
@@ -58,6 +55,15 @@ void Serve(Estado& estado) {
   estado.servidor = nullptr;
 }
 
+// Under the guard.
+void RemoveArquivos(Estado& estado) {
+  // A file another copy of the library wrote over since is that copy's.
+  for (const auto& arquivo : estado.arquivos) {
+    if (LePorta(arquivo) == estado.escrita) DeleteFileW(arquivo.c_str());
+  }
+  estado.arquivos.clear();
+}
+
 DWORD WINAPI Executa(void*) {
   Estado& estado = Unico();
   try {
@@ -65,11 +71,15 @@ DWORD WINAPI Executa(void*) {
   } catch (...) {
     // nothing listens; the program goes on
   }
-  SetEvent(estado.parado);
-  // Parked, outside any lock, until the process ends or the unloading ends
-  // the thread: no code of the library runs on it after the signal.
-  Sleep(INFINITE);
-  return 0;
+  try {
+    const std::lock_guard trava(estado.guarda);
+    RemoveArquivos(estado);
+  } catch (...) {
+    // a file that could not be looked at stays
+  }
+  // Its reference may be the library's last one: the library is then
+  // unloaded on this thread, which runs none of its code afterwards.
+  FreeLibraryAndExitThread(estado.modulo, 0);
 }
 
 }  // namespace
@@ -80,35 +90,35 @@ void AoCarregar(Rede& rede) {
   Estado& estado = Unico();
   estado.rede = &rede;
   estado.porta = *porta;
-  estado.parado = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (estado.parado == nullptr) return;
-  estado.thread = CreateThread(nullptr, 0, &Executa, nullptr, 0, nullptr);
+  // The thread's reference to the library, taken before the thread exists,
+  // so that no FreeLibrary of the program unmaps the code it runs. Taken
+  // from an address of the library already loaded, it loads nothing, which
+  // DllMain may do.
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&Executa),
+                          &estado.modulo))
+    return;
+  // A thread may be created in DllMain only because nothing here waits for
+  // it or shares a lock with it: it begins once the loading is over and the
+  // loader's lock is let go.
+  const HANDLE thread = CreateThread(nullptr, 0, &Executa, nullptr, 0, nullptr);
+  if (thread != nullptr) CloseHandle(thread);
+  // Without a thread the reference stays, and the library with it until the
+  // process ends: DllMain frees no library.
 }
 
-void AoDescarregar(bool processoTerminando) {
+void Encerra() {
   Estado& estado = Unico();
-  if (estado.thread == nullptr) return;
-  if (!processoTerminando) {
-    {
-      const std::lock_guard trava(estado.guarda);
-      estado.parar = true;
-      if (estado.servidor != nullptr) estado.servidor->Para();
-    }
-    // A thread that has not begun yet waits for the loader's lock, which
-    // this unloading holds: then it is ended after the wait, before it ran.
-    WaitForSingleObject(estado.parado, kEsperaMaxima);
-    TerminateThread(estado.thread, 0);
-    WaitForSingleObject(estado.thread, kEsperaMaxima);
-    CloseHandle(estado.thread);
-    CloseHandle(estado.parado);
-    estado.thread = nullptr;
-    estado.parado = nullptr;
-  }
-  // A file another copy of the library wrote over since is that copy's.
-  for (const auto& arquivo : estado.arquivos) {
-    if (LePorta(arquivo) == estado.escrita) DeleteFileW(arquivo.c_str());
-  }
-  estado.arquivos.clear();
+  const std::lock_guard trava(estado.guarda);
+  estado.parar = true;
+  if (estado.servidor != nullptr) estado.servidor->Para();
+}
+
+void AoTerminarProcesso() {
+  // The system has ended the thread, maybe while it held the guard: then
+  // the files stay, as nothing else can be done safely.
+  Estado& estado = Unico();
+  const std::unique_lock trava(estado.guarda, std::try_to_lock);
+  if (trava.owns_lock()) RemoveArquivos(estado);
 }
 
 }  // namespace kova::controle

@@ -1,7 +1,7 @@
 // The control API inside our LUMQSB32.DLL: when KOVASIM_CONTROLE is set at
 // the library's loading, a thread of its own serves the API (ApiControle.h)
-// on 127.0.0.1 at that port, for as long as the library stays loaded, and
-// says the port where ArquivoDaPorta.h tells. Without the variable nothing
+// on 127.0.0.1 at that port, until it is told to stop or the process ends,
+// and says the port where ArquivoDaPorta.h tells. Without the variable nothing
 // listens and no thread starts.
 //
 // The server's thread takes the network's lock for each request's own
@@ -17,14 +17,20 @@ namespace controle {
 
 // At the library's loading (DllMain, under the loader's lock): starts the
 // server's thread when the variable asks for it. The thread itself opens
-// the port once the loading is over.
+// the port once the loading is over. It holds a reference to the library
+// for as long as it runs: the program's FreeLibrary does not unload the
+// library while the API serves.
 void AoCarregar(Rede& rede);
 
-// At the library's unloading: with FreeLibrary, the server stops, its
-// connections close and its thread ends (a few seconds at most), before
-// the library's code goes; at process end the system has ended the thread
-// already. In both cases the port's files go.
-void AoDescarregar(bool processoTerminando);
+// Tells the server to stop (KovaSim_EncerraControle) and returns at once,
+// from any thread. The server's thread then closes its connections and the
+// port, removes the port's files and ends, letting its reference to the
+// library go (the library is unloaded then if the program freed it).
+void Encerra();
+
+// At process end (DllMain): the system has ended the server's thread
+// already; the port's files go.
+void AoTerminarProcesso();
 
 }  // namespace controle
 }  // namespace kova

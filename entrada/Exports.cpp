@@ -10,6 +10,7 @@
 
 #include "Ambiente.h"
 #include "Barreira.h"
+#include "Controle.h"
 #include "KovaSim.h"
 #include "LUMQSB32.h"
 #include "PaginaDeCodigo.h"
@@ -359,6 +360,10 @@ int KOVASIM_API KovaSim_EstadoRoteiro(char* destino, int tamanho) {
 
 void KOVASIM_API KovaSim_EncerraRoteiro() {
   Barreira([&] { kova::roteiro::Encerra(*Modelo()); });
+}
+
+void KOVASIM_API KovaSim_EncerraControle() {
+  Barreira([] { kova::controle::Encerra(); });
 }
 
 }  // extern "C"

@@ -32,9 +32,9 @@ inline constexpr const wchar_t* kPastaDoUsuario = L"KovaGrava";
 // From the library's entry point: as it loads (the moment calls are timed
 // from, or the recording an earlier load in the process made, to go on with
 // it: Continuacao.h) and as it unloads (the runs in progress are written and
-// the file cut to its text; at process end only if no thread that the
-// system ended was writing; unloaded while the process goes on, the real
-// library is freed too).
+// the file cut to its text, only if no other thread holds the recorder's
+// lock, such as one the system ended at process end; unloaded while the
+// process goes on, the real library is freed too).
 void AoCarregar(HMODULE proprio);
 void AoDescarregar(bool processoTerminando);
 

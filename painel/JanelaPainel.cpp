@@ -9,6 +9,7 @@
 #include "FonteDoPainel.h"
 #include "LugarDoPainel.h"
 #include "ObjetoDaJanela.h"
+#include "ThreadDoPainel.h"
 
 namespace kova::painel {
 namespace {
@@ -42,6 +43,7 @@ LRESULT CALLBACK Painel::Procedimento(HWND janela, UINT mensagem, WPARAM wParam,
     HWND esperada = janela;
     janelaPainel.compare_exchange_strong(esperada, nullptr);
     delete painel;
+    AoDestruirPainel();
     return DefWindowProcW(janela, mensagem, wParam, lParam);
   }
   // Nothing may escape into the program's message loop.
@@ -87,8 +89,8 @@ LRESULT Painel::Trata(UINT mensagem, WPARAM wParam, LPARAM lParam) {
         SetFocus(foco_ != nullptr && IsWindow(foco_) ? foco_ : Controle(kDisplay));
       }
       return 0;
-    case WM_CLOSE:  // only hides: the panel comes back with KovaSim_MostraPainel
-      ShowWindow(janela_, SW_HIDE);
+    case WM_CLOSE:  // the panel comes back with KovaSim_MostraPainel
+      FechaPeloOperador(janela_);
       return 0;
     case WM_EXITSIZEMOVE: {  // the operator has moved the panel: its place for the next run
       RECT retangulo{};

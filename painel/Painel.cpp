@@ -3,6 +3,7 @@
 // the program's window, shown, closed, and gone with the library.
 #include "Painel.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "Ambiente.h"
@@ -44,15 +45,29 @@ HWND CriaPainel(Rede& rede, HWND principal, bool dono) {
 // The panel comes up unless the environment keeps it away with "0".
 bool RecusadoNoAmbiente() { return win::Variavel(kVariavelAmbiente) == L"0"; }
 
+// The operator closed the panel of its own thread: it comes back only when
+// asked for (KovaSim_MostraPainel), not at the next library call.
+std::atomic<bool> fechadoPeloOperador = false;
+
+// A panel on a thread that is not the library's runs its window procedures,
+// its message hook and its timers from that thread's loop, which no
+// unloading can stop or wait for: the library then stays loaded (pinned)
+// until the process ends, so that nothing calls into freed code.
+void FixaBiblioteca() {
+  HMODULE modulo = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     reinterpret_cast<LPCWSTR>(&FixaBiblioteca), &modulo);
+}
+
 }  // namespace
 
 void AoChamarBiblioteca(Rede& rede) {
-  if (janelaPainel.load() != nullptr) return;
+  if (janelaPainel.load() != nullptr || fechadoPeloOperador) return;
   // Two threads making their first calls at once bring up one panel.
   static std::mutex decisao;
   const std::lock_guard trava(decisao);
   if (janelaPainel.load() != nullptr || RecusadoNoAmbiente()) return;
-  if (ThreadPropria() != 0 || JanelaPrincipal() != nullptr) {
+  if (JanelaPrincipal() != nullptr) {
     Mostra(rede);
   } else {
     IniciaThreadPropria(rede);
@@ -60,17 +75,19 @@ void AoChamarBiblioteca(Rede& rede) {
 }
 
 HWND Mostra(Rede& rede) {
+  fechadoPeloOperador = false;
   HWND janela = janelaPainel.load();
   if (janela == nullptr) {
     // On the program's user-interface thread the panel belongs to the
     // program's window; on a thread of its own it stands beside it. For a
-    // thread with no window, a panel that lived on its own thread comes back
-    // there.
+    // thread with no window, a panel that lived on a thread of its own
+    // comes back on one.
     HWND principal = JanelaPrincipal();
-    const DWORD propria = ThreadPropria();
-    if (principal == nullptr && propria != 0 && propria != GetCurrentThreadId()) return TrazPainelNaThreadPropria();
+    const bool naPropria = NaThreadPropria();
+    if (principal == nullptr && !naPropria && ThreadPropriaJaUsada()) return IniciaThreadPropria(rede);
     const bool dono = principal != nullptr;
     if (!dono) principal = JanelaPrincipalDoProcesso();
+    if (!naPropria) FixaBiblioteca();
     janela = CriaPainel(rede, principal, dono);
     if (janela == nullptr) return nullptr;
     janelaPainel = janela;
@@ -84,10 +101,19 @@ void Fecha() {
   if (HWND janela = janelaPainel.load()) SendMessageW(janela, kMensagemFecha, 0, 0);
 }
 
+void FechaPeloOperador(HWND janela) {
+  if (!NaThreadPropria()) {
+    ShowWindow(janela, SW_HIDE);
+    return;
+  }
+  fechadoPeloOperador = true;
+  DestroyWindow(janela);
+}
+
 void AoDescarregar() {
-  EncerraThreadPropria();
-  HWND janela = janelaPainel.load();
-  if (janela != nullptr && GetWindowThreadProcessId(janela, nullptr) == GetCurrentThreadId()) DestroyWindow(janela);
+  // No panel is left: one on a thread of the program has kept the library
+  // loaded, and the panel's own thread holds the library until its panel is
+  // gone. A library must unregister the classes it registered.
   UnregisterClassW(kClasse, Modulo());
   UnregisterClassW(kClasseDisplay, Modulo());
 }

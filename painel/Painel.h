@@ -44,8 +44,13 @@ HWND Mostra(Rede& rede);
 // Destroys the panel, whichever thread it lives on.
 void Fecha();
 
-// For the library's unloading: ends the panel's own thread, destroys a panel
-// of the calling thread and releases the panel's window classes.
+// The operator's close, on the panel's thread: a panel on the program's
+// thread only hides; one on its own thread is destroyed, its thread ending
+// with it, and comes back only with KovaSim_MostraPainel.
+void FechaPeloOperador(HWND janela);
+
+// For the library's unloading, when no panel is left: releases the panel's
+// window classes.
 void AoDescarregar();
 
 }  // namespace painel

@@ -1,4 +1,4 @@
-// Starting, serving and ending the panel's own thread.
+// Starting and serving the panel's own thread, and its end.
 #include "ThreadDoPainel.h"
 
 #include <atomic>
@@ -12,82 +12,97 @@
 namespace kova::painel {
 namespace {
 
-constexpr DWORD kEsperaMaxima = 5000;  // ms, for the panel to come or to go
-// Asks the thread, whose panel was destroyed, to bring it up again.
-constexpr UINT kMensagemTrazPainel = WM_APP + 20;
+constexpr DWORD kEsperaMaxima = 5000;  // ms, for the panel to come
 
 struct FechaHandle {
   void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
 using Handle = std::unique_ptr<void, FechaHandle>;
 
-std::mutex guarda;  // over the state below
-Handle thread;
-// Read without the lock too: the thread asks for it while its starter holds
-// the lock, waiting for the panel.
+// What a start shares with its thread; the thread's copy keeps it alive
+// after a starter that gave up waiting.
+struct Inicio {
+  Rede* rede = nullptr;
+  Handle pronto;  // set by the thread once its panel is up, or it could not be
+};
+
+std::mutex guarda;  // one start at a time
+// The own thread whose panel is up or coming; 0 once that panel is gone
+// (read without the lock too: by the thread itself, while its starter holds
+// the lock waiting for the panel).
 std::atomic<DWORD> idThread = 0;
-Handle pronto;     // set by the thread once its panel is up
-Handle semPainel;  // set by the thread once its panel is destroyed
+std::atomic<bool> usada = false;
+
+bool PainelDestaThread() {
+  const HWND janela = janelaPainel.load();
+  return janela != nullptr && GetWindowThreadProcessId(janela, nullptr) == GetCurrentThreadId();
+}
 
 // The thread runs in the program's process, which is not ours: no exception
-// leaves it. One that escapes bringing the panel up, or handling one message,
-// ends only that; the thread goes on serving the panel.
-DWORD WINAPI Executa(void* parametro) {
-  Rede& rede = *static_cast<Rede*>(parametro);
-  Barreira([&] { Mostra(rede); });
-  SetEvent(pronto.get());
-  MSG mensagem;
-  while (GetMessageW(&mensagem, nullptr, 0, 0) > 0) {
-    if (mensagem.hwnd == nullptr && mensagem.message == kMensagemTrazPainel) {
-      Barreira([&] { Mostra(rede); });
-      SetEvent(pronto.get());
-      continue;
+// leaves it. One that escapes bringing the panel up ends the thread; one in
+// handling a message ends only that.
+void Serve(std::unique_ptr<std::shared_ptr<Inicio>> parametro) {
+  const std::shared_ptr<Inicio> inicio = std::move(*parametro);
+  parametro.reset();
+  Barreira([&] { Mostra(*inicio->rede); });
+  const bool comPainel = PainelDestaThread();
+  SetEvent(inicio->pronto.get());
+  if (comPainel) {
+    MSG mensagem;
+    while (GetMessageW(&mensagem, nullptr, 0, 0) > 0) {
+      Barreira([&] {
+        TranslateMessage(&mensagem);
+        DispatchMessageW(&mensagem);
+      });
     }
-    Barreira([&] {
-      TranslateMessage(&mensagem);
-      DispatchMessageW(&mensagem);
-    });
+    // A loop ended otherwise than by the panel's destruction leaves no
+    // window behind.
+    if (PainelDestaThread()) Barreira([] { Fecha(); });
   }
-  Barreira([] { Fecha(); });
-  SetEvent(semPainel.get());
-  // The library is being unloaded by the thread that posted WM_QUIT: it
-  // ends this thread here. Returning would run the library's code while it
-  // goes away.
-  Sleep(INFINITE);
-  return 0;
+  DWORD propria = GetCurrentThreadId();
+  idThread.compare_exchange_strong(propria, 0);
+}
+
+DWORD WINAPI Executa(void* parametro) {
+  Serve(std::unique_ptr<std::shared_ptr<Inicio>>(static_cast<std::shared_ptr<Inicio>*>(parametro)));
+  // Nothing of the library is left on this thread's stack: its reference
+  // goes, the library with it when it is the last one (the unloading then
+  // runs here).
+  FreeLibraryAndExitThread(Modulo(), 0);
 }
 
 }  // namespace
 
-void IniciaThreadPropria(Rede& rede) {
+HWND IniciaThreadPropria(Rede& rede) {
   const std::lock_guard trava(guarda);
-  if (thread != nullptr) return;
-  pronto.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  semPainel.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (idThread != 0) return janelaPainel.load();
+  auto inicio = std::make_shared<Inicio>();
+  inicio->rede = &rede;
+  inicio->pronto.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (inicio->pronto == nullptr) return nullptr;
+  // The thread's reference to the library, taken before the thread exists,
+  // so that it never runs in code a FreeLibrary has unmapped.
+  HMODULE modulo = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&Executa), &modulo))
+    return nullptr;
+  auto parametro = std::make_unique<std::shared_ptr<Inicio>>(inicio);
   DWORD id = 0;
-  thread.reset(CreateThread(nullptr, 0, &Executa, &rede, 0, &id));
-  if (thread == nullptr) return;
-  idThread = id;
-  // The panel is up when the call that brought it returns, so the program
-  // sees its first calls there. A caller that holds the loader's lock keeps
-  // the new thread from starting: then this gives up after a while.
-  const HANDLE esperados[] = {pronto.get(), thread.get()};
-  WaitForMultipleObjects(2, esperados, FALSE, kEsperaMaxima);
-}
-
-HWND TrazPainelNaThreadPropria() {
-  HANDLE esperados[2];
-  {
-    const std::lock_guard trava(guarda);
-    if (thread == nullptr) return nullptr;
-    ResetEvent(pronto.get());
-    if (!PostThreadMessageW(idThread, kMensagemTrazPainel, 0, 0)) return nullptr;
-    esperados[0] = pronto.get();
-    esperados[1] = thread.get();
+  // Suspended until it is known as the panel's own thread.
+  const Handle thread(CreateThread(nullptr, 0, &Executa, parametro.get(), CREATE_SUSPENDED, &id));
+  if (thread == nullptr) {
+    FreeLibrary(modulo);
+    return nullptr;
   }
-  // The handles stay open: only the library's unloading closes them, and no
-  // call of the library runs then. Messages the panel's thread sends to the
-  // caller's windows meanwhile are answered.
+  parametro.release();  // the thread's now
+  idThread = id;
+  usada = true;
+  ResumeThread(thread.get());
+  // The panel is up when the call that brought it returns, so the program
+  // sees its first calls there. Messages the panel's thread sends to the
+  // caller's windows meanwhile are answered. A caller that holds the
+  // loader's lock keeps the new thread from starting: then this gives up
+  // after a while.
+  const HANDLE esperados[] = {inicio->pronto.get(), thread.get()};
   for (const ULONGLONG limite = GetTickCount64() + kEsperaMaxima;;) {
     const ULONGLONG agora = GetTickCount64();
     if (agora >= limite) break;
@@ -100,27 +115,13 @@ HWND TrazPainelNaThreadPropria() {
   return janelaPainel.load();
 }
 
-DWORD ThreadPropria() {
-  return idThread;
-}
+bool NaThreadPropria() { return idThread != 0 && idThread == GetCurrentThreadId(); }
 
-void EncerraThreadPropria() {
-  const std::lock_guard trava(guarda);
-  if (thread == nullptr) return;
-  // A thread that has not made its message queue yet gets it from this
-  // PostThreadMessage's failure being retried: the queue exists once the
-  // thread has created the panel.
-  for (DWORD esperado = 0; !PostThreadMessageW(idThread, WM_QUIT, 0, 0) && esperado < kEsperaMaxima;
-       esperado += 10) {
-    if (WaitForSingleObject(thread.get(), 10) == WAIT_OBJECT_0) break;
-  }
-  WaitForSingleObject(semPainel.get(), kEsperaMaxima);
-  TerminateThread(thread.get(), 0);
-  WaitForSingleObject(thread.get(), kEsperaMaxima);
-  thread.reset();
-  pronto.reset();
-  semPainel.reset();
-  idThread = 0;
+bool ThreadPropriaJaUsada() { return usada; }
+
+void AoDestruirPainel() {
+  DWORD propria = GetCurrentThreadId();
+  if (idThread.compare_exchange_strong(propria, 0)) PostQuitMessage(0);
 }
 
 }  // namespace kova::painel

@@ -1,11 +1,15 @@
 // The panel on a thread of its own, for a program that calls the library
 // from a thread with no window on screen (a console program, a service, a
 // worker thread): that thread creates the panel and runs its message loop
-// until the process ends or the library is unloaded.
+// until the panel is destroyed (KovaSim_FechaPainel, the operator's close)
+// or the process ends.
 //
 // It is started by a library call, never while the library is being loaded.
-// At process end the system ends it with every other thread; when the
-// library is unloaded, EncerraThreadPropria ends it first.
+// The thread holds a reference to the library, taken before the thread
+// exists, and lets it go as its very last act (FreeLibraryAndExitThread):
+// while the panel lives, a program's FreeLibrary does not unload the
+// library, and no code of the library is ever unmapped under the thread.
+// When the panel comes again, it comes on a new thread of its own.
 #pragma once
 
 #include <windows.h>
@@ -16,23 +20,20 @@ class Rede;
 
 namespace painel {
 
-// Starts the panel's own thread, which shows the panel, unless it runs
-// already; returns once the panel is up (a few seconds at most).
-void IniciaThreadPropria(Rede& rede);
+// Starts the panel's own thread, which shows the panel, unless one runs
+// already whose panel is up or coming; returns once the panel is up (a few
+// seconds at most) with its window, or null.
+HWND IniciaThreadPropria(Rede& rede);
 
-// Brings the panel up again on its own thread, after something destroyed
-// it there (KovaSim_FechaPainel); returns its window once it is up (a few
-// seconds at most), or null when there is no such thread.
-HWND TrazPainelNaThreadPropria();
+// Whether the calling thread is the panel's own thread.
+bool NaThreadPropria();
 
-// The id of the panel's own thread; 0 when none was started.
-DWORD ThreadPropria();
+// Whether the panel has lived on a thread of its own in this process.
+bool ThreadPropriaJaUsada();
 
-// For the library's unloading: stops the thread's loop, waits (a few seconds
-// at most) until its panel is destroyed, then ends the thread. The thread
-// parks itself outside any lock before it is ended, so no code of the
-// library runs on it afterwards.
-void EncerraThreadPropria();
+// At the destruction of the panel's window, on its thread: on the panel's
+// own thread, its message loop ends and the thread with it.
+void AoDestruirPainel();
 
 }  // namespace painel
 }  // namespace kova

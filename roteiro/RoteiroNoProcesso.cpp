@@ -146,7 +146,9 @@ void AposChamada(const Rede& rede) {
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
   AvisoDoRoteiro().AoTerminar();
-  const Rede::Travamento trava = processoTerminando ? rede.TentaTravar() : rede.Trava();
+  // Only tried, as the replay's (ReproducaoNoProcesso.cpp): never waited
+  // for under the loader's lock.
+  const Rede::Travamento trava = rede.TentaTravar();
   if (trava.owns_lock()) Encerra(rede);
   if (!processoTerminando) RelatorioEmCurso::DeixaDeVigiar();
 }

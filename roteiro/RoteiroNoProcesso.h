@@ -92,8 +92,9 @@ void DoAmbiente(Rede& rede);
 // (RelatorioEmCurso.h).
 void AposChamada(const Rede& rede);
 
-// The library unloads: the script ends and its report is written. At
-// process end an ended thread may hold the lock: then nothing is written.
+// The library unloads: the script ends and its report is written. The
+// network's lock is only tried: when another thread holds it (at process
+// end, one the system has ended), nothing is written.
 void AoDescarregar(Rede& rede, bool processoTerminando);
 
 }  // namespace kova::roteiro

@@ -111,7 +111,9 @@ void KOVASIM_API KovaSim_RecusaSerial(int enesima);
 // calling thread when that thread has a window on screen, else on a thread
 // of its own. MostraPainel brings it up (without taking the focus) on the
 // calling thread when there is none; FechaPainel destroys it, whichever
-// thread it lives on.
+// thread it lives on. A panel on a thread of its own keeps the library
+// loaded until it is destroyed; one on a thread of the program keeps it
+// loaded until the process ends.
 HWND__* KOVASIM_API KovaSim_MostraPainel();  // the panel's window
 void KOVASIM_API KovaSim_FechaPainel();
 
@@ -165,5 +167,13 @@ int KOVASIM_API KovaSim_RelatorioRoteiro(char* destino, int tamanho);
 int KOVASIM_API KovaSim_EstadoRoteiro(char* destino, int tamanho);
 // Ends the script in progress (its report written).
 void KOVASIM_API KovaSim_EncerraRoteiro();
+
+// The control API (KOVASIM_CONTROLE at the library's loading) serves on a
+// thread of its own, which keeps the library loaded: a program's FreeLibrary
+// does not unload it while the API serves. This tells the server to stop and
+// returns at once; its thread then closes the port, removes the port's files
+// and ends, and the library is unloaded once the program has freed it too.
+// Nothing happens without the API.
+void KOVASIM_API KovaSim_EncerraControle();
 
 }  // extern "C"

@@ -261,7 +261,10 @@ void AposChamada(const Rede& rede) {
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
   Unico().aviso.AoTerminar();
-  const Rede::Travamento trava = processoTerminando ? rede.TentaTravar() : rede.Trava();
+  // The lock is only tried, never waited for, under the loader's lock: its
+  // holder may be a thread the system has already ended, or one waiting for
+  // the loader's lock itself. Then the report is left unwritten.
+  const Rede::Travamento trava = rede.TentaTravar();
   if (trava.owns_lock()) {
     if (!processoTerminando && Unico().ambienteTratado) GuardaParaAProximaCarga(rede);
     rede.EncerraReproducao();

@@ -63,8 +63,9 @@ LONGLONG InicioDoRelogio(LONGLONG agora);
 
 // The library unloads: the replay ends and its report is written; an unload
 // while the process goes on leaves in the environment where the replay
-// from it stands, for the next load. At process
-// end an ended thread may hold the lock: then nothing is written.
+// from it stands, for the next load. The network's lock is only tried: when
+// another thread holds it (at process end, one the system has ended),
+// nothing is written.
 void AoDescarregar(Rede& rede, bool processoTerminando);
 
 }  // namespace kova::reproducao

@@ -817,14 +817,13 @@ TEST_F(PainelPedidoNoAmbiente, CallFromAThreadWithoutAWindowOpensThePanelOnAThre
   EXPECT_EQ(sim::PainelDoProcesso(), janela);
 }
 
-// A panel destroyed on its own thread comes back there, at the next call of
-// the library from any thread, or when asked for.
-TEST_F(PainelPedidoNoAmbiente, APanelDestroyedOnItsOwnThreadComesBackThere) {
+// A panel destroyed on its own thread ends that thread; it comes back on a
+// new thread of its own, at the next call of the library from any thread
+// without a window, or when asked for, even while the old thread ends.
+TEST_F(PainelPedidoNoAmbiente, APanelDestroyedOnItsOwnThreadEndsItAndComesBackOnANewOne) {
   SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
   std::thread([] { Lumarq_KOVA_IniciaComunicacao(); }).join();
-  const HWND primeiro = sim::PainelDoProcesso();
-  ASSERT_NE(primeiro, nullptr);
-  const DWORD threadDoPainel = GetWindowThreadProcessId(primeiro, nullptr);
+  ASSERT_NE(sim::PainelDoProcesso(), nullptr);
 
   const std::function<void()> trazem[] = {
       [] { std::thread([] { Lumarq_KOVA_LerBuffer(0); }).join(); },
@@ -833,33 +832,94 @@ TEST_F(PainelPedidoNoAmbiente, APanelDestroyedOnItsOwnThreadComesBackThere) {
   };
   for (std::size_t i = 0; i < std::size(trazem); ++i) {
     SCOPED_TRACE("way " + std::to_string(i));
+    const HWND anterior = sim::PainelDoProcesso();
+    const HANDLE threadAnterior = OpenThread(SYNCHRONIZE, FALSE, GetWindowThreadProcessId(anterior, nullptr));
+    ASSERT_NE(threadAnterior, nullptr);
     FechaPainel();
     ASSERT_EQ(sim::PainelDoProcesso(), nullptr);
     trazem[i]();
     const HWND janela = sim::PainelDoProcesso();
     ASSERT_NE(janela, nullptr) << "up when the call returns";
-    EXPECT_EQ(GetWindowThreadProcessId(janela, nullptr), threadDoPainel);
+    EXPECT_NE(GetWindowThreadProcessId(janela, nullptr), GetCurrentThreadId());
     EXPECT_TRUE(IsWindowVisible(janela));
     EXPECT_TRUE(Paineis().empty()) << "not on the calling thread";
+    EXPECT_EQ(WaitForSingleObject(threadAnterior, 10000), WAIT_OBJECT_0) << "the old panel's thread has ended";
+    CloseHandle(threadAnterior);
   }
 }
 
-// A program that loads the library, uses it from a thread without windows
-// and unloads it: the panel's thread ends with its panel, and the library
-// can be loaded and unloaded again.
-TEST_F(PainelPedidoNoAmbiente, UnloadingTheLibraryEndsThePanelsThread) {
+// The operator's close (the close box): a panel on the program's thread
+// only hides; one on its own thread goes, its thread with it. Neither comes
+// back at the next call, both with KovaSim_MostraPainel.
+TEST_F(PainelPedidoNoAmbiente, TheOperatorsCloseHidesAPanelOfTheProgramsThreadAndEndsAPanelOfItsOwnThread) {
   SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+  for (const bool comJanela : {true, false}) {
+    SCOPED_TRACE(comJanela ? "on the program's thread" : "on its own thread");
+    std::unique_ptr<JanelaDoPrograma> programa;
+    if (comJanela) programa = std::make_unique<JanelaDoPrograma>(40, 40, 400, 300);
+    Lumarq_KOVA_LerBuffer(0);
+    const HWND janela = sim::PainelDoProcesso();
+    ASSERT_NE(janela, nullptr);
+    const HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, GetWindowThreadProcessId(janela, nullptr));
+    ASSERT_NE(thread, nullptr);
+    SendMessageW(janela, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (comJanela) {
+      EXPECT_TRUE(IsWindow(janela));
+      EXPECT_FALSE(IsWindowVisible(janela));
+    } else {
+      EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0) << "its thread has ended";
+      EXPECT_FALSE(IsWindow(janela));
+    }
+    CloseHandle(thread);
+    Lumarq_KOVA_LerBuffer(0);
+    std::thread([] { Lumarq_KOVA_LerBuffer(0); }).join();
+    const HWND depois = sim::PainelDoProcesso();
+    EXPECT_TRUE(depois == nullptr || !IsWindowVisible(depois)) << "not back at the next call";
+
+    const HWND mostrado = MostraPainel();
+    ASSERT_NE(mostrado, nullptr);
+    EXPECT_TRUE(IsWindowVisible(mostrado));
+    EXPECT_EQ(mostrado == janela, comJanela);
+    EXPECT_EQ(GetWindowThreadProcessId(mostrado, nullptr) == GetCurrentThreadId(), comJanela);
+    FechaPainel();
+  }
+}
+
+// The copy of the library named `nome` beside the test executable.
+std::wstring Copia(const wchar_t* nome) {
   std::wstring copia(MAX_PATH, L'\0');
   copia.resize(GetModuleFileNameW(nullptr, copia.data(), MAX_PATH));
-  copia = copia.substr(0, copia.find_last_of(L'\\') + 1) + L"descarga\\KOVACOPIA.DLL";
-  for (int vez = 1; vez <= 2; ++vez) {
-    SCOPED_TRACE("load " + std::to_string(vez));
-    HMODULE biblioteca = LoadLibraryW(copia.c_str());
+  return copia.substr(0, copia.find_last_of(L'\\') + 1) + L"descarga\\" + nome;
+}
+
+template <class F>
+F Funcao(HMODULE modulo, const char* nome) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(modulo, nome)));
+}
+
+// A program that loads the library, uses it from a thread without windows
+// and frees it: FreeLibrary returns at once, and the panel's thread, which
+// holds the library, goes on serving its panel. Once the panel is closed
+// (KovaSim_FechaPainel, or by the operator), its thread ends and the
+// library goes; it can be loaded again.
+TEST_F(PainelPedidoNoAmbiente, FreeLibraryLeavesThePanelOfItsOwnThreadServingUntilItClosesThenTheLibraryGoes) {
+  SetEnvironmentVariableW(painel::kVariavelAmbiente, L"1");
+  const std::wstring copia = Copia(L"KOVACOPIA.DLL");
+  const std::function<void(HWND)> fecham[] = {
+      [&copia](HWND) {
+        // The program's own reference for the call.
+        const HMODULE biblioteca = LoadLibraryW(copia.c_str());
+        Funcao<void(__stdcall*)()>(biblioteca, "KovaSim_FechaPainel")();
+        FreeLibrary(biblioteca);
+      },
+      [](HWND janela) { SendMessageW(janela, WM_SYSCOMMAND, SC_CLOSE, 0); },
+  };
+  for (std::size_t i = 0; i < std::size(fecham); ++i) {
+    SCOPED_TRACE("way " + std::to_string(i));
+    ASSERT_EQ(GetModuleHandleW(copia.c_str()), nullptr);
+    const HMODULE biblioteca = LoadLibraryW(copia.c_str());
     ASSERT_NE(biblioteca, nullptr);
-    auto inicia = reinterpret_cast<decltype(&Lumarq_KOVA_IniciaComunicacao)>(
-        reinterpret_cast<void*>(GetProcAddress(biblioteca, "Lumarq_KOVA_IniciaComunicacao")));
-    ASSERT_NE(inicia, nullptr);
-    EXPECT_EQ(inicia(), 1);
+    EXPECT_EQ(Funcao<decltype(&Lumarq_KOVA_IniciaComunicacao)>(biblioteca, "Lumarq_KOVA_IniciaComunicacao")(), 1);
 
     const HWND janela = sim::PainelDoProcesso();
     ASSERT_NE(janela, nullptr);
@@ -867,11 +927,55 @@ TEST_F(PainelPedidoNoAmbiente, UnloadingTheLibraryEndsThePanelsThread) {
     ASSERT_NE(thread, nullptr);
     const ULONGLONG antes = GetTickCount64();
     EXPECT_TRUE(FreeLibrary(biblioteca));
-    EXPECT_LT(GetTickCount64() - antes, 5000u) << "unloading waits for nothing that hangs";
-    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "the panel's thread has ended";
+    EXPECT_LT(GetTickCount64() - antes, 100u) << "FreeLibrary waits for no thread";
+    EXPECT_NE(GetModuleHandleW(copia.c_str()), nullptr) << "the panel's thread holds the library";
+    EXPECT_EQ(WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    SendMessageW(janela, WM_TIMER, painel::kAtualiza, 0);
+    EXPECT_EQ(Texto(GetDlgItem(janela, painel::kComunicacao)), L"Comunicação: aberta") << "it serves on";
+
+    fecham[i](janela);
+    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0) << "the panel's thread ends with its panel";
+    EXPECT_EQ(GetModuleHandleW(copia.c_str()), nullptr) << "and the library with it";
     EXPECT_FALSE(IsWindow(janela));
     CloseHandle(thread);
   }
+}
+
+// A panel on the program's own thread, and the library freed from another
+// thread, as a runtime that frees libraries from a worker does: the panel's
+// window procedures, its message hook and its timers go on running from the
+// program's message loop, so the library stays loaded, and that loop goes
+// on safely. Its own copy of the library, which stays in this process.
+TEST_F(PainelPedidoNoAmbiente, FreeLibraryFromAnotherThreadLeavesAPanelOfTheProgramsThreadWorking) {
+  const std::wstring copia = Copia(L"KOVAPRESA.DLL");
+  const HMODULE biblioteca = LoadLibraryW(copia.c_str());
+  ASSERT_NE(biblioteca, nullptr);
+  const HWND janela = Funcao<HWND(__stdcall*)()>(biblioteca, "KovaSim_MostraPainel")();
+  ASSERT_NE(janela, nullptr);
+  EXPECT_EQ(GetWindowThreadProcessId(janela, nullptr), GetCurrentThreadId());
+
+  BOOL liberada = FALSE;
+  std::thread([&] { liberada = FreeLibrary(biblioteca); }).join();
+  EXPECT_TRUE(liberada);
+  ASSERT_EQ(GetModuleHandleW(copia.c_str()), biblioteca) << "kept loaded while its panel lives on this thread";
+
+  // The program's loop, a second long: the panel's timers tick, and its
+  // hook sees every message taken.
+  PostMessageW(GetDlgItem(janela, painel::kTecla + '5'), WM_KEYDOWN, VK_TAB, 0);
+  for (const ULONGLONG limite = GetTickCount64() + 1000; GetTickCount64() < limite;) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    MSG mensagem;
+    while (PeekMessageW(&mensagem, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&mensagem);
+      DispatchMessageW(&mensagem);
+    }
+  }
+  ASSERT_TRUE(IsWindow(janela));
+  SendMessageW(janela, WM_COMMAND, MAKEWPARAM(painel::kTecla + '5', BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(janela, painel::kTecla + '5')));
+  EXPECT_EQ(Funcao<int(__stdcall*)(int)>(biblioteca, "KovaSim_Pendentes")(0), 1) << "its keys still reach its terminal";
+  Funcao<void(__stdcall*)()>(biblioteca, "KovaSim_FechaPainel")();
+  EXPECT_FALSE(IsWindow(janela));
 }
 
 std::string ConteudoDoArquivo(const std::wstring& caminho) {

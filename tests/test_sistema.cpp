@@ -1,6 +1,7 @@
 // The shared helpers that read paths from the system: the system folder
 // whatever its length, nothing loaded when it cannot be read, and a module's
-// path read whole when it is longer than MAX_PATH.
+// path read whole when it is longer than MAX_PATH; a DLL file's exports
+// read without running it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,6 +10,7 @@
 
 #include "BibliotecaDoSistema.h"
 #include "CaminhoDoModulo.h"
+#include "ExportaFuncao.h"
 
 namespace {
 
@@ -77,6 +79,45 @@ TEST(CaminhoDoModulo, IsReadWholeBeyondMaxPath) {
 
   DeleteFileW((L"\\\\?\\" + copia).c_str());
   for (auto it = pastas.rbegin(); it != pastas.rend(); ++it) RemoveDirectoryW((L"\\\\?\\" + *it).c_str());
+}
+
+// The export table read from the file: the virtual terminal exports its
+// control functions, the recorder only the device's, a program nothing; a
+// file that is not a DLL, or none, exports nothing; a name is matched whole.
+TEST(ExportaFuncao, ReadsTheNamesFromTheFileAlone) {
+  std::wstring pasta = win::CaminhoDoModulo(nullptr);
+  pasta = pasta.substr(0, pasta.find_last_of(L'\\') + 1);
+  wchar_t temporaria[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temporaria), 0u);
+  const std::wstring texto = std::wstring(temporaria) + L"kova-exporta-" + std::to_wstring(GetCurrentProcessId());
+  const HANDLE arquivo = CreateFileW(texto.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(arquivo, INVALID_HANDLE_VALUE);
+  DWORD escritos = 0;
+  WriteFile(arquivo, "MZ nada", 7, &escritos, nullptr);
+  CloseHandle(arquivo);
+
+  struct Caso {
+    std::wstring arquivo;
+    const char* nome;
+    bool exporta;
+  };
+  const Caso casos[] = {
+      {pasta + L"LUMQSB32.DLL", "KovaSim_Reproduz", true},
+      {pasta + L"LUMQSB32.DLL", "Lumarq_KOVA_LerBuffer", true},
+      {pasta + L"LUMQSB32.DLL", "KovaSim_Reproduzir", false},
+      {pasta + L"LUMQSB32.DLL", "KovaSim_Repro", false},
+      {pasta + L"gravador\\LUMQSB32.DLL", "Lumarq_KOVA_LerBuffer", true},
+      {pasta + L"gravador\\LUMQSB32.DLL", "KovaSim_Reproduz", false},
+      {win::CaminhoDoModulo(nullptr), "KovaSim_Reproduz", false},
+      {texto, "KovaSim_Reproduz", false},
+      {pasta + L"NENHUMA.DLL", "KovaSim_Reproduz", false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(testing::PrintToString(caso.arquivo) + " " + caso.nome);
+    EXPECT_EQ(win::ExportaFuncao(caso.arquivo, caso.nome), caso.exporta);
+  }
+  EXPECT_EQ(GetModuleHandleW((pasta + L"gravador\\LUMQSB32.DLL").c_str()), nullptr) << "nothing stays loaded";
+  DeleteFileW(texto.c_str());
 }
 
 }  // namespace
