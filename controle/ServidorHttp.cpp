@@ -10,6 +10,7 @@
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,13 @@ std::string Erro(std::string_view mensagem) {
   json += mensagem;  // our own texts: no character to escape
   json += "\"}";
   return json;
+}
+
+// Whether more than one Host header came (then the API refuses the request:
+// which of them names the server cannot be told).
+bool HostRepetido(const http::request<http::string_body>& pedido) {
+  const auto [primeiro, fim] = pedido.equal_range(http::field::host);
+  return primeiro != fim && std::next(primeiro) != fim;
 }
 
 // The atendente's answer; nothing it throws reaches the server's loop.
@@ -79,6 +87,7 @@ class Sessao : public std::enable_shared_from_this<Sessao> {
     meu.metodo = std::string(pedido.method_string());
     meu.alvo = std::string(pedido.target());
     if (const auto host = pedido.find(http::field::host); host != pedido.end()) meu.host = std::string(host->value());
+    meu.hostRepetido = HostRepetido(pedido);
     meu.temOrigem = pedido.find(http::field::origin) != pedido.end();
     meu.corpo = pedido.body();
     Escreve(Protegido(atendente_, meu), pedido.keep_alive());

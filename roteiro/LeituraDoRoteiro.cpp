@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <regex>
 
 #include "Gravacao.h"
+#include "JsonDeFora.h"
 #include "Roteiro.h"
 #include "Unicode1252.h"
 
@@ -52,10 +54,11 @@ class Objeto {
   std::optional<long long> Inteiro(std::string_view campo, long long menor, long long maior) {
     const Json* valor = Campo(campo);
     if (valor == nullptr) return std::nullopt;
-    if (!valor->is_number_integer() || valor->get<long long>() < menor || valor->get<long long>() > maior)
+    const auto inteiro = InteiroEntre(*valor, menor, maior);
+    if (!inteiro)
       throw Defeito{Abaixo(campo), "deveria ser um n\u00famero inteiro de " + std::to_string(menor) + " a " +
                                        std::to_string(maior)};
-    return valor->get<long long>();
+    return inteiro;
   }
   std::optional<bool> Logico(std::string_view campo) {
     const Json* valor = Campo(campo);
@@ -105,7 +108,14 @@ int Funcao(Objeto& objeto, std::string_view campo) {
 
 // An argument: an integer, or a one-letter text for its code (a port "S").
 int Argumento(const Json& valor, const std::string& onde) {
-  if (valor.is_number_integer()) return valor.get<int>();
+  constexpr long long kMenor = std::numeric_limits<int>::min();
+  constexpr long long kMaior = std::numeric_limits<int>::max();
+  if (valor.is_number_integer()) {
+    const auto inteiro = InteiroEntre(valor, kMenor, kMaior);
+    if (!inteiro)
+      throw Defeito{onde, "deveria ser um n\u00famero inteiro de " + std::to_string(kMenor) + " a " + std::to_string(kMaior)};
+    return static_cast<int>(*inteiro);
+  }
   if (valor.is_string() && valor.get_ref<const std::string&>().size() == 1)
     return static_cast<unsigned char>(valor.get_ref<const std::string&>()[0]);
   throw Defeito{onde, "deveria ser um n\u00famero inteiro ou uma letra"};
@@ -119,10 +129,9 @@ std::string Bytes(Objeto& objeto, std::string_view campo) {
   std::string bytes;
   const std::string onde = objeto.Abaixo(campo);
   for (std::size_t i = 0; i < Lista(*valor, onde).size(); ++i) {
-    const Json& byte = (*valor)[i];
-    if (!byte.is_number_integer() || byte.get<int>() < 0 || byte.get<int>() > 255)
-      throw Defeito{Item(onde, i), "deveria ser um byte de 0 a 255"};
-    bytes += static_cast<char>(byte.get<int>());
+    const auto byte = InteiroEntre((*valor)[i], 0, 255);
+    if (!byte) throw Defeito{Item(onde, i), "deveria ser um byte de 0 a 255"};
+    bytes += static_cast<char>(*byte);
   }
   return bytes;
 }
@@ -277,7 +286,7 @@ Expectativa LeExpectativa(Objeto objeto) {
 
 Roteiro LeRaiz(Objeto raiz) {
   const Json& versao = raiz.Obrigatorio("versao");
-  if (!versao.is_number_integer() || versao.get<long long>() != kVersao)
+  if (!InteiroEntre(versao, kVersao, kVersao))
     throw Defeito{"versao", "esta biblioteca l\u00ea roteiros da vers\u00e3o " + std::to_string(kVersao) +
                                 ", n\u00e3o da vers\u00e3o " + versao.dump()};
   Roteiro roteiro;
@@ -330,15 +339,20 @@ std::string TextoDoErro(const ErroDoRoteiro& erro) {
 }
 
 std::variant<Roteiro, ErroDoRoteiro> LeRoteiro(std::string_view texto) {
-  Json json;
-  try {
-    json = Json::parse(texto.begin(), texto.end());
-  } catch (const Json::parse_error& erro) {
-    const auto [linha, coluna] = LinhaEColuna(texto, erro.byte);
-    const bool acabou = erro.byte > texto.size();
+  auto lido = LeJson(texto);
+  if (const auto* falha = std::get_if<FalhaDoJson>(&lido)) {
+    if (falha->tipo == FalhaDoJson::Tipo::kNumeroGrande)
+      return ErroDoRoteiro{0, 0, falha->campo, "\u00e9 um n\u00famero grande demais"};
+    const auto [linha, coluna] = LinhaEColuna(texto, falha->posicao);
+    if (falha->tipo == FalhaDoJson::Tipo::kFundoDemais)
+      return ErroDoRoteiro{linha, coluna, {},
+                           "listas e objetos uns dentro dos outros em mais de " + std::to_string(kProfundidadeMaxima) +
+                               " n\u00edveis"};
+    const bool acabou = falha->posicao > texto.size();
     return ErroDoRoteiro{linha, coluna, {},
                          acabou ? "o texto acaba antes do fim do JSON" : "JSON malformado: n\u00e3o se esperava o que vem aqui"};
   }
+  const Json& json = std::get<Json>(lido);
   try {
     return LeRaiz(Objeto(json, ""));
   } catch (const Defeito& defeito) {
