@@ -1,0 +1,70 @@
+// Fuzz target: a recording's text, as the replay tool, the virtual
+// terminal's replay and the control API read it. Whatever the text, reading
+// ends with a recording or a refusal with its line; the reader that takes
+// the text piece by piece agrees with the whole-text one; a recording read
+// is written back to the same recording; the replay loads what is read.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "CargaDaReproducao.h"
+#include "Gravacao.h"
+
+namespace {
+
+using namespace kova;
+
+// Counts what the piecewise reader hands on.
+class Contador final : public formato::LeitorDeGravacao::Destino {
+ public:
+  void Cabecalho(const formato::Cabecalho&) override { ++cabecalhos; }
+  void Registro(const formato::Registro&) override { ++registros; }
+  std::size_t cabecalhos = 0;
+  std::size_t registros = 0;
+};
+
+// A property that does not hold: a finding, named on the log.
+void Confere(bool condicao, const char* oQue) {
+  if (condicao) return;
+  std::fprintf(stderr, "propriedade violada: %s\n", oQue);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  const std::string_view texto(reinterpret_cast<const char*>(dados), tamanho);
+  const auto lida = formato::LeGravacao(texto);
+
+  Contador contador;
+  formato::LeitorDeGravacao leitor(contador);
+  // Pieces of a size the text chooses, so that lines are cut anywhere.
+  const std::size_t pedaco = tamanho == 0 ? 1 : 1 + dados[0] % 13;
+  for (std::size_t i = 0; i < tamanho; i += pedaco)
+    if (!leitor.Acrescenta(texto.substr(i, pedaco))) break;
+  const auto erro = leitor.Termina();
+  Confere(erro.has_value() == std::holds_alternative<formato::ErroDeLeitura>(lida), "the two readers agree");
+
+  if (const auto* gravacao = std::get_if<formato::Gravacao>(&lida)) {
+    Confere(contador.cabecalhos == 1 && contador.registros == gravacao->registros.size(), "the piecewise reader hands on every call");
+    std::string escrita = formato::LinhaDoCabecalho(gravacao->cabecalho) + "\r\n";
+    formato::AcrescentaLinhas(gravacao->registros, escrita);
+    const auto relida = formato::LeGravacao(escrita);
+    const auto* outra = std::get_if<formato::Gravacao>(&relida);
+    // Written in the current version, whatever version it was read from.
+    formato::Cabecalho cabecalho = gravacao->cabecalho;
+    cabecalho.versao = formato::kVersao;
+    Confere(outra != nullptr && outra->cabecalho == cabecalho && outra->registros == gravacao->registros,
+            "a recording written back reads the same");
+  } else {
+    Confere(std::get<formato::ErroDeLeitura>(lida).linha == erro->linha, "the two readers refuse at the same line");
+  }
+
+  const auto carregada = CarregaReproducao(texto, Ritmo{});
+  (void)carregada;
+  return 0;
+}
