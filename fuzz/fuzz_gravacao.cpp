@@ -2,7 +2,7 @@
 // terminal's replay and the control API read it. Whatever the text, reading
 // ends with a recording or a refusal with its line; the reader that takes
 // the text piece by piece agrees with the whole-text one; a recording read
-// is written back to the same recording; the replay loads what is read.
+// and written back reads again and is written the same; the replay loads it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +34,12 @@ void Confere(bool condicao, const char* oQue) {
   std::abort();
 }
 
+std::string Escrita(const formato::Gravacao& gravacao) {
+  std::string texto = formato::LinhaDoCabecalho(gravacao.cabecalho) + "\r\n";
+  formato::AcrescentaLinhas(gravacao.registros, texto);
+  return texto;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
@@ -51,15 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
 
   if (const auto* gravacao = std::get_if<formato::Gravacao>(&lida)) {
     Confere(contador.cabecalhos == 1 && contador.registros == gravacao->registros.size(), "the piecewise reader hands on every call");
-    std::string escrita = formato::LinhaDoCabecalho(gravacao->cabecalho) + "\r\n";
-    formato::AcrescentaLinhas(gravacao->registros, escrita);
+    // Written back (milliseconds to the writer's precision, in the current
+    // version), it reads again, and is written the same.
+    const std::string escrita = Escrita(*gravacao);
     const auto relida = formato::LeGravacao(escrita);
     const auto* outra = std::get_if<formato::Gravacao>(&relida);
-    // Written in the current version, whatever version it was read from.
-    formato::Cabecalho cabecalho = gravacao->cabecalho;
-    cabecalho.versao = formato::kVersao;
-    Confere(outra != nullptr && outra->cabecalho == cabecalho && outra->registros == gravacao->registros,
-            "a recording written back reads the same");
+    Confere(outra != nullptr && outra->registros.size() == gravacao->registros.size() && Escrita(*outra) == escrita,
+            "a recording written back reads and is written the same");
   } else {
     Confere(std::get<formato::ErroDeLeitura>(lida).linha == erro->linha, "the two readers refuse at the same line");
   }
