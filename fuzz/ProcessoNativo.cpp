@@ -2,7 +2,8 @@
 // control API's paths call, for the native build of the fuzz targets: the
 // same starts and ends on the network, the report kept in memory where the
 // DLL's writes its file too (sim/ReproducaoNoProcesso.cpp and
-// roteiro/RoteiroNoProcesso.cpp hold the real ones, with Windows calls).
+// roteiro/RoteiroNoProcesso.cpp hold the real ones, with Windows calls; a
+// script is made ready by roteiro/PreparoDoRoteiro.cpp in both).
 #include <memory>
 #include <string>
 #include <variant>
@@ -49,16 +50,6 @@ std::string Relatorio(const Rede& rede) {
 }  // namespace reproducao
 
 namespace roteiro {
-
-const ExecucaoDoRoteiro* EmCurso(const Rede& rede) {
-  return dynamic_cast<const ExecucaoDoRoteiro*>(rede.AtendenteEmCurso());
-}
-
-std::variant<std::unique_ptr<ExecucaoDoRoteiro>, ErroDoRoteiro> Prepara(Rede& rede, std::string_view texto) {
-  auto lido = LeRoteiro(texto);
-  if (auto* erro = std::get_if<ErroDoRoteiro>(&lido)) return std::move(*erro);
-  return std::make_unique<ExecucaoDoRoteiro>(std::move(std::get<Roteiro>(lido)), rede, 0);
-}
 
 void Comeca(Rede& rede, std::unique_ptr<ExecucaoDoRoteiro> execucao, std::string nome) {
   execucao->ComecaEm(rede.AgoraEmMilissegundos());

@@ -30,6 +30,13 @@ roteiro::Roteiro LeJson(const std::string& json) {
   return std::get<roteiro::Roteiro>(lido);
 }
 
+// Why a script is refused, as the operator reads it; empty when it is read.
+std::string Recusa(const std::string& texto) {
+  const auto lido = roteiro::LeRoteiro(texto);
+  const auto* erro = std::get_if<roteiro::ErroDoRoteiro>(&lido);
+  return erro != nullptr ? roteiro::TextoDoErro(*erro) : std::string();
+}
+
 // A network on a fake clock running a script.
 class ComRoteiro {
  public:
@@ -337,9 +344,7 @@ TEST(RoteiroLeitura, ADamagedScriptIsRefusedWithWhereAndWhy) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    const auto lido = roteiro::LeRoteiro(caso.texto);
-    ASSERT_TRUE(std::holds_alternative<roteiro::ErroDoRoteiro>(lido));
-    const std::string erro = roteiro::TextoDoErro(std::get<roteiro::ErroDoRoteiro>(lido));
+    const std::string erro = Recusa(caso.texto);
     EXPECT_EQ(erro.rfind(caso.erro, 0), 0u) << erro;
   }
 }
@@ -383,9 +388,7 @@ TEST(RoteiroLeitura, NumbersAndNestingItCannotHoldAreRefusedWithWhere) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    const auto lido = roteiro::LeRoteiro(caso.texto);
-    ASSERT_TRUE(std::holds_alternative<roteiro::ErroDoRoteiro>(lido));
-    const std::string erro = roteiro::TextoDoErro(std::get<roteiro::ErroDoRoteiro>(lido));
+    const std::string erro = Recusa(caso.texto);
     EXPECT_EQ(erro.rfind(caso.erro, 0), 0u) << erro;
   }
   // Brackets in a text are no nesting; numbers at the edges of their fields are read.
