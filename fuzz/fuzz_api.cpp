@@ -3,7 +3,8 @@
 // without any socket. Whatever it holds, the answer is one of the API's
 // statuses, never 500, and its body a JSON object; an error has its text.
 //
-// The input: the method, a line end, the target, a line end, the body.
+// The input: the method, the target and the Host, each ended by a line end,
+// then the body.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   controle::Pedido pedido;
   pedido.metodo = std::string(Linha(texto));
   pedido.alvo = std::string(Linha(texto));
-  pedido.host = "127.0.0.1:" + std::to_string(kPorta);
+  pedido.host = std::string(Linha(texto));
   pedido.corpo = std::string(texto);
 
   Rede& rede = Unica();
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   for (int i = 0; i < 4; ++i) rede.LerBuffer(0);
 
   Confere(resposta.status != 500, "no internal error");
-  Confere(resposta.status == 200 || resposta.status == 201 || resposta.status == 400 || resposta.status == 404 ||
+  Confere(resposta.status == 200 || resposta.status == 201 || resposta.status == 400 || resposta.status == 403 ||
+              resposta.status == 404 ||
               resposta.status == 405 || resposta.status == 409,
           "one of the API's statuses");
   const auto json = nlohmann::json::parse(resposta.corpo, nullptr, false);

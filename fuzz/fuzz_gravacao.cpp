@@ -2,7 +2,8 @@
 // terminal's replay and the control API read it. Whatever the text, reading
 // ends with a recording or a refusal with its line; the reader that takes
 // the text piece by piece agrees with the whole-text one; a recording read
-// and written back reads again and is written the same; the replay loads it.
+// and written back reads again and is written the same, and the script made
+// from it reads back; the replay loads it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +13,9 @@
 #include <variant>
 
 #include "CargaDaReproducao.h"
+#include "ConversaoDaGravacao.h"
 #include "Gravacao.h"
+#include "Roteiro.h"
 
 namespace {
 
@@ -64,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     const auto* outra = std::get_if<formato::Gravacao>(&relida);
     Confere(outra != nullptr && outra->registros.size() == gravacao->registros.size() && Escrita(*outra) == escrita,
             "a recording written back reads and is written the same");
+    const auto roteiro = roteiro::LeRoteiro(roteiro::RoteiroDaGravacao(*gravacao, "fuzz.txt"));
+    Confere(std::holds_alternative<roteiro::Roteiro>(roteiro), "the script made from a recording reads back");
   } else {
     Confere(std::get<formato::ErroDeLeitura>(lida).linha == erro->linha, "the two readers refuse at the same line");
   }
