@@ -47,8 +47,8 @@ std::optional<int> Numero(std::string_view texto, int maior) {
 
 // The target in absolute form ("http://127.0.0.1:8411/v1/versao"): its
 // authority; nothing for the usual form, a path.
+constexpr std::string_view kEsquema = "http://";
 std::optional<std::string_view> AutoridadeDoAlvo(std::string_view alvo) {
-  constexpr std::string_view kEsquema = "http://";
   if (alvo.size() < kEsquema.size() || Minusculas(std::string(alvo.substr(0, kEsquema.size()))) != kEsquema)
     return std::nullopt;
   const std::string_view resto = alvo.substr(kEsquema.size());
@@ -58,8 +58,7 @@ std::optional<std::string_view> AutoridadeDoAlvo(std::string_view alvo) {
 // The path and query of the target, in either form.
 std::string_view CaminhoDoAlvo(std::string_view alvo) {
   const auto autoridade = AutoridadeDoAlvo(alvo);
-  constexpr std::size_t kEsquema = std::string_view("http://").size();
-  return autoridade ? alvo.substr(kEsquema + autoridade->size()) : alvo;
+  return autoridade ? alvo.substr(kEsquema.size() + autoridade->size()) : alvo;
 }
 
 // Why the request's Host cannot be trusted, as HTTP/1.1 has it (400): more
@@ -197,7 +196,8 @@ const std::array kRotasGerais = {
 
 Resposta Encaminha(Rede& rede, const Pedido& pedido) {
   // Every text of the request may come back in an answer's JSON.
-  if (!formato::Utf8Valido(pedido.alvo)) return ComErro(400, "O alvo do pedido n\u00e3o \u00e9 texto UTF-8.");
+  if (!formato::Utf8Valido(pedido.alvo) || !formato::Utf8Valido(pedido.metodo))
+    return ComErro(400, "O m\u00e9todo ou o alvo do pedido n\u00e3o \u00e9 texto UTF-8.");
   const std::string_view alvo = CaminhoDoAlvo(pedido.alvo);
   const auto interrogacao = alvo.find('?');
   const auto partes = Partes(alvo.substr(0, interrogacao));

@@ -6,6 +6,10 @@
 // the server's port (127.0.0.1:<port> or localhost:<port>) and it carries
 // no Origin header: a web page open in the user's browser cannot drive the
 // terminals, not even through a name of its own that resolves to 127.0.0.1.
+// More than one Host, or an absolute target (http://host:port/...) whose
+// authority is not the Host, is a 400, as HTTP/1.1 has it. Every text of a
+// request must be UTF-8 (it may come back in an answer's JSON), a body's
+// JSON no deeper than roteiro::kProfundidadeMaxima: else 400.
 // A request refused or malformed changes nothing. Errors come as
 // {"erro": "<mensagem em português>"} with their status: 400 malformed,
 // 403 refused, 404 unknown path, 405 a method the path does not take,
