@@ -89,6 +89,11 @@ class Objeto {
   std::vector<std::string> lidos_;
 };
 
+// A terminal: any number the library's calls take.
+std::optional<long long> Terminal(Objeto& objeto) {
+  return objeto.Inteiro("terminal", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
 std::string Item(const std::string& onde, std::size_t i) { return onde + "[" + std::to_string(i) + "]"; }
 
 const Json& Lista(const Json& json, const std::string& onde) {
@@ -147,7 +152,7 @@ void ConferePadrao(const std::string& padrao, const std::string& onde) {
 Condicao LeCondicao(Objeto objeto) {
   Condicao quando;
   quando.funcao = Funcao(objeto, "funcao");
-  if (const auto terminal = objeto.Inteiro("terminal", -1'000'000, 1'000'000)) quando.terminal = static_cast<int>(*terminal);
+  if (const auto terminal = Terminal(objeto)) quando.terminal = static_cast<int>(*terminal);
   if (const Json* argumentos = objeto.Campo("argumentos")) {
     const std::string onde = objeto.Abaixo("argumentos");
     quando.argumentos.emplace();
@@ -159,7 +164,7 @@ Condicao LeCondicao(Objeto objeto) {
   quando.padrao = objeto.Texto("padrao");
   if (quando.padrao) ConferePadrao(*quando.padrao, objeto.Abaixo("padrao"));
   quando.estado = objeto.Texto("estado");
-  if (const auto apos = objeto.Inteiro("apos", 0, 86'400'000)) quando.apos = static_cast<std::uint32_t>(*apos);
+  if (const auto apos = objeto.Inteiro("apos", 0, kMaiorAtraso)) quando.apos = static_cast<std::uint32_t>(*apos);
   if ((quando.funcao == 0) == !quando.apos)
     throw Defeito{objeto.Onde(), "diga \u201cfuncao\u201d (a chamada que a dispara) ou \u201capos\u201d (o tempo), um dos dois"};
   if ((quando.texto || quando.prefixo || quando.padrao) && quando.funcao != formato::kEscreveDisplay)
@@ -187,8 +192,8 @@ Acao LeAcao(Objeto objeto) {
   if (tipo == std::end(kAcoes)) throw Defeito{objeto.Abaixo("tipo"), "falta, ou n\u00e3o \u00e9 uma das a\u00e7\u00f5es (README)"};
   Acao acao;
   acao.tipo = tipo->tipo;
-  acao.atraso = static_cast<std::uint32_t>(objeto.Inteiro("atraso", 0, 86'400'000).value_or(0));
-  if (const auto terminal = objeto.Inteiro("terminal", -1'000'000, 1'000'000)) acao.terminal = static_cast<int>(*terminal);
+  acao.atraso = static_cast<std::uint32_t>(objeto.Inteiro("atraso", 0, kMaiorAtraso).value_or(0));
+  if (const auto terminal = Terminal(objeto)) acao.terminal = static_cast<int>(*terminal);
   switch (acao.tipo) {
     case TipoDeAcao::kBytes:
       acao.bytes = nome == "teclas" ? objeto.Texto("texto").value_or("") : Bytes(objeto, "bytes");
@@ -245,7 +250,7 @@ Expectativa LeExpectativa(Objeto objeto) {
   Expectativa espera;
   espera.tipo = static_cast<TipoDeExpectativa>(tipo - std::begin(kTiposDeExpectativa));
   espera.nome = objeto.Texto("nome").value_or("");
-  if (const auto terminal = objeto.Inteiro("terminal", -1'000'000, 1'000'000)) espera.terminal = static_cast<int>(*terminal);
+  if (const auto terminal = Terminal(objeto)) espera.terminal = static_cast<int>(*terminal);
   switch (espera.tipo) {
     case TipoDeExpectativa::kDisplay:
       espera.linha = static_cast<int>(objeto.Inteiro("linha", 1, 2).value_or(1));

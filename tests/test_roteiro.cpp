@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "ConversaoDaGravacao.h"
 #include "ExecucaoDoRoteiro.h"
 #include "Rede.h"
 #include "RelatorioDoRoteiro.h"
@@ -372,7 +373,7 @@ TEST(RoteiroLeitura, NumbersAndNestingItCannotHoldAreRefusedWithWhere) {
   const Caso casos[] = {
       {"a terminal too large for a double", regra(R"("terminal": 1e999)"), "regras[0].quando.terminal: \xC3\xA9 um n\xC3\xBAmero grande demais"},
       {"one in a list", R"({"versao": 1, "espera": [{"tipo": "serial", "bytes": [1, 2, -1e999]}]})", "espera[0].bytes[2]: \xC3\xA9 um n\xC3\xBAmero grande demais"},
-      {"a terminal of 2^64-1", regra(R"("terminal": 18446744073709551615)"), "regras[0].quando.terminal: deveria ser um n\xC3\xBAmero inteiro de -1000000 a 1000000"},
+      {"a terminal of 2^64-1", regra(R"("terminal": 18446744073709551615)"), "regras[0].quando.terminal: deveria ser um n\xC3\xBAmero inteiro de -2147483648 a 2147483647"},
       {"a byte of 2^32", R"({"versao": 1, "espera": [{"tipo": "serial", "bytes": [4294967296]}]})", "espera[0].bytes[0]: deveria ser um byte de 0 a 255"},
       {"an argument of 2^32", regra(R"("argumentos": [4294967296, "S"])"), "regras[0].quando.argumentos[0]: deveria ser um n\xC3\xBAmero inteiro de -2147483648 a 2147483647"},
       {"an argument of 2^64-1", regra(R"("argumentos": [65, 18446744073709551615])"), "regras[0].quando.argumentos[1]: deveria ser um n\xC3\xBAmero inteiro de"},
@@ -392,13 +393,39 @@ TEST(RoteiroLeitura, NumbersAndNestingItCannotHoldAreRefusedWithWhere) {
     EXPECT_EQ(erro.rfind(caso.erro, 0), 0u) << erro;
   }
   // Brackets in a text are no nesting; numbers at the edges of their fields are read.
-  const roteiro::Roteiro lido = LeJson(R"({"versao": 1, "nome": ")" + std::string(100, '[') + R"(\"{", "regras": [{"quando": {"funcao": "EnviaSerial", "terminal": -1000000, "argumentos": [-2147483648, 2147483647]}, "faz": [{"tipo": "bytes", "bytes": [0, 255]}]}]})");
+  const roteiro::Roteiro lido = LeJson(R"({"versao": 1, "nome": ")" + std::string(100, '[') + R"(\"{", "regras": [{"quando": {"funcao": "EnviaSerial", "terminal": -2147483648, "argumentos": [-2147483648, 2147483647]}, "faz": [{"tipo": "bytes", "bytes": [0, 255]}]}]})");
   EXPECT_EQ(lido.nome, std::string(100, '[') + "\"{");
   ASSERT_EQ(lido.regras.size(), 1u);
-  EXPECT_EQ(lido.regras[0].quando.terminal, -1'000'000);
+  EXPECT_EQ(lido.regras[0].quando.terminal, -2147483647 - 1);
   EXPECT_EQ(lido.regras[0].quando.argumentos, (std::vector<int>{-2147483647 - 1, 2147483647}));
   ASSERT_EQ(lido.regras[0].faz.size(), 1u);
   EXPECT_EQ(lido.regras[0].faz[0].bytes, std::string("\0\xFF", 2));
+}
+
+// A recording made into a script gives a script the reader takes, whatever
+// the recording holds: a byte days after its call waits as long as a script
+// can (a day), a terminal of any number the library takes is named.
+TEST(RoteiroConversao, AScriptMadeFromARecordingReadsBackWhateverItsTimesAndTerminals) {
+  auto registro = [](double ms, int funcao, std::initializer_list<int> argumentos, int resultado) {
+    kova::formato::Registro linha;
+    linha.milissegundos = ms;
+    linha.funcao = funcao;
+    linha.argumentos = argumentos;
+    linha.resultado = resultado;
+    return linha;
+  };
+  kova::formato::Gravacao gravacao;
+  gravacao.registros = {registro(1, KovaSim_PosicionaCursor, {5, 2, 0}, 1),
+                        registro(3 * 86'400'000.0, KovaSim_LerBuffer, {5}, '1'),
+                        registro(4 * 86'400'000.0, KovaSim_PosicionaCursor, {-2'000'000'000, 1, 0}, 1),
+                        registro(4 * 86'400'000.0 + 5, KovaSim_LerBuffer, {-2'000'000'000}, '2')};
+  const roteiro::Roteiro lido = LeJson(roteiro::RoteiroDaGravacao(gravacao, "longa.txt"));
+  ASSERT_EQ(lido.regras.size(), 2u);
+  ASSERT_EQ(lido.regras[0].faz.size(), 1u);
+  EXPECT_EQ(lido.regras[0].faz[0].atraso, roteiro::kMaiorAtraso);
+  EXPECT_EQ(lido.regras[1].quando.terminal, -2'000'000'000);
+  ASSERT_EQ(lido.regras[1].faz.size(), 1u);
+  EXPECT_EQ(lido.regras[1].faz[0].atraso, 5u);
 }
 
 // Texts in the file are UTF-8; the terminal's are Windows-1252.
