@@ -19,6 +19,8 @@ case "${1:-}" in
   *) echo "usage: tools/fuzz.sh [--longo SECONDS]" >&2; exit 2 ;;
 esac
 
+command -v clang++-14 >/dev/null || { echo "fuzz: clang++-14 is missing: run tools/setup.sh" >&2; exit 1; }
+
 alvos=(gravacao roteiro api)
 saida=build/fuzz
 # Inputs no longer than a long script, and a slow one is a finding.
