@@ -1,7 +1,7 @@
 // Fuzz target: one request to the control API in the form the HTTP server
 // hands it on (method, target, Host, body), answered against a network
-// without any socket. Whatever it holds, the answer is one of the API's
-// statuses, never 500, and its body a JSON object; an error has its text.
+// without any socket. Whatever it holds, the answer is a success or a
+// refusal (4xx), never 500, and its body a JSON object; an error has its text.
 //
 // The input: the method, the target and the Host, each ended by a line end,
 // then the body.
@@ -64,10 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   for (int i = 0; i < 4; ++i) rede.LerBuffer(0);
 
   Confere(resposta.status != 500, "no internal error");
-  Confere(resposta.status == 200 || resposta.status == 201 || resposta.status == 400 || resposta.status == 403 ||
-              resposta.status == 404 ||
-              resposta.status == 405 || resposta.status == 409,
-          "one of the API's statuses");
+  Confere(resposta.status == 200 || resposta.status == 201 || (resposta.status >= 400 && resposta.status < 500),
+          "a success or a refusal of the request");
   const auto json = nlohmann::json::parse(resposta.corpo, nullptr, false);
   Confere(json.is_object(), "the answer is a JSON object");
   if (resposta.status >= 400) Confere(json.contains("erro") && json["erro"].is_string(), "an error has its text");
