@@ -6,6 +6,7 @@
 // remembers the next number ("proxima") asks for what is new since.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -36,12 +37,11 @@ struct Filtro {
 std::uint64_t NumeroNaConsulta(const Contexto& c, const char* nome, std::uint64_t padrao, std::uint64_t maximo) {
   const auto valor = c.consulta.find(nome);
   if (valor == c.consulta.end()) return padrao;
-  try {
-    std::size_t lidos = 0;
-    const unsigned long long numero = std::stoull(valor->second, &lidos);
-    if (lidos == valor->second.size() && valor->second.front() != '-' && numero <= maximo) return numero;
-  } catch (const std::exception&) {
-  }
+  // Digits alone: no sign, no blank, nothing wrapped.
+  const std::string& texto = valor->second;
+  std::uint64_t numero = 0;
+  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), numero);
+  if (erro == std::errc{} && fim == texto.data() + texto.size() && !texto.empty() && numero <= maximo) return numero;
   throw ErroApi{400, std::string("O par\u00e2metro \"") + nome + "\" deve ser um n\u00famero de 0 a " +
                          std::to_string(maximo) + "."};
 }

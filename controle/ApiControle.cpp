@@ -11,6 +11,7 @@
 
 #include "Consulta.h"
 #include "DocumentoOpenApi.h"
+#include "JsonDeFora.h"
 #include "RoteiroNoProcesso.h"
 #include "Rotas.h"
 #include "Texto1252Json.h"
@@ -19,7 +20,7 @@ namespace kova::controle {
 namespace {
 
 Resposta ComErro(int status, const std::string& mensagem) {
-  return {status, Json{{"erro", mensagem}}.dump(), {}};
+  return {status, Json{{"erro", mensagem}}.dump(-1, ' ', false, Json::error_handler_t::replace), {}};
 }
 
 std::string Minusculas(std::string texto) {
@@ -37,11 +38,52 @@ bool HostDoLaco(const std::string& host, std::uint16_t porta) {
   return nome == "127.0.0.1" || nome == "[::1]" || nome == "localhost";
 }
 
-std::optional<int> Numero(std::string_view texto) {
+// Only from 0 to `maior`, in digits alone.
+std::optional<int> Numero(std::string_view texto, int maior) {
   int valor = 0;
   const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-  if (erro != std::errc{} || fim != texto.data() + texto.size() || texto.empty()) return std::nullopt;
+  if (erro != std::errc{} || fim != texto.data() + texto.size() || texto.empty() || valor < 0 || valor > maior)
+    return std::nullopt;
   return valor;
+}
+
+// The target in absolute form ("http://127.0.0.1:8411/v1/versao"): its
+// authority; nothing for the usual form, a path.
+constexpr std::string_view kEsquema = "http://";
+std::optional<std::string_view> AutoridadeDoAlvo(std::string_view alvo) {
+  if (alvo.size() < kEsquema.size() || Minusculas(std::string(alvo.substr(0, kEsquema.size()))) != kEsquema)
+    return std::nullopt;
+  const std::string_view resto = alvo.substr(kEsquema.size());
+  return resto.substr(0, resto.find_first_of("/?"));
+}
+
+// The path and query of the target, in either form.
+std::string_view CaminhoDoAlvo(std::string_view alvo) {
+  const auto autoridade = AutoridadeDoAlvo(alvo);
+  return autoridade ? alvo.substr(kEsquema.size() + autoridade->size()) : alvo;
+}
+
+// Why the request's Host cannot be trusted, as HTTP/1.1 has it (400): more
+// than one Host, or a Host that is not the absolute target's authority.
+std::optional<std::string> HostAmbiguo(const Pedido& pedido) {
+  if (pedido.hostRepetido) return "Pedido recusado: mais de um cabe\u00e7alho Host.";
+  const auto autoridade = AutoridadeDoAlvo(pedido.alvo);
+  if (autoridade && Minusculas(std::string(*autoridade)) != Minusculas(pedido.host))
+    return "Pedido recusado: o Host n\u00e3o \u00e9 o endere\u00e7o do alvo.";
+  return std::nullopt;
+}
+
+// What the JSON reader refused in a body.
+std::string CorpoRecusado(const roteiro::FalhaDoJson& falha) {
+  switch (falha.tipo) {
+    case roteiro::FalhaDoJson::Tipo::kFundoDemais:
+      return "O corpo do pedido tem listas e objetos uns dentro dos outros em mais de " +
+             std::to_string(roteiro::kProfundidadeMaxima) + " n\u00edveis.";
+    case roteiro::FalhaDoJson::Tipo::kNumeroGrande:
+      return "O corpo do pedido tem um n\u00famero grande demais em \"" + falha.campo + "\".";
+    case roteiro::FalhaDoJson::Tipo::kSintaxe: break;
+  }
+  return "O corpo do pedido n\u00e3o \u00e9 JSON v\u00e1lido.";
 }
 
 std::vector<std::string_view> Partes(std::string_view caminho) {
@@ -65,9 +107,7 @@ bool Casa(const Rota& rota, const std::vector<std::string_view>& partes, Context
   contexto.numeros.clear();
   for (std::size_t i = 0; i < modelo.size(); ++i) {
     if (modelo[i] == "{n}") {
-      const auto numero = Numero(partes[i]);
-      if (!numero) return false;
-      contexto.numeros.push_back(*numero);
+      contexto.numeros.emplace_back(partes[i]);
     } else if (modelo[i] == "{porta}") {
       if (partes[i] != "S" && partes[i] != "R") return false;
       contexto.porta = std::string(partes[i]);
@@ -130,7 +170,10 @@ const std::array kRotasGerais = {
 };
 
 Resposta Encaminha(Rede& rede, const Pedido& pedido) {
-  const std::string_view alvo = pedido.alvo;
+  // Every text of the request may come back in an answer's JSON.
+  if (!formato::Utf8Valido(pedido.alvo) || !formato::Utf8Valido(pedido.metodo))
+    return ComErro(400, "O m\u00e9todo ou o alvo do pedido n\u00e3o \u00e9 texto UTF-8.");
+  const std::string_view alvo = CaminhoDoAlvo(pedido.alvo);
   const auto interrogacao = alvo.find('?');
   const auto partes = Partes(alvo.substr(0, interrogacao));
   Json corpo = Json::object();
@@ -156,9 +199,13 @@ Resposta Encaminha(Rede& rede, const Pedido& pedido) {
   }
   Casa(*achada, partes, contexto);
   if (interrogacao != std::string_view::npos) contexto.consulta = Consulta(alvo.substr(interrogacao + 1));
+  for (const auto& [nome, valor] : contexto.consulta)
+    if (!formato::Utf8Valido(nome) || !formato::Utf8Valido(valor))
+      return ComErro(400, "A consulta do pedido n\u00e3o \u00e9 texto UTF-8.");
   if (!pedido.corpo.empty()) {
-    corpo = Json::parse(pedido.corpo, nullptr, false);
-    if (corpo.is_discarded()) return ComErro(400, "O corpo do pedido n\u00e3o \u00e9 JSON v\u00e1lido.");
+    auto lido = roteiro::LeJson(pedido.corpo);
+    if (const auto* falha = std::get_if<roteiro::FalhaDoJson>(&lido)) return ComErro(400, CorpoRecusado(*falha));
+    corpo = std::move(std::get<Json>(lido));
     if (!corpo.is_object()) return ComErro(400, "O corpo do pedido deve ser um objeto JSON.");
   }
   try {
@@ -185,6 +232,7 @@ Resposta Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta) {
   try {
     if (pedido.temOrigem)
       return ComErro(403, "Pedido recusado: tem o cabe\u00e7alho Origin (uma p\u00e1gina da web n\u00e3o comanda o terminal virtual).");
+    if (const auto recusa = HostAmbiguo(pedido)) return ComErro(400, *recusa);
     if (!HostDoLaco(pedido.host, porta))
       return ComErro(403, "Pedido recusado: o Host deve ser 127.0.0.1:" + std::to_string(porta) + ", [::1]:" +
                               std::to_string(porta) + " ou localhost:" + std::to_string(porta) + ".");
@@ -197,11 +245,11 @@ Resposta Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta) {
 int Inteiro(const Json& corpo, const char* nome, int minimo, int maximo) {
   const auto campo = corpo.find(nome);
   if (campo == corpo.end() || !campo->is_number_integer()) Falta(nome, "um n\u00famero inteiro");
-  const auto valor = campo->get<long long>();
-  if (valor < minimo || valor > maximo)
+  const auto valor = roteiro::InteiroEntre(*campo, minimo, maximo);
+  if (!valor)
     throw ErroApi{400, std::string("O campo \"") + nome + "\" deve estar entre " + std::to_string(minimo) + " e " +
                            std::to_string(maximo) + "."};
-  return static_cast<int>(valor);
+  return static_cast<int>(*valor);
 }
 
 bool Booleano(const Json& corpo, const char* nome) {
@@ -223,11 +271,11 @@ std::string Bytes(const Json& corpo, const char* nome) {
 }
 
 int Terminal(const Contexto& contexto) {
-  const int terminal = contexto.numeros.at(0);
-  if (terminal < 0 || terminal > kMaiorTerminal)
-    throw ErroApi{400, "Terminal inv\u00e1lido: " + std::to_string(terminal) + " (de 0 a " +
-                           std::to_string(kMaiorTerminal) + ")."};
-  return terminal;
+  const std::string& texto = contexto.numeros.at(0);
+  const auto terminal = Numero(texto, kMaiorTerminal);
+  if (!terminal)
+    throw ErroApi{400, "Terminal inv\u00e1lido: " + texto + " (de 0 a " + std::to_string(kMaiorTerminal) + ")."};
+  return *terminal;
 }
 
 }  // namespace kova::controle

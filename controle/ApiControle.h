@@ -7,6 +7,10 @@
 // and it carries
 // no Origin header: a web page open in the user's browser cannot drive the
 // terminals, not even through a name of its own that resolves to 127.0.0.1.
+// More than one Host, or an absolute target (http://host:port/...) whose
+// authority is not the Host, is a 400, as HTTP/1.1 has it. Every text of a
+// request must be UTF-8 (it may come back in an answer's JSON), a body's
+// JSON no deeper than roteiro::kProfundidadeMaxima: else 400.
 // A request refused or malformed changes nothing. Errors come as
 // {"erro": "<mensagem em português>"} with their status: 400 malformed,
 // 401 without the secret (refused by the server, ServidorHttp.h, before

@@ -8,8 +8,9 @@ namespace kova::controle {
 
 struct Pedido {
   std::string metodo;  // "GET", "POST", "PUT", "DELETE", ...
-  std::string alvo;    // the path and its query ("/v1/chamadas?desde=3")
+  std::string alvo;    // the path and its query ("/v1/chamadas?desde=3"), or both after "http://<host>"
   std::string host;    // the Host header; empty when there was none
+  bool hostRepetido = false;  // more than one Host header came
   bool temOrigem = false;  // whether an Origin header came (a web page's request)
   std::string corpo;
 };

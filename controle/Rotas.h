@@ -30,7 +30,7 @@ struct ErroApi {
 struct Contexto {
   Rede& rede;
   const Json& corpo;                            // the JSON object sent; empty when none
-  std::vector<int> numeros;                     // the path's {n} parts, in order
+  std::vector<std::string> numeros;             // the path's {n} parts as written, in order
   std::string porta;                            // the path's {porta} part
   std::map<std::string, std::string> consulta;  // the query's names and values, decoded
 };
@@ -42,8 +42,8 @@ struct Resultado {
 
 struct Rota {
   const char* metodo;
-  // Parts separated by '/': "{n}" a terminal or another number, "{porta}"
-  // a serial port's letter.
+  // Parts separated by '/': "{n}" a terminal (any part: a handler refuses
+  // what is not a number it takes), "{porta}" a serial port's letter.
   const char* caminho;
   std::function<Resultado(const Contexto&)> atende;
 };
@@ -64,7 +64,8 @@ const std::string& Texto(const Json& corpo, const char* nome);
 // A text field of terminal bytes (Texto1252Json.h), as Windows-1252 bytes.
 std::string Bytes(const Json& corpo, const char* nome);
 
-// A terminal's number in the path: 0 to kMaiorTerminal, else 400.
+// A terminal's number in the path: 0 to kMaiorTerminal, else 400 (whatever
+// is written there: a sign, letters, a number of any size).
 inline constexpr int kMaiorTerminal = 255;
 int Terminal(const Contexto& contexto);
 

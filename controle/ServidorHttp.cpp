@@ -14,6 +14,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -141,6 +142,13 @@ std::optional<Resposta> SemAChave(const http::request<http::string_body>& pedido
   return std::nullopt;
 }
 
+// Whether more than one Host header came (then the API refuses the request:
+// which of them names the server cannot be told).
+bool HostRepetido(const http::request<http::string_body>& pedido) {
+  const auto [primeiro, fim] = pedido.equal_range(http::field::host);
+  return primeiro != fim && std::next(primeiro) != fim;
+}
+
 // The atendente's answer; nothing it throws reaches the server's loop.
 Resposta Protegido(const ServidorHttp::Atendente& atendente, const Pedido& pedido) {
   try {
@@ -191,6 +199,7 @@ class Sessao : public std::enable_shared_from_this<Sessao> {
     meu.metodo = std::string(pedido.method_string());
     meu.alvo = std::string(pedido.target());
     if (const auto host = pedido.find(http::field::host); host != pedido.end()) meu.host = std::string(host->value());
+    meu.hostRepetido = HostRepetido(pedido);
     meu.temOrigem = pedido.find(http::field::origin) != pedido.end();
     meu.corpo = pedido.body();
     Escreve(Protegido(atendente_, meu), pedido.keep_alive());

@@ -51,7 +51,8 @@ std::optional<unsigned char> ByteDoCaractere(char32_t caractere) {
 }
 
 // The next character of UTF-8 text at `i`, which moves past it; no value
-// for a byte sequence that is not UTF-8.
+// for a byte sequence that is not UTF-8 (an overlong form, a surrogate or a
+// character past U+10FFFF among them, as JSON refuses them).
 std::optional<char32_t> ProximoCaractere(std::string_view texto, std::size_t& i) {
   const auto primeiro = static_cast<unsigned char>(texto[i++]);
   if (primeiro < 0x80) return primeiro;
@@ -73,6 +74,8 @@ std::optional<char32_t> ProximoCaractere(std::string_view texto, std::size_t& i)
     if (i >= texto.size() || (static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80) return std::nullopt;
     c = (c << 6) | (static_cast<unsigned char>(texto[i]) & 0x3F);
   }
+  constexpr char32_t kMenorDe[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kMenorDe[seguintes] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
   return c;
 }
 
@@ -96,6 +99,12 @@ std::optional<std::string> Utf8Para1252(std::string_view texto) {
     bytes += static_cast<char>(*byte);
   }
   return bytes;
+}
+
+bool Utf8Valido(std::string_view texto) {
+  for (std::size_t i = 0; i < texto.size();)
+    if (!ProximoCaractere(texto, i)) return false;
+  return true;
 }
 
 }  // namespace kova::formato

@@ -26,4 +26,7 @@ std::string Utf8De1252(std::string_view bytes);
 // character that code page has no byte for, or is not valid UTF-8.
 std::optional<std::string> Utf8Para1252(std::string_view texto);
 
+// Whether the text is valid UTF-8 (what a JSON string can hold).
+bool Utf8Valido(std::string_view texto);
+
 }  // namespace kova::formato

@@ -72,7 +72,8 @@ std::string RoteiroDaGravacao(const formato::Gravacao& gravacao, std::string_vie
         ancora = achada->second;
     }
     const double base = ancora >= 0 ? registros[static_cast<std::size_t>(ancora)].milissegundos : 0;
-    const auto atraso = static_cast<long long>(std::llround(std::max(registro.milissegundos - base, 0.0)));
+    // Longer than a script can wait (a day): as long as it can.
+    const auto atraso = std::llround(std::clamp(registro.milissegundos - base, 0.0, static_cast<double>(kMaiorAtraso)));
     Json acao = {{"tipo", "bytes"}, {"bytes", Json::array({registro.resultado & 0xFF})}};
     if (atraso > 0) acao["atraso"] = atraso;
     const auto ultima = daUltimaRegra.find(terminal);

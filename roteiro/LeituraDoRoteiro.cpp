@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "Gravacao.h"
+#include "JsonDeFora.h"
 #include "Roteiro.h"
 #include "Unicode1252.h"
 
@@ -51,10 +53,11 @@ class Objeto {
   std::optional<long long> Inteiro(std::string_view campo, long long menor, long long maior) {
     const Json* valor = Campo(campo);
     if (valor == nullptr) return std::nullopt;
-    if (!valor->is_number_integer() || valor->get<long long>() < menor || valor->get<long long>() > maior)
+    const auto inteiro = InteiroEntre(*valor, menor, maior);
+    if (!inteiro)
       throw Defeito{Abaixo(campo), "deveria ser um n\u00famero inteiro de " + std::to_string(menor) + " a " +
                                        std::to_string(maior)};
-    return valor->get<long long>();
+    return inteiro;
   }
   std::optional<bool> Logico(std::string_view campo) {
     const Json* valor = Campo(campo);
@@ -85,6 +88,11 @@ class Objeto {
   std::vector<std::string> lidos_;
 };
 
+// A terminal: any number the library's calls take.
+std::optional<long long> Terminal(Objeto& objeto) {
+  return objeto.Inteiro("terminal", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
 std::string Item(const std::string& onde, std::size_t i) { return onde + "[" + std::to_string(i) + "]"; }
 
 const Json& Lista(const Json& json, const std::string& onde) {
@@ -104,7 +112,14 @@ int Funcao(Objeto& objeto, std::string_view campo) {
 
 // An argument: an integer, or a one-letter text for its code (a port "S").
 int Argumento(const Json& valor, const std::string& onde) {
-  if (valor.is_number_integer()) return valor.get<int>();
+  constexpr long long kMenor = std::numeric_limits<int>::min();
+  constexpr long long kMaior = std::numeric_limits<int>::max();
+  if (valor.is_number_integer()) {
+    const auto inteiro = InteiroEntre(valor, kMenor, kMaior);
+    if (!inteiro)
+      throw Defeito{onde, "deveria ser um n\u00famero inteiro de " + std::to_string(kMenor) + " a " + std::to_string(kMaior)};
+    return static_cast<int>(*inteiro);
+  }
   if (valor.is_string() && valor.get_ref<const std::string&>().size() == 1)
     return static_cast<unsigned char>(valor.get_ref<const std::string&>()[0]);
   throw Defeito{onde, "deveria ser um n\u00famero inteiro ou uma letra"};
@@ -118,10 +133,9 @@ std::string Bytes(Objeto& objeto, std::string_view campo) {
   std::string bytes;
   const std::string onde = objeto.Abaixo(campo);
   for (std::size_t i = 0; i < Lista(*valor, onde).size(); ++i) {
-    const Json& byte = (*valor)[i];
-    if (!byte.is_number_integer() || byte.get<int>() < 0 || byte.get<int>() > 255)
-      throw Defeito{Item(onde, i), "deveria ser um byte de 0 a 255"};
-    bytes += static_cast<char>(byte.get<int>());
+    const auto byte = InteiroEntre((*valor)[i], 0, 255);
+    if (!byte) throw Defeito{Item(onde, i), "deveria ser um byte de 0 a 255"};
+    bytes += static_cast<char>(*byte);
   }
   return bytes;
 }
@@ -139,7 +153,7 @@ std::optional<Padrao> LePadrao(Objeto& objeto, std::string_view campo) {
 Condicao LeCondicao(Objeto objeto) {
   Condicao quando;
   quando.funcao = Funcao(objeto, "funcao");
-  if (const auto terminal = objeto.Inteiro("terminal", -1'000'000, 1'000'000)) quando.terminal = static_cast<int>(*terminal);
+  if (const auto terminal = Terminal(objeto)) quando.terminal = static_cast<int>(*terminal);
   if (const Json* argumentos = objeto.Campo("argumentos")) {
     const std::string onde = objeto.Abaixo("argumentos");
     quando.argumentos.emplace();
@@ -150,7 +164,7 @@ Condicao LeCondicao(Objeto objeto) {
   quando.prefixo = objeto.Texto("prefixo");
   quando.padrao = LePadrao(objeto, "padrao");
   quando.estado = objeto.Texto("estado");
-  if (const auto apos = objeto.Inteiro("apos", 0, 86'400'000)) quando.apos = static_cast<std::uint32_t>(*apos);
+  if (const auto apos = objeto.Inteiro("apos", 0, kMaiorAtraso)) quando.apos = static_cast<std::uint32_t>(*apos);
   if ((quando.funcao == 0) == !quando.apos)
     throw Defeito{objeto.Onde(), "diga \u201cfuncao\u201d (a chamada que a dispara) ou \u201capos\u201d (o tempo), um dos dois"};
   if ((quando.texto || quando.prefixo || quando.padrao) && quando.funcao != formato::kEscreveDisplay)
@@ -178,8 +192,8 @@ Acao LeAcao(Objeto objeto) {
   if (tipo == std::end(kAcoes)) throw Defeito{objeto.Abaixo("tipo"), "falta, ou n\u00e3o \u00e9 uma das a\u00e7\u00f5es (README)"};
   Acao acao;
   acao.tipo = tipo->tipo;
-  acao.atraso = static_cast<std::uint32_t>(objeto.Inteiro("atraso", 0, 86'400'000).value_or(0));
-  if (const auto terminal = objeto.Inteiro("terminal", -1'000'000, 1'000'000)) acao.terminal = static_cast<int>(*terminal);
+  acao.atraso = static_cast<std::uint32_t>(objeto.Inteiro("atraso", 0, kMaiorAtraso).value_or(0));
+  if (const auto terminal = Terminal(objeto)) acao.terminal = static_cast<int>(*terminal);
   switch (acao.tipo) {
     case TipoDeAcao::kBytes:
       acao.bytes = nome == "teclas" ? objeto.Texto("texto").value_or("") : Bytes(objeto, "bytes");
@@ -236,7 +250,7 @@ Expectativa LeExpectativa(Objeto objeto) {
   Expectativa espera;
   espera.tipo = static_cast<TipoDeExpectativa>(tipo - std::begin(kTiposDeExpectativa));
   espera.nome = objeto.Texto("nome").value_or("");
-  if (const auto terminal = objeto.Inteiro("terminal", -1'000'000, 1'000'000)) espera.terminal = static_cast<int>(*terminal);
+  if (const auto terminal = Terminal(objeto)) espera.terminal = static_cast<int>(*terminal);
   switch (espera.tipo) {
     case TipoDeExpectativa::kDisplay:
       espera.linha = static_cast<int>(objeto.Inteiro("linha", 1, 2).value_or(1));
@@ -276,7 +290,7 @@ Expectativa LeExpectativa(Objeto objeto) {
 
 Roteiro LeRaiz(Objeto raiz) {
   const Json& versao = raiz.Obrigatorio("versao");
-  if (!versao.is_number_integer() || versao.get<long long>() != kVersao)
+  if (!InteiroEntre(versao, kVersao, kVersao))
     throw Defeito{"versao", "esta biblioteca l\u00ea roteiros da vers\u00e3o " + std::to_string(kVersao) +
                                 ", n\u00e3o da vers\u00e3o " + versao.dump()};
   Roteiro roteiro;
@@ -329,15 +343,20 @@ std::string TextoDoErro(const ErroDoRoteiro& erro) {
 }
 
 std::variant<Roteiro, ErroDoRoteiro> LeRoteiro(std::string_view texto) {
-  Json json;
-  try {
-    json = Json::parse(texto.begin(), texto.end());
-  } catch (const Json::parse_error& erro) {
-    const auto [linha, coluna] = LinhaEColuna(texto, erro.byte);
-    const bool acabou = erro.byte > texto.size();
+  auto lido = LeJson(texto);
+  if (const auto* falha = std::get_if<FalhaDoJson>(&lido)) {
+    if (falha->tipo == FalhaDoJson::Tipo::kNumeroGrande)
+      return ErroDoRoteiro{0, 0, falha->campo, "\u00e9 um n\u00famero grande demais"};
+    const auto [linha, coluna] = LinhaEColuna(texto, falha->posicao);
+    if (falha->tipo == FalhaDoJson::Tipo::kFundoDemais)
+      return ErroDoRoteiro{linha, coluna, {},
+                           "listas e objetos uns dentro dos outros em mais de " + std::to_string(kProfundidadeMaxima) +
+                               " n\u00edveis"};
+    const bool acabou = falha->posicao > texto.size();
     return ErroDoRoteiro{linha, coluna, {},
                          acabou ? "o texto acaba antes do fim do JSON" : "JSON malformado: n\u00e3o se esperava o que vem aqui"};
   }
+  const Json& json = std::get<Json>(lido);
   try {
     return LeRaiz(Objeto(json, ""));
   } catch (const Defeito& defeito) {

@@ -23,6 +23,9 @@ namespace kova::roteiro {
 inline constexpr int kVersao = 1;
 // The state a script starts in.
 inline constexpr std::string_view kEstadoInicial = "inicio";
+// The longest delay of an action and time of a timed rule: a day, in
+// milliseconds.
+inline constexpr std::int64_t kMaiorAtraso = 86'400'000;
 
 // When a rule fires: a call that matches each condition given, or (apos) a
 // time after the script started, or after it entered `estado`.

@@ -1,5 +1,6 @@
 // Reading a script's file, ending a script with its report written, and the
-// script the environment asks for.
+// script the environment asks for (made ready from its text in
+// PreparoDoRoteiro.cpp).
 #include "RoteiroNoProcesso.h"
 
 #include <windows.h>
@@ -20,10 +21,6 @@
 #include "Utf8.h"
 
 namespace kova::roteiro {
-
-const ExecucaoDoRoteiro* EmCurso(const Rede& rede) {
-  return dynamic_cast<const ExecucaoDoRoteiro*>(rede.AtendenteEmCurso());
-}
 
 PreviaDoTexto PreveTexto(Rede& rede, const char* texto) {
   std::shared_ptr<const PadroesDasRegras> padroes;
@@ -62,13 +59,6 @@ bool DesteProcesso(const std::wstring& roteiro, const std::wstring& relatorio) {
 }
 
 }  // namespace
-
-std::variant<std::unique_ptr<ExecucaoDoRoteiro>, ErroDoRoteiro> Prepara(Rede& rede, std::string_view texto) {
-  auto lido = LeRoteiro(texto);
-  if (auto* erro = std::get_if<ErroDoRoteiro>(&lido)) return std::move(*erro);
-  // Its start is set again when it starts; its patterns are made here.
-  return std::make_unique<ExecucaoDoRoteiro>(std::move(std::get<Roteiro>(lido)), rede, 0);
-}
 
 void Comeca(Rede& rede, std::unique_ptr<ExecucaoDoRoteiro> execucao, std::string nome) {
   execucao->ComecaEm(rede.AgoraEmMilissegundos());

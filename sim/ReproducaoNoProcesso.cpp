@@ -213,7 +213,7 @@ void GuardaParaAProximaCarga(const Rede& rede) {
 
 }  // namespace
 
-LONGLONG InicioDoRelogio(LONGLONG agora) {
+std::int64_t InicioDoRelogio(std::int64_t agora) {
   const std::optional<win::Continuacao>& anterior = DaCargaAnterior();
   Unico().inicioDoRelogio = anterior ? anterior->inicio : agora;
   return Unico().inicioDoRelogio;

@@ -7,8 +7,7 @@
 // InicioDoRelogio needs none; every other function runs with it held.
 #pragma once
 
-#include <windows.h>
-
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -59,7 +58,7 @@ void AposChamada(const Rede& rede);
 // count: `agora` at the first load in the process; at a load after an unload
 // that had the environment's replay, the first load's, so that the replay's
 // times go on. Asked once, as the library loads.
-LONGLONG InicioDoRelogio(LONGLONG agora);
+std::int64_t InicioDoRelogio(std::int64_t agora);
 
 // The library unloads: the replay ends and its report is written; an unload
 // while the process goes on leaves in the environment where the replay

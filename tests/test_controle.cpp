@@ -319,6 +319,19 @@ TEST_F(Controle, RefusedAndMalformedRequestsAreAnsweredWithTheirErrorAndChangeNo
     return "POST /v1/terminais/0/bytes HTTP/1.1\r\nHost: " + host + "\r\n" + mais + "Content-Type: application/json\r\n" +
            "Content-Length: " + std::to_string(texto.size()) + "\r\nConnection: close\r\n\r\n" + texto;
   };
+  // The same to any path and host, with the body as it comes.
+  auto pedidoPara = [&](const std::string& linha, const std::string& cabecalhos, const std::string& texto) {
+    return linha + " HTTP/1.1\r\n" + cabecalhos + "Content-Type: application/json\r\nContent-Length: " +
+           std::to_string(texto.size()) + "\r\nConnection: close\r\n\r\n" + texto;
+  };
+  // Our own Host, with the secret: what the refusals below have in common.
+  const std::string nosso = "Host: 127.0.0.1:" + porta + "\r\n" + chave;
+  const std::string fundo = std::string(12'000, '[') + std::string(12'000, ']');
+  const std::string roteiroFundo = R"({"versao": 1, "nome": )" + fundo + "}";
+  const std::string roteiroGrande = R"({"versao": 1, "regras": [{"quando": {"funcao": "LerBuffer", "terminal": 1e999}}]})";
+  auto roteiroCom = [](const std::string& quando) {
+    return R"({"versao": 1, "regras": [{"quando": {"funcao": "LerBuffer", )" + quando + R"(}, "faz": [{"tipo": "teclas", "texto": "x"}]}]})";
+  };
   struct Caso {
     const char* nome;
     std::string bytes;
@@ -342,7 +355,28 @@ TEST_F(Controle, RefusedAndMalformedRequestsAreAnsweredWithTheirErrorAndChangeNo
       {"a huge body", "POST /v1/terminais/0/bytes HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nContent-Length: 900000000\r\n\r\n" + corpo, 413},
       {"huge headers", "POST /v1/terminais/0/bytes HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nX-Enchimento: " + std::string(40000, 'a') + "\r\nContent-Length: 13\r\n\r\n" + corpo, 431},
       {"no HTTP at all", "OL\xC1 TERMINAL\r\n\r\n", 400},
+      {"a script nested 12,000 levels deep", pedidoPara("POST /v1/roteiro", nosso, R"({"roteiro": )" + roteiroFundo + "}"), 400},
+      {"the same as the script's text", pedidoPara("POST /v1/roteiro", nosso, json{{"roteiro", roteiroFundo}}.dump()), 400},
+      {"a body nested 12,000 levels deep", pedidoPara("POST /v1/terminais/0/bytes", nosso, R"({"bytes": )" + fundo + "}"), 400},
+      {"a number too large for a double in a script", pedidoPara("POST /v1/roteiro", nosso, R"({"roteiro": )" + roteiroGrande + "}"), 400},
+      {"the same in the script's text", pedidoPara("POST /v1/roteiro", nosso, json{{"roteiro", roteiroGrande}}.dump()), 400},
+      {"a script's terminal of 2^64-1", pedidoPara("POST /v1/roteiro", nosso, json{{"roteiro", roteiroCom(R"("terminal": 18446744073709551615)")}}.dump()), 400},
+      {"a script's argument of 2^32", pedidoPara("POST /v1/roteiro", nosso, json{{"roteiro", roteiroCom(R"("argumentos": [4294967296])")}}.dump()), 400},
+      {"a count of 2^64-1", pedidoPara("PUT /v1/terminais/0/ruido", nosso, R"({"valor": 18446744073709551615})"), 400},
+      {"a path that is not UTF-8", pedidoPara("POST /v1/terminais/\xC3(/bytes", nosso, corpo), 400},
+      {"an unknown path that is not UTF-8", pedidoPara("GET /v1/ol\xE1", nosso, ""), 400},
+      {"a query value that is not UTF-8", pedidoPara("GET /v1/chamadas?funcao=%FF", nosso, ""), 400},
+      {"a query name that is not UTF-8", pedidoPara("GET /v1/chamadas?fun\xE7" "ao=LerBuffer", nosso, ""), 400},
+      {"a query number with a sign", pedidoPara("GET /v1/chamadas?desde=%20-1", nosso, ""), 400},
+      {"two Host headers", pedido("127.0.0.1:" + porta, "Host: exemplo.com\r\n" + chave, corpo), 400},
+      {"two Host headers, both ours", pedido("127.0.0.1:" + porta, nosso, corpo), 400},
+      {"an absolute target naming another server", pedidoPara("POST http://exemplo.com/v1/terminais/0/bytes", nosso, corpo), 400},
+      {"the terminal 2^31", pedidoPara("POST /v1/terminais/2147483648/bytes", nosso, corpo), 400},
+      {"a terminal of thirty digits", pedidoPara("POST /v1/terminais/" + std::string(30, '9') + "/bytes", nosso, corpo), 400},
+      {"a terminal with a sign", pedidoPara("POST /v1/terminais/+1/bytes", nosso, corpo), 400},
+      {"a terminal that is no number", pedidoPara("POST /v1/terminais/zero/bytes", nosso, corpo), 400},
   };
+  const json estado = Pede("GET", "/v1/estado").corpo;
   const int chamadas = sim::NumeroChamadas();
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -352,8 +386,13 @@ TEST_F(Controle, RefusedAndMalformedRequestsAreAnsweredWithTheirErrorAndChangeNo
     ASSERT_TRUE(erro.is_object()) << resposta.corpo;
     EXPECT_FALSE(erro.value("erro", "").empty()) << resposta.corpo;
     EXPECT_EQ(sim::Pendentes(0), 0);
+    EXPECT_EQ(Pede("GET", "/v1/estado").corpo, estado) << "nothing changed, and the API still answers";
   }
   EXPECT_EQ(sim::NumeroChamadas(), chamadas);
+  // An absolute target that names the server itself is served.
+  EXPECT_EQ(kova::cliente::EnviaBruto(porta_, pedidoPara("POST http://127.0.0.1:" + porta + "/v1/terminais/0/bytes", nosso, corpo)).status, 200);
+  EXPECT_EQ(sim::Pendentes(0), 1);
+  Le(0);
   EXPECT_EQ(Pede("POST", "/v1/terminais/0/bytes", json::parse(corpo)).status, 200) << "the server still serves";
 }
 

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "ConversaoDaGravacao.h"
 #include "ExecucaoDoRoteiro.h"
 #include "Rede.h"
 #include "RelatorioDoRoteiro.h"
@@ -28,6 +29,13 @@ roteiro::Roteiro LeJson(const std::string& json) {
     return {};
   }
   return std::get<roteiro::Roteiro>(lido);
+}
+
+// Why a script is refused, as the operator reads it; empty when it is read.
+std::string Recusa(const std::string& texto) {
+  const auto lido = roteiro::LeRoteiro(texto);
+  const auto* erro = std::get_if<roteiro::ErroDoRoteiro>(&lido);
+  return erro != nullptr ? roteiro::TextoDoErro(*erro) : std::string();
 }
 
 // A network on a fake clock running a script.
@@ -377,11 +385,87 @@ TEST(RoteiroLeitura, ADamagedScriptIsRefusedWithWhereAndWhy) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    const auto lido = roteiro::LeRoteiro(caso.texto);
-    ASSERT_TRUE(std::holds_alternative<roteiro::ErroDoRoteiro>(lido));
-    const std::string erro = roteiro::TextoDoErro(std::get<roteiro::ErroDoRoteiro>(lido));
+    const std::string erro = Recusa(caso.texto);
     EXPECT_EQ(erro.rfind(caso.erro, 0), 0u) << erro;
   }
+}
+
+// What a field cannot hold is refused with the field, never wrapped nor
+// rounded into it; nesting past the limit at the bracket that goes too deep,
+// before the values are built, however deep it goes.
+TEST(RoteiroLeitura, NumbersAndNestingItCannotHoldAreRefusedWithWhere) {
+  const std::string inicio = R"({"versao": 1, "nome": )";
+  auto aninhado = [&](std::size_t niveis) {
+    return inicio + std::string(niveis, '[') + std::string(niveis, ']') + "}";
+  };
+  // The 64th list inside the script's object is the 65th level.
+  const std::string fundoDemais = "linha 1, coluna " + std::to_string(inicio.size() + 64) +
+                                  ": listas e objetos uns dentro dos outros em mais de 64 n\xC3\xADveis";
+  auto regra = [](const std::string& quando, const std::string& faz = "") {
+    return R"({"versao": 1, "regras": [{"quando": {"funcao": "EnviaSerial")" + (quando.empty() ? "" : ", " + quando) +
+           R"(}, "faz": [)" + faz + "]}]}";
+  };
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    std::string erro;
+  };
+  const Caso casos[] = {
+      {"a terminal too large for a double", regra(R"("terminal": 1e999)"), "regras[0].quando.terminal: \xC3\xA9 um n\xC3\xBAmero grande demais"},
+      {"one in a list", R"({"versao": 1, "espera": [{"tipo": "serial", "bytes": [1, 2, -1e999]}]})", "espera[0].bytes[2]: \xC3\xA9 um n\xC3\xBAmero grande demais"},
+      {"a terminal of 2^64-1", regra(R"("terminal": 18446744073709551615)"), "regras[0].quando.terminal: deveria ser um n\xC3\xBAmero inteiro de -2147483648 a 2147483647"},
+      {"a byte of 2^32", R"({"versao": 1, "espera": [{"tipo": "serial", "bytes": [4294967296]}]})", "espera[0].bytes[0]: deveria ser um byte de 0 a 255"},
+      {"an argument of 2^32", regra(R"("argumentos": [4294967296, "S"])"), "regras[0].quando.argumentos[0]: deveria ser um n\xC3\xBAmero inteiro de -2147483648 a 2147483647"},
+      {"an argument of 2^64-1", regra(R"("argumentos": [65, 18446744073709551615])"), "regras[0].quando.argumentos[1]: deveria ser um n\xC3\xBAmero inteiro de"},
+      {"a result of 2^31", regra("", R"({"tipo": "resultado", "valor": 2147483648})"), "regras[0].faz[0].valor: deveria ser um n\xC3\xBAmero inteiro de"},
+      {"a version of 2^64+1", R"({"versao": 18446744073709551617})", "versao: esta biblioteca l\xC3\xAA roteiros da vers\xC3\xA3o 1"},
+      {"a list 65 levels deep", aninhado(64), fundoDemais},
+      {"12,000 levels deep", aninhado(12'000), fundoDemais},
+      {"a million levels deep", aninhado(1'000'000), fundoDemais},
+      {"objects as deep", inicio + [] { std::string t; for (int i = 0; i < 100; ++i) t += R"({"a": )"; return t + "1" + std::string(100, '}'); }() + "}",
+       "linha 1, coluna " + std::to_string(inicio.size() + 63 * 6 + 1) + ": listas e objetos"},
+      // Within the limit the JSON is read and the field refused as any other.
+      {"64 levels", aninhado(63), "nome: deveria ser um texto"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const std::string erro = Recusa(caso.texto);
+    EXPECT_EQ(erro.rfind(caso.erro, 0), 0u) << erro;
+  }
+  // Brackets in a text are no nesting; numbers at the edges of their fields are read.
+  const roteiro::Roteiro lido = LeJson(R"({"versao": 1, "nome": ")" + std::string(100, '[') + R"(\"{", "regras": [{"quando": {"funcao": "EnviaSerial", "terminal": -2147483648, "argumentos": [-2147483648, 2147483647]}, "faz": [{"tipo": "bytes", "bytes": [0, 255]}]}]})");
+  EXPECT_EQ(lido.nome, std::string(100, '[') + "\"{");
+  ASSERT_EQ(lido.regras.size(), 1u);
+  EXPECT_EQ(lido.regras[0].quando.terminal, -2147483647 - 1);
+  EXPECT_EQ(lido.regras[0].quando.argumentos, (std::vector<int>{-2147483647 - 1, 2147483647}));
+  ASSERT_EQ(lido.regras[0].faz.size(), 1u);
+  EXPECT_EQ(lido.regras[0].faz[0].bytes, std::string("\0\xFF", 2));
+}
+
+// A recording made into a script gives a script the reader takes, whatever
+// the recording holds: a byte days after its call waits as long as a script
+// can (a day), a terminal of any number the library takes is named.
+TEST(RoteiroConversao, AScriptMadeFromARecordingReadsBackWhateverItsTimesAndTerminals) {
+  auto registro = [](double ms, int funcao, std::initializer_list<int> argumentos, int resultado) {
+    kova::formato::Registro linha;
+    linha.milissegundos = ms;
+    linha.funcao = funcao;
+    linha.argumentos = argumentos;
+    linha.resultado = resultado;
+    return linha;
+  };
+  kova::formato::Gravacao gravacao;
+  gravacao.registros = {registro(1, KovaSim_PosicionaCursor, {5, 2, 0}, 1),
+                        registro(3 * 86'400'000.0, KovaSim_LerBuffer, {5}, '1'),
+                        registro(4 * 86'400'000.0, KovaSim_PosicionaCursor, {-2'000'000'000, 1, 0}, 1),
+                        registro(4 * 86'400'000.0 + 5, KovaSim_LerBuffer, {-2'000'000'000}, '2')};
+  const roteiro::Roteiro lido = LeJson(roteiro::RoteiroDaGravacao(gravacao, "longa.txt"));
+  ASSERT_EQ(lido.regras.size(), 2u);
+  ASSERT_EQ(lido.regras[0].faz.size(), 1u);
+  EXPECT_EQ(lido.regras[0].faz[0].atraso, roteiro::kMaiorAtraso);
+  EXPECT_EQ(lido.regras[1].quando.terminal, -2'000'000'000);
+  ASSERT_EQ(lido.regras[1].faz.size(), 1u);
+  EXPECT_EQ(lido.regras[1].faz[0].atraso, 5u);
 }
 
 // Texts in the file are UTF-8; the terminal's are Windows-1252.

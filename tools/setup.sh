@@ -16,6 +16,7 @@ packages=(
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 wine32:i386 fonts-wine qemu-user-static
   xvfb xauth x11-utils imagemagick xdotool
+  clang-14 libclang-rt-14-dev
 )
 
 installed() {

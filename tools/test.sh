@@ -12,6 +12,8 @@
 #   and the import check. With --todos: every executable that crosses the
 #   boundary with the device library instead, as the whole 32-bit run (about
 #   40 minutes more). The emulator runs one program at a time.
+# - the fuzz targets of the readers of outside input, natively, over their
+#   seed corpora (tools/fuzz.sh), beside the rest.
 # The Wine prefix (whose making may run a 32-bit program) is made beside the
 # 32-bit build. Each phase's time is printed at the end.
 # On a fresh Debian machine it first installs what it needs.
@@ -143,6 +145,10 @@ espera_fundo "$prefixo" prefixo "the Wine prefix" || {
 
 ao_fundo win32 roda_win32
 win32=$ultimo
+# The fuzz targets of the readers of outside input, built natively and run
+# over their seed corpora (fuzz/, tools/fuzz.sh): beside the rest.
+ao_fundo fuzz tools/fuzz.sh
+fuzz=$ultimo
 
 t=$SECONDS
 cmake --build --preset win64 -j "$jobs"
@@ -163,9 +169,14 @@ anota "tests win64 (beside the 32-bit run)" "$t"
 
 win32_status=0
 espera_fundo "$win32" win32 "the 32-bit run" || win32_status=$?
+fuzz_status=0
+espera_fundo "$fuzz" fuzz "the fuzz targets' seeds" || fuzz_status=$?
 fundo=()
 cat "$logs/win32.log"
 [ "$win32_status" = 0 ] || status=$win32_status
+echo "== fuzz targets over their seeds (tools/fuzz.sh)"
+cat "$logs/fuzz.log"
+[ "$fuzz_status" = 0 ] || status=$fuzz_status
 
 # tentativas <log>: the tests that failed a try in that run, whatever the
 # failure (a failed test, a crash, a time-out).
