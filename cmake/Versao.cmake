@@ -14,3 +14,15 @@ function(kova_versao target)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/Versao.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
 endfunction()
+
+# kova_invocador(target): gives a console tool the manifest that makes it run
+# as its invoker (cmake/Invocador.manifest). A 32-bit program without one is
+# virtualised by UAC: its writes under Program Files "succeed" into the
+# user's VirtualStore, and its files never appear where the user asked.
+function(kova_invocador target)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}-invocador.rc)
+  file(WRITE ${rc} "// The invoker's manifest (cmake/Versao.cmake).\n#include <winuser.h>\n"
+    "CREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${PROJECT_SOURCE_DIR}/cmake/Invocador.manifest\"\n")
+  target_sources(${target} PRIVATE ${rc})
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/Invocador.manifest)
+endfunction()

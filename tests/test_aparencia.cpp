@@ -11,6 +11,7 @@
 #include "DesignPrincipal.h"
 #include "Formulario.h"
 #include "TextoJanela.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -549,13 +550,34 @@ TEST_F(Aparencia, MinimiseBoxLeavesOnlyTheTaskbarEntryAndRestoringBringsTheWindo
 }
 
 // KovaBasico.exe beside the tests, loaded for its resources only.
-HMODULE RecursosDoPrograma() {
+// The resources of a program beside the tests (KovaBasico.exe unless named).
+HMODULE RecursosDoPrograma(const wchar_t* nome = L"KovaBasico.exe") {
   wchar_t caminho[MAX_PATH];
   GetModuleFileNameW(nullptr, caminho, MAX_PATH);
   std::wstring programa(caminho);
-  programa = programa.substr(0, programa.rfind(L'\\') + 1) + L"KovaBasico.exe";
+  programa = programa.substr(0, programa.rfind(L'\\') + 1) + nome;
   return LoadLibraryExW(programa.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
 }
+
+// A program's manifest (RT_MANIFEST 1) with its blanks and line ends taken
+// out; empty when it has none.
+std::string ManifestoSemEspacos(const wchar_t* nome) {
+  const HMODULE modulo = RecursosDoPrograma(nome);
+  if (modulo == nullptr) return {};
+  std::string semEspacos;
+  if (HRSRC recurso = FindResourceW(modulo, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+    const std::string manifesto(static_cast<const char*>(LockResource(LoadResource(modulo, recurso))),
+                                SizeofResource(modulo, recurso));
+    for (const char c : manifesto)
+      if (c != ' ' && c != '\r' && c != '\n') semEspacos += c;
+  }
+  FreeLibrary(modulo);
+  return semEspacos;
+}
+
+constexpr const char* kComoInvocador =
+    "<trustInfoxmlns=\"urn:schemas-microsoft-com:asm.v3\"><security><requestedPrivileges>"
+    "<requestedExecutionLevellevel=\"asInvoker\"uiAccess=\"false\"/>";
 
 TEST(Icone, ProgramCarriesMainiconOf32By32In16Colours) {
   const HMODULE modulo = RecursosDoPrograma();
@@ -578,19 +600,18 @@ TEST(Icone, ProgramCarriesMainiconOf32By32In16Colours) {
 // the user who starts it (never elevated, its writes never virtualised).
 // The program starts with it under every test that starts the program.
 TEST(Manifesto, ProgramRunsAsItsInvokerWithCommonControls6AndSystemDpiAwareness) {
-  const HMODULE modulo = RecursosDoPrograma();
-  ASSERT_NE(modulo, nullptr) << "KovaBasico.exe beside the tests";
-  HRSRC recurso = FindResourceW(modulo, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
-  ASSERT_NE(recurso, nullptr);
-  const std::string manifesto(static_cast<const char*>(LockResource(LoadResource(modulo, recurso))),
-                              SizeofResource(modulo, recurso));
-  FreeLibrary(modulo);
-  std::string semEspacos;
-  for (const char c : manifesto)
-    if (c != ' ' && c != '\r' && c != '\n') semEspacos += c;
-  for (const char* parte : {"<trustInfoxmlns=\"urn:schemas-microsoft-com:asm.v3\"><security><requestedPrivileges>"
-                            "<requestedExecutionLevellevel=\"asInvoker\"uiAccess=\"false\"/>",
-                            "name=\"Microsoft.Windows.Common-Controls\"version=\"6.0.0.0\"",
+  const std::string semEspacos = ManifestoSemEspacos(L"KovaBasico.exe");
+  ASSERT_FALSE(semEspacos.empty()) << "KovaBasico.exe beside the tests, with its manifest";
+  for (const char* parte : {kComoInvocador, "name=\"Microsoft.Windows.Common-Controls\"version=\"6.0.0.0\"",
                             ">system</dpiAwareness>"})
     EXPECT_NE(semEspacos.find(parte), std::string::npos) << parte;
+}
+
+// The console tools too: a 32-bit program without the manifest has its
+// writes under Program Files virtualised (a JUnit file, a report).
+TEST(Manifesto, TheConsoleToolsRunAsTheirInvoker) {
+  for (const wchar_t* programa : {L"KovaReproduz.exe", L"KovaSim.exe"}) {
+    SCOPED_TRACE(win::ParaUtf8(programa));
+    EXPECT_NE(ManifestoSemEspacos(programa).find(kComoInvocador), std::string::npos);
+  }
 }
