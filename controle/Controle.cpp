@@ -10,12 +10,16 @@
 #include "Ambiente.h"
 #include "ApiControle.h"
 #include "ArquivoDaPorta.h"
+#include "Esperas.h"
 #include "ServidorHttp.h"
 
 namespace kova::controle {
 namespace {
 
 constexpr DWORD kEsperaMaxima = 5000;
+
+// Every pending wait keeps a connection: others must still find one.
+static_assert(Esperas::kMaximo < ServidorHttp::kConexoesSimultaneas);
 
 struct Estado {
   Rede* rede = nullptr;
@@ -48,7 +52,13 @@ void Serve(Estado& estado) {
     }
     estado.escrita = porta;
   }
-  servidor.Executa([&](const Pedido& pedido) { return Atende(*estado.rede, pedido, porta); });
+  // Gone before the server: no wait is answered after it stopped.
+  Esperas esperas(
+      *estado.rede, [&](Esperas::Tarefa tarefa) { servidor.Posta(std::move(tarefa)); },
+      [&](Esperas::Relogio::time_point quando, Esperas::Tarefa tarefa) { servidor.Desperta(quando, std::move(tarefa)); });
+  servidor.Executa([&](const Pedido& pedido, const Conclusao& conclui) {
+    return Atende(*estado.rede, pedido, porta, esperas, conclui);
+  });
   const std::lock_guard trava(estado.guarda);
   estado.servidor = nullptr;
 }

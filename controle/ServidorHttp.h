@@ -1,6 +1,7 @@
 // A small HTTP/1.1 server on the loopback address (127.0.0.1 only), for the
 // control API: it reads each request within the limits below, hands it to
-// the atendente and writes the answer. The atendente's JSON and status are
+// the atendente and writes the answer, at once or when the atendente gives
+// it later (a wait of the API). The atendente's JSON and status are
 // sent as they are; requests over the limits get their error here
 // (413 for a body too big, 431 for headers too big, 400 for what is not
 // HTTP), with the same JSON form ({"erro": "..."}).
@@ -13,8 +14,10 @@
 #pragma once
 
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -29,7 +32,9 @@ class ServidorHttp {
   static constexpr int kConexoesSimultaneas = 64;              // one more is closed at once
   static constexpr int kSegundosOcioso = 10;                   // a connection silent that long is closed
 
-  using Atendente = std::function<Resposta(const Pedido&)>;
+  // The answer now; or none, and the atendente gives it later through
+  // `conclui` (once, on the server's thread).
+  using Atendente = std::function<std::optional<Resposta>(const Pedido&, const Conclusao& conclui)>;
 
   ServidorHttp();
   ~ServidorHttp();
@@ -46,6 +51,12 @@ class ServidorHttp {
   // connection and returns.
   void Executa(const Atendente& atendente);
   void Para();
+
+  // From any thread: the task runs on the server's thread.
+  void Posta(std::function<void()> tarefa);
+  // On the server's thread: the task runs there at `quando`, in place of
+  // the one set before (one alarm).
+  void Desperta(std::chrono::steady_clock::time_point quando, std::function<void()> tarefa);
 
  private:
   struct Interno;
