@@ -56,7 +56,8 @@ class DoDisplay final : public CondicaoDeEspera {
 
   void Observa(const Rede& rede) override {
     const kova::Terminal& terminal = rede.Consulta(terminal_);
-    for (int linha = 1; linha <= KovaSim_LinhasDisplay; ++linha) linhas_[linha - 1] = terminal.Linha(linha);
+    // Into the same strings each time: no allocation under the lock.
+    for (int linha = 1; linha <= KovaSim_LinhasDisplay; ++linha) linhas_[linha - 1].assign(terminal.VistaDaLinha(linha));
   }
 
   bool Cumprida() const override {

@@ -56,23 +56,20 @@ std::optional<Resultado> Esperas::Espera(std::unique_ptr<CondicaoDeEspera> condi
 }
 
 void Esperas::AoMudar() {
-  if (conferenciaPostada_.exchange(true)) return;
+  mudou_.store(true);
+  if (acordada_.exchange(true)) return;
   try {
-    posta_([this] {
-      conferenciaPostada_ = false;  // a change from now on posts another look
-      Confere();
-    });
+    posta_([this] { Olhada(); });
   } catch (...) {
-    conferenciaPostada_ = false;
+    acordada_ = false;
     throw;
   }
 }
 
 void Esperas::Confere() {
-  if (pendentes_.empty()) return;
-  {
+  for (const Pendente& pendente : pendentes_) {
     const auto trava = rede_.Trava();
-    for (const Pendente& pendente : pendentes_) pendente.condicao->Observa(rede_);
+    pendente.condicao->Observa(rede_);
   }
   std::vector<Pendente> cumpridas;
   std::erase_if(pendentes_, [&](Pendente& pendente) {
@@ -81,12 +78,29 @@ void Esperas::Confere() {
     return true;
   });
   for (const Pendente& pendente : cumpridas) pendente.conclui(RespostaDe(200, Cumprida(pendente.inicio).corpo));
+}
+
+void Esperas::Olhada() {
+  mudou_.store(false);  // a change from now on is looked at next time
+  Confere();
+  proximaOlhada_ = Relogio::now() + kIntervalo;
   Arma();
 }
 
-void Esperas::NoLimite() {
-  Confere();
+void Esperas::NoAlarme() {
+  if (proximaOlhada_ && *proximaOlhada_ <= Relogio::now()) {
+    proximaOlhada_.reset();
+    if (mudou_.exchange(false)) {
+      Confere();
+      proximaOlhada_ = Relogio::now() + kIntervalo;
+    } else {
+      acordada_.store(false);
+      if (mudou_.load()) AoMudar();  // a change that came just now posts its look
+    }
+  }
   const auto agora = Relogio::now();
+  if (std::any_of(pendentes_.begin(), pendentes_.end(), [&](const Pendente& pendente) { return pendente.limite <= agora; }))
+    Confere();  // a last look
   std::vector<Pendente> vencidas;
   std::erase_if(pendentes_, [&](Pendente& pendente) {
     if (pendente.limite > agora) return false;
@@ -103,11 +117,15 @@ void Esperas::NoLimite() {
 void Esperas::Arma() {
   if (pendentes_.empty()) {
     inscricao_.Cancela();
+    proximaOlhada_.reset();
+    acordada_.store(false);
     return;
   }
-  const auto proxima = std::min_element(pendentes_.begin(), pendentes_.end(),
-                                        [](const Pendente& a, const Pendente& b) { return a.limite < b.limite; });
-  desperta_(proxima->limite, [this] { NoLimite(); });
+  auto quando = std::min_element(pendentes_.begin(), pendentes_.end(), [](const Pendente& a, const Pendente& b) {
+                  return a.limite < b.limite;
+                })->limite;
+  if (proximaOlhada_) quando = std::min(quando, *proximaOlhada_);
+  desperta_(quando, [this] { NoAlarme(); });
 }
 
 }  // namespace kova::controle

@@ -6,12 +6,16 @@
 // (ServidorHttp.h), which a wait must not hold up; so a wait is no thread
 // but an entry here, on that thread, answered later through its Conclusao.
 // The network tells of each change (Rede::Avisos) from the thread that made
-// it, once its lock is let go; the telling only posts one look to the
-// server's thread (one at a time, however many changes come meanwhile),
-// where every pending condition is observed under one brief hold of the
-// network's lock and judged after it. One alarm of the server's, set to the
-// nearest limit, answers those whose limit passed. With no wait pending
-// nothing is inscribed, and a library call pays one look at a counter.
+// it, once its lock is let go. The first change posts a look to the
+// server's thread, where each pending condition is observed under a brief
+// hold of the network's lock of its own and judged after it; while changes
+// go on, the changes only say so (an atomic flag) and the server looks
+// again kIntervalo later: a program that changes the network at every call
+// pays a flag's store a call, not a wake of another thread, and the
+// conditions are looked at no more often than that. One alarm of the
+// server's, set to the next look or the nearest limit, answers those whose
+// limit passed. With no wait pending nothing is inscribed, and a library
+// call pays one look at a counter.
 #pragma once
 
 #include <atomic>
@@ -35,6 +39,8 @@ class Esperas {
   // find a connection free.
   static constexpr std::size_t kMaximo = 56;
   static constexpr int kLimiteMaximoMs = 600'000;  // the longest limit a wait takes
+  // While changes go on, the pending conditions are looked at this often.
+  static constexpr std::chrono::milliseconds kIntervalo{2};
 
   using Relogio = std::chrono::steady_clock;
   using Tarefa = std::function<void()>;
@@ -69,9 +75,13 @@ class Esperas {
   bool Olha(CondicaoDeEspera& condicao) const;
   // Every pending condition looked at; those that hold answered.
   void Confere();
-  // Those whose limit passed answered, after a last look.
-  void NoLimite();
-  // The alarm set to the nearest limit; the inscription dropped when none waits.
+  // The look a change posted.
+  void Olhada();
+  // The next look, when changes came since the last; those whose limit
+  // passed answered, after a last look.
+  void NoAlarme();
+  // The alarm set to the next look or the nearest limit; the inscription
+  // dropped when none waits.
   void Arma();
   // From the thread that changed the network.
   void AoMudar();
@@ -81,7 +91,9 @@ class Esperas {
   Desperta desperta_;
   std::vector<Pendente> pendentes_;
   AvisoDeMudancas::Inscricao inscricao_;
-  std::atomic<bool> conferenciaPostada_{false};
+  std::atomic<bool> mudou_{false};     // since the last look
+  std::atomic<bool> acordada_{false};  // a look is posted or due: a change need only say so
+  std::optional<Relogio::time_point> proximaOlhada_;
 };
 
 }  // namespace kova::controle
