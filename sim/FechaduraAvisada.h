@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 #include "AvisoDeMudancas.h"
 #include "Fechadura.h"
@@ -34,7 +33,7 @@ class FechaduraAvisada final : public Fechadura {
   void unlock() override {
     bool avisa = false;
     if (--niveis_ == 0) {
-      dono_.store(std::thread::id());
+      dono_.store(0);
       if (aviso_.TemOuvintes() && alteracoes_ != avisadas_) {
         avisadas_ = alteracoes_;
         avisa = true;
@@ -47,7 +46,7 @@ class FechaduraAvisada final : public Fechadura {
   // Every hold of the calling thread let go: how many there were (0 when
   // it held none, and then nothing changes).
   int SoltaTudo() {
-    if (dono_.load() != std::this_thread::get_id()) return 0;
+    if (dono_.load() != interna_->ThreadAtual()) return 0;
     const int niveis = niveis_;
     for (int i = 0; i < niveis; ++i) unlock();
     return niveis;
@@ -59,13 +58,13 @@ class FechaduraAvisada final : public Fechadura {
 
  private:
   void Tomada() {
-    if (niveis_++ == 0) dono_.store(std::this_thread::get_id());
+    if (niveis_++ == 0) dono_.store(interna_->ThreadAtual());
   }
 
   std::unique_ptr<Fechadura> interna_;
   const std::uint64_t& alteracoes_;
   AvisoDeMudancas& aviso_;
-  std::atomic<std::thread::id> dono_{};
+  std::atomic<std::uintptr_t> dono_{0};  // Fechadura::ThreadAtual of the holder; 0 none
   int niveis_ = 0;               // the holder's holds: touched only under the lock
   std::uint64_t avisadas_ = 0;   // the count of changes the waiters were last told of
 };
