@@ -109,6 +109,8 @@ void AoDescarregar(bool processoTerminando) {
     estado.thread = nullptr;
     estado.parado = nullptr;
   }
+  // The waits of a server ended from outside told nothing more.
+  if (estado.rede != nullptr) estado.rede->Avisos().Silencia();
   // A file another copy of the library wrote over since is that copy's.
   for (const auto& arquivo : estado.arquivos) {
     if (LePorta(arquivo) == estado.escrita) DeleteFileW(arquivo.c_str());

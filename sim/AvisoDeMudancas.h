@@ -54,6 +54,11 @@ class AvisoDeMudancas {
   // where a lock is being let go).
   void Avisa() noexcept;
 
+  // No listener is told anything more, without taking the lock: at the
+  // library's unloading, once the thread of the listeners may have been
+  // ended (holding it, maybe) without cancelling its inscription.
+  void Silencia() noexcept { quantos_.store(-1'000'000); }
+
  private:
   void Remove(std::uint64_t numero);
 
