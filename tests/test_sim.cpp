@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -820,21 +821,20 @@ TEST(SimCustoChamada, TheCostIsSpentWithTheLockLetGoAndTheCallDoneAfterIt) {
   EXPECT_FALSE(livreDepois) << "the caller's holds are back";
 }
 
-// A lock for the line that tells when a thread has to wait for it.
+// A lock for the line that sets an event when a thread has to wait for it.
 class LinhaQueAvisa final : public kova::Fechadura {
  public:
-  explicit LinhaQueAvisa(std::atomic<bool>& esperou) : esperou_(esperou) {}
+  explicit LinhaQueAvisa(HANDLE esperou) : esperou_(esperou) {}
   void lock() override {
     if (mutex_.try_lock()) return;
-    esperou_ = true;
-    esperou_.notify_all();
+    SetEvent(esperou_);
     mutex_.lock();
   }
   void unlock() override { mutex_.unlock(); }
   bool try_lock() override { return mutex_.try_lock(); }
 
  private:
-  std::atomic<bool>& esperou_;
+  HANDLE esperou_;
   std::recursive_mutex mutex_;
 };
 
@@ -842,7 +842,7 @@ class LinhaQueAvisa final : public kova::Fechadura {
 // call that comes while another spends its cost waits for its turn, even
 // with no cost of its own, and is recorded after it.
 TEST(SimCustoChamada, ACallThatComesDuringAnothersCostWaitsItsTurn) {
-  std::atomic<bool> esperou{false};
+  const std::unique_ptr<void, decltype(&CloseHandle)> esperou(CreateEventW(nullptr, TRUE, FALSE, nullptr), &CloseHandle);
   kova::Rede* esta = nullptr;
   std::thread segunda;
   kova::Rede rede(
@@ -857,9 +857,9 @@ TEST(SimCustoChamada, ACallThatComesDuringAnothersCostWaitsItsTurn) {
           const auto trava = esta->Trava();
           esta->LimpaDisplay(1);
         });
-        esperou.wait(false);  // the second call is at the line, waiting
+        EXPECT_EQ(WaitForSingleObject(esperou.get(), 10000), WAIT_OBJECT_0) << "the second call waits at the line";
       },
-      {}, {}, std::make_unique<LinhaQueAvisa>(esperou));
+      {}, {}, std::make_unique<LinhaQueAvisa>(esperou.get()));
   esta = &rede;
   rede.DefineCustoChamada(1000);
   {
