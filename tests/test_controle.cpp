@@ -354,9 +354,11 @@ TEST_F(Controle, RefusedAndMalformedRequestsAreAnsweredWithTheirErrorAndChangeNo
 
 // A wait sent from a thread of its own, so that the test can change the
 // terminal while it is pending; Resposta() once it was answered.
+constexpr int kLimiteMs = 20000;  // a wait that is answered at its limit missed its change
+
 class EsperaEmCurso {
  public:
-  EsperaEmCurso(std::uint16_t porta, const json& condicao, int limiteMs = 20000)
+  EsperaEmCurso(std::uint16_t porta, const json& condicao, int limiteMs = kLimiteMs)
       : thread_([this, porta, corpo = json{{"condicao", condicao}, {"limite_ms", limiteMs}}] {
           resposta_ = teste::Pede(porta, "POST", "/v1/espera", corpo);
         }) {}
@@ -432,6 +434,7 @@ TEST_F(Controle, EachConditionIsAnsweredWhenTheChangeComesAndAtOnceWhenItAlready
     const auto& resposta = espera.Resposta();
     EXPECT_EQ(resposta.status, 200) << resposta.corpo;
     EXPECT_EQ(resposta.corpo["cumprida"], true);
+    EXPECT_LT(resposta.corpo.value("milissegundos", kLimiteMs), kLimiteMs) << "answered as the change came, not at the limit";
     EXPECT_TRUE(Pendentes(0));
 
     const auto depois = Pede("POST", "/v1/espera", {{"condicao", caso.condicao}, {"limite_ms", 0}});
@@ -465,7 +468,10 @@ TEST_F(Controle, AWaitPastItsLimitIsA408AndOneBeyondTheBoundA503) {
       << "a condition that holds needs no room";
 
   Lumarq_KOVA_LeituraCodigoBarras(3);
-  for (auto& espera : esperas) EXPECT_EQ(espera->Resposta().status, 200);
+  for (auto& espera : esperas) {
+    EXPECT_EQ(espera->Resposta().status, 200);
+    EXPECT_LT(espera->Resposta().corpo.value("milissegundos", kLimiteMs), kLimiteMs);
+  }
   EXPECT_TRUE(Pendentes(0));
 }
 
