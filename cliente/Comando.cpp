@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -132,8 +133,9 @@ std::variant<Comando, std::string> LeComando(const std::vector<std::string>& arg
     try {
       comando.limite = std::stod(opcoes["limite"]);
     } catch (const std::exception&) {
-      return Erro("--limite deve ser um n\u00famero de segundos.");
+      comando.limite = NAN;
     }
+    if (!std::isfinite(comando.limite)) return Erro("--limite deve ser um n\u00famero de segundos.");
   }
   if (posicionais.empty()) return Erro("Falta o comando.");
   const std::string nome = posicionais[0];
@@ -205,45 +207,35 @@ std::variant<Comando, std::string> LeComando(const std::vector<std::string>& arg
     comando.saida = Saida::kJson;
   } else if (nome == "espera") {
     const std::string tipo = posicionais.size() > 1 ? posicionais[1] : "";
+    Json condicao;
     if (tipo == "display" && quantos(3) && terminal(2)) {
       const auto texto = SemEscapes(posicionais[3]);
       if (!texto) return uso;
-      comando.condicao = Condicao{Condicao::Tipo::kDisplay, *texto};
-      req = {"GET", *terminal(2) + "/display", ""};
+      condicao = {{"tipo", "display"}, {"terminal", *Numero(posicionais[2])}, {"contem", *texto}};
     } else if (tipo == "serial" && quantos(4) && terminal(2) && (posicionais[3] == "S" || posicionais[3] == "R")) {
       const auto texto = SemEscapes(posicionais[4]);
       if (!texto) return uso;
-      comando.condicao = Condicao{Condicao::Tipo::kSerial, *texto};
-      req = {"GET", *terminal(2) + "/serial/" + posicionais[3], ""};
+      condicao = {{"tipo", "serial"}, {"terminal", *Numero(posicionais[2])}, {"porta", posicionais[3]}, {"bytes", *texto}};
     } else if (tipo == "chamada" && quantos(2)) {
-      opcoes["funcao"] = posicionais[2];
       const auto vezes = opcoes.contains("vezes") ? *Numero(opcoes["vezes"]) : 1;
-      comando.condicao = Condicao{Condicao::Tipo::kChamada, "", static_cast<std::uint64_t>(std::max(vezes, 1LL))};
-      req = {"GET", "/v1/chamadas/contagem" + Consulta(opcoes), ""};
+      condicao = {{"tipo", "chamadas"}, {"funcao", posicionais[2]}, {"vezes", std::max(vezes, 1LL)}};
+      for (const char* nome : {"terminal", "desde"}) {
+        if (opcoes.contains(nome)) condicao[nome] = *Numero(opcoes[nome]);
+      }
     } else {
       return uso;
     }
+    comando.condicao = condicao.dump();
+    req = {"POST", "/v1/espera", CorpoDaEspera(comando.condicao, comando.limite)};
   } else {
     return Erro("Comando desconhecido: " + nome + ".");
   }
   return comando;
 }
 
-bool Atende(const Condicao& condicao, const std::string& resposta) {
-  const Json json = Json::parse(resposta, nullptr, false);
-  if (!json.is_object()) return false;
-  switch (condicao.tipo) {
-    case Condicao::Tipo::kDisplay:
-      for (const Json& linha : json.value("linhas", Json::array())) {
-        if (linha.is_string() && linha.get<std::string>().find(condicao.texto) != std::string::npos) return true;
-      }
-      return false;
-    case Condicao::Tipo::kSerial:
-      return json.value("bytes", "").find(condicao.texto) != std::string::npos;
-    case Condicao::Tipo::kChamada:
-      return json.value("contagem", std::uint64_t{0}) >= condicao.vezes;
-  }
-  return false;
+std::string CorpoDaEspera(const std::string& condicao, double segundos) {
+  const double limitado = std::clamp(segundos, 0.0, kLimiteDeUmaEspera);
+  return Json{{"condicao", Json::parse(condicao)}, {"limite_ms", static_cast<long long>(limitado * 1000)}}.dump();
 }
 
 std::optional<std::string> CorpoComOArquivo(const Comando& comando, const std::string& texto) {

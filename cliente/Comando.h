@@ -30,20 +30,12 @@ enum class Saida { kNada, kDisplay, kSerial, kChamadas, kContagem, kRelatorio, k
 // no file): a recording (Windows-1252) or a script (UTF-8 JSON).
 enum class Anexo { kNenhum, kGravacao, kRoteiro };
 
-// A condition `espera` waits for: the request asked again until `Atende`
-// says it holds or the limit passes.
-struct Condicao {
-  enum class Tipo { kDisplay, kChamada, kSerial } tipo;
-  std::string texto;       // UTF-8: on the display, or in the port's output
-  std::uint64_t vezes = 1;  // calls
-};
-
 struct Comando {
   std::optional<std::uint16_t> porta;
   std::optional<unsigned long> processo;
   Requisicao requisicao;
   Saida saida = Saida::kNada;
-  std::optional<Condicao> condicao;
+  std::string condicao;     // espera: the condition's JSON (POST /v1/espera), sent anew for the time left
   double limite = 10;       // seconds, for espera
   Anexo anexo = Anexo::kNenhum;
   std::string arquivo;      // reproduz, roteiro: the file to send, as the user named it
@@ -60,8 +52,11 @@ std::optional<std::string> SemEscapes(const std::string& texto);
 // Control bytes shown with those escapes again, for the output.
 std::string ComEscapes(const std::string& texto);
 
-// Whether the JSON answer of the condition's request shows it holds.
-bool Atende(const Condicao& condicao, const std::string& resposta);
+// The body of POST /v1/espera for the condition and the seconds left
+// (the API's longest limit at most, and 0 for none left).
+std::string CorpoDaEspera(const std::string& condicao, double segundos);
+// The longest limit the API takes in one wait, in seconds.
+inline constexpr double kLimiteDeUmaEspera = 600;
 
 // The request's body with the text of the command's file, named for the
 // file; no value when a script's text is not UTF-8.

@@ -5,6 +5,7 @@
 // a file that cannot be read or no API to talk to.
 #include <windows.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -102,38 +103,63 @@ void Mostra(kova::cliente::Saida saida, const Json& json) {
   }
 }
 
+// The header that carries the API's secret.
+kova::cliente::Cabecalhos Autorizacao(const Comando& comando, std::uint16_t porta) {
+  return {kova::cliente::Autorizacao(Chave(comando, porta))};
+}
+
+// The API's error, or the answer itself when it is not JSON.
+std::string ErroDa(const kova::cliente::RespostaHttp& resposta) {
+  const Json json = Json::parse(resposta.corpo, nullptr, false);
+  return json.is_object() ? json.value("erro", resposta.corpo) : resposta.corpo;
+}
+
+// One wait of the API answers when the condition holds or at its limit; a
+// limit beyond the API's longest takes one wait after another.
+int Espera(std::uint16_t porta, const Comando& comando) {
+  const ULONGLONG fim = GetTickCount64() + static_cast<ULONGLONG>(std::max(comando.limite, 0.0) * 1000);
+  for (;;) {
+    const ULONGLONG agora = GetTickCount64();
+    const double restante = agora < fim ? static_cast<double>(fim - agora) / 1000 : 0;
+    const int segundos = static_cast<int>(std::min(restante, kova::cliente::kLimiteDeUmaEspera)) + 30;
+    const auto resposta =
+        kova::cliente::Envia(porta, "POST", "/v1/espera", kova::cliente::CorpoDaEspera(comando.condicao, restante),
+                             Autorizacao(comando, porta), segundos);
+    if (resposta.status == 0) {
+      Erro(resposta.erro);
+      return kErroDeUso;
+    }
+    if (resposta.status == 200) return kFeito;
+    if (resposta.status == 408 && GetTickCount64() < fim) continue;
+    if (resposta.status == 408) {
+      Erro("A condi\u00e7\u00e3o n\u00e3o se cumpriu em " + std::to_string(comando.limite) + " s.");
+    } else {
+      Erro(ErroDa(resposta));
+    }
+    return kNaoAtendida;
+  }
+}
+
 int Executa(Comando comando) {
   const auto porta = Porta(comando);
   if (!porta) {
     Erro("Sem porta: use --porta, --processo ou KOVASIM_CONTROLE.");
     return kErroDeUso;
   }
+  if (!comando.condicao.empty()) return Espera(*porta, comando);
   if (comando.anexo != kova::cliente::Anexo::kNenhum && !PoeOArquivo(comando)) return kErroDeUso;
   const auto& req = comando.requisicao;
-  const kova::cliente::Cabecalhos cabecalhos = {kova::cliente::Autorizacao(Chave(comando, *porta))};
-  const ULONGLONG limite = GetTickCount64() + static_cast<ULONGLONG>(comando.limite * 1000);
-  for (;;) {
-    const auto resposta = kova::cliente::Envia(*porta, req.metodo, req.alvo, req.corpo, cabecalhos);
-    if (resposta.status == 0) {
-      Erro(resposta.erro);
-      return kErroDeUso;
-    }
-    const Json json = Json::parse(resposta.corpo, nullptr, false);
-    if (resposta.status >= 300) {
-      Erro(json.is_object() ? json.value("erro", resposta.corpo) : resposta.corpo);
-      return kNaoAtendida;
-    }
-    if (!comando.condicao) {
-      Mostra(comando.saida, json);
-      return kova::cliente::NaoCumprido(comando, resposta.corpo) ? kNaoAtendida : kFeito;
-    }
-    if (kova::cliente::Atende(*comando.condicao, resposta.corpo)) return kFeito;
-    if (GetTickCount64() >= limite) {
-      Erro("A condi\u00e7\u00e3o n\u00e3o se cumpriu em " + std::to_string(comando.limite) + " s.");
-      return kNaoAtendida;
-    }
-    Sleep(50);  // the program under test works meanwhile
+  const auto resposta = kova::cliente::Envia(*porta, req.metodo, req.alvo, req.corpo, Autorizacao(comando, *porta));
+  if (resposta.status == 0) {
+    Erro(resposta.erro);
+    return kErroDeUso;
   }
+  if (resposta.status >= 300) {
+    Erro(ErroDa(resposta));
+    return kNaoAtendida;
+  }
+  Mostra(comando.saida, Json::parse(resposta.corpo, nullptr, false));
+  return kova::cliente::NaoCumprido(comando, resposta.corpo) ? kNaoAtendida : kFeito;
 }
 
 }  // namespace

@@ -53,9 +53,7 @@ Filtro FiltroDaConsulta(const Contexto& c) {
   if (c.consulta.contains("terminal"))
     filtro.terminal = static_cast<int>(NumeroNaConsulta(c, "terminal", 0, kMaiorTerminal));
   if (const auto nome = c.consulta.find("funcao"); nome != c.consulta.end()) {
-    for (int numero = KovaSim_IniciaComunicacao; numero <= KovaSim_LeituraCodigoBarras; ++numero) {
-      if (NomeDaFuncao(static_cast<KovaSimFuncao>(numero)) == nome->second) filtro.funcao = static_cast<KovaSimFuncao>(numero);
-    }
+    filtro.funcao = FuncaoDoNome(nome->second);
     if (!filtro.funcao) throw ErroApi{400, "Fun\u00e7\u00e3o desconhecida: " + nome->second + "."};
   }
   return filtro;
@@ -76,15 +74,12 @@ Json DaChamada(const Chamada& chamada, std::uint64_t numero) {
   return json;
 }
 
-// The number of the journal's first call.
-std::uint64_t Primeira(const Rede& rede) { return rede.TotalChamadas() - rede.Chamadas().size() + 1; }
-
 // Calls the filter takes from `desde` on, each handed to `usa` until it
 // says no more.
 template <typename Usa>
 void Percorre(const Rede& rede, const Filtro& filtro, Usa usa) {
   const auto& chamadas = rede.Chamadas();
-  const std::uint64_t primeira = Primeira(rede);
+  const std::uint64_t primeira = rede.PrimeiraChamada();
   for (std::uint64_t i = filtro.desde > primeira ? filtro.desde - primeira : 0; i < chamadas.size(); ++i) {
     if (filtro.Aceita(chamadas[i]) && !usa(chamadas[i], primeira + i)) return;
   }
@@ -119,12 +114,7 @@ const std::array kRotas = {
          [](const Contexto& c) {
            const Filtro filtro = FiltroDaConsulta(c);
            const auto trava = c.rede.Trava();
-           std::uint64_t contagem = 0;
-           Percorre(c.rede, filtro, [&](const Chamada&, std::uint64_t) {
-             ++contagem;
-             return true;
-           });
-           return Resultado{200, {{"contagem", contagem}}};
+           return Resultado{200, {{"contagem", c.rede.Conta(filtro.funcao, filtro.terminal, filtro.desde)}}};
          }},
     Rota{"DELETE", "/v1/chamadas",
          [](const Contexto& c) {
@@ -137,5 +127,12 @@ const std::array kRotas = {
 }  // namespace
 
 std::span<const Rota> RotasDeChamadas() { return kRotas; }
+
+std::optional<KovaSimFuncao> FuncaoDoNome(std::string_view nome) {
+  for (int numero = KovaSim_IniciaComunicacao; numero <= KovaSim_LeituraCodigoBarras; ++numero) {
+    if (NomeDaFuncao(static_cast<KovaSimFuncao>(numero)) == nome) return static_cast<KovaSimFuncao>(numero);
+  }
+  return std::nullopt;
+}
 
 }  // namespace kova::controle

@@ -19,9 +19,7 @@
 namespace kova::controle {
 namespace {
 
-Resposta ComErro(int status, const std::string& mensagem) {
-  return {status, Json{{"erro", mensagem}}.dump(-1, ' ', false, Json::error_handler_t::replace), {}};
-}
+Resposta ComErro(int status, const std::string& mensagem) { return RespostaDe(status, Json{{"erro", mensagem}}); }
 
 std::string Minusculas(std::string texto) {
   std::transform(texto.begin(), texto.end(), texto.begin(),
@@ -169,7 +167,8 @@ const std::array kRotasGerais = {
          }},
 };
 
-Resposta Encaminha(Rede& rede, const Pedido& pedido) {
+// No answer when the handler answers later (Adiamento).
+std::optional<Resposta> Encaminha(Rede& rede, const Pedido& pedido, Adiamento* adiamento) {
   // Every text of the request may come back in an answer's JSON.
   if (!formato::Utf8Valido(pedido.alvo) || !formato::Utf8Valido(pedido.metodo))
     return ComErro(400, "O m\u00e9todo ou o alvo do pedido n\u00e3o \u00e9 texto UTF-8.");
@@ -177,7 +176,7 @@ Resposta Encaminha(Rede& rede, const Pedido& pedido) {
   const auto interrogacao = alvo.find('?');
   const auto partes = Partes(alvo.substr(0, interrogacao));
   Json corpo = Json::object();
-  Contexto contexto{rede, corpo, {}, {}, {}};
+  Contexto contexto{rede, corpo, {}, {}, {}, adiamento};
   const Rota* achada = nullptr;
   std::string permitidos;
   for (const auto& tabela : TabelasDeRotas()) {
@@ -210,7 +209,8 @@ Resposta Encaminha(Rede& rede, const Pedido& pedido) {
   }
   try {
     const Resultado resultado = achada->atende(contexto);
-    return {resultado.status, resultado.corpo.dump(-1, ' ', false, Json::error_handler_t::replace), {}};
+    if (adiamento != nullptr && adiamento->adiado) return std::nullopt;
+    return RespostaDe(resultado.status, resultado.corpo);
   } catch (const ErroApi& erro) {
     return ComErro(erro.status, erro.mensagem);
   }
@@ -220,15 +220,8 @@ Resposta Encaminha(Rede& rede, const Pedido& pedido) {
   throw ErroApi{400, std::string("O campo \"") + nome + "\" deve ser " + tipo + "."};
 }
 
-}  // namespace
-
-std::span<const std::span<const Rota>> TabelasDeRotas() {
-  static const std::array tabelas = {std::span<const Rota>(kRotasGerais), RotasDeTerminais(), RotasDeChamadas(),
-                                     RotasDaReproducao(), RotasDoRoteiro()};
-  return tabelas;
-}
-
-Resposta Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta) {
+// Refused, else routed; an unexpected failure a 500.
+std::optional<Resposta> Recebe(Rede& rede, const Pedido& pedido, std::uint16_t porta, Adiamento* adiamento) {
   try {
     if (pedido.temOrigem)
       return ComErro(403, "Pedido recusado: tem o cabe\u00e7alho Origin (uma p\u00e1gina da web n\u00e3o comanda o terminal virtual).");
@@ -236,10 +229,33 @@ Resposta Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta) {
     if (!HostDoLaco(pedido.host, porta))
       return ComErro(403, "Pedido recusado: o Host deve ser 127.0.0.1:" + std::to_string(porta) + ", [::1]:" +
                               std::to_string(porta) + " ou localhost:" + std::to_string(porta) + ".");
-    return Encaminha(rede, pedido);
+    return Encaminha(rede, pedido, adiamento);
   } catch (const std::exception&) {
+    if (adiamento != nullptr && adiamento->adiado) return std::nullopt;
     return ComErro(500, "Erro interno do terminal virtual.");
   }
+}
+
+}  // namespace
+
+std::span<const std::span<const Rota>> TabelasDeRotas() {
+  static const std::array tabelas = {std::span<const Rota>(kRotasGerais), RotasDeTerminais(), RotasDeChamadas(),
+                                     RotasDaReproducao(), RotasDoRoteiro(), RotasDaEspera()};
+  return tabelas;
+}
+
+Resposta Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta) {
+  return *Recebe(rede, pedido, porta, nullptr);
+}
+
+std::optional<Resposta> Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta, Esperas& esperas,
+                               Conclusao conclui) {
+  Adiamento adiamento{esperas, std::move(conclui)};
+  return Recebe(rede, pedido, porta, &adiamento);
+}
+
+Resposta RespostaDe(int status, const Json& corpo) {
+  return {status, corpo.dump(-1, ' ', false, Json::error_handler_t::replace), {}};
 }
 
 int Inteiro(const Json& corpo, const char* nome, int minimo, int maximo) {

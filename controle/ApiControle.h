@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "Pedido.h"
 #include "Rede.h"
@@ -33,5 +34,11 @@ inline constexpr int kVersaoApi = 2;
 // The answer to one request; `porta` is the server's own. Nothing thrown
 // leaves it: an unexpected failure is a 500 with its JSON.
 Resposta Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta);
+
+class Esperas;
+// The same on the server's thread, with its waits (POST /v1/espera): no
+// answer now when the request waits, and then `conclui` gives it later.
+std::optional<Resposta> Atende(Rede& rede, const Pedido& pedido, std::uint16_t porta, Esperas& esperas,
+                               Conclusao conclui);
 
 }  // namespace kova::controle

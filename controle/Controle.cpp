@@ -11,10 +11,14 @@
 #include "ApiControle.h"
 #include "ArquivoDaPorta.h"
 #include "Chave.h"
+#include "Esperas.h"
 #include "ServidorHttp.h"
 
 namespace kova::controle {
 namespace {
+
+// Every pending wait keeps a connection: others must still find one.
+static_assert(Esperas::kMaximo < ServidorHttp::kConexoesSimultaneas);
 
 struct Estado {
   Rede* rede = nullptr;
@@ -50,7 +54,13 @@ void Serve(Estado& estado) {
     }
     estado.escrita = porta;
   }
-  servidor.Executa([&](const Pedido& pedido) { return Atende(*estado.rede, pedido, porta); });
+  // Gone before the server: no wait is answered after it stopped.
+  Esperas esperas(
+      *estado.rede, [&](Esperas::Tarefa tarefa) { servidor.Posta(std::move(tarefa)); },
+      [&](Esperas::Relogio::time_point quando, Esperas::Tarefa tarefa) { servidor.Desperta(quando, std::move(tarefa)); });
+  servidor.Executa([&](const Pedido& pedido, const Conclusao& conclui) {
+    return Atende(*estado.rede, pedido, porta, esperas, conclui);
+  });
   const std::lock_guard trava(estado.guarda);
   estado.servidor = nullptr;
 }
@@ -117,6 +127,9 @@ void AoTerminarProcesso() {
   // The system has ended the thread, maybe while it held the guard: then
   // the files stay, as nothing else can be done safely.
   Estado& estado = Unico();
+  // The waits of the server ended with its thread are told nothing more
+  // (no lock taken: the thread may have held it).
+  if (estado.rede != nullptr) estado.rede->Avisos().Silencia();
   const std::unique_lock trava(estado.guarda, std::try_to_lock);
   if (trava.owns_lock()) RemoveArquivos(estado);
 }

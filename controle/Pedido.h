@@ -2,6 +2,7 @@
 // so that the API's own code knows nothing of the HTTP library.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace kova::controle {
@@ -20,5 +21,9 @@ struct Resposta {
   std::string corpo;  // JSON, UTF-8
   std::string permitidos;  // for 405: the methods the path takes ("GET, POST")
 };
+
+// The way back of an answer given later: called once, on the server's
+// thread.
+using Conclusao = std::function<void(Resposta)>;
 
 }  // namespace kova::controle

@@ -1,7 +1,7 @@
 // What the control API's paths share: the request as a handler sees it, the
 // errors it answers with, reading the fields of a JSON body, and the tables
 // of paths each file declares (ApiTerminais.cpp, ApiChamadas.cpp,
-// ApiReproducao.cpp, ApiRoteiro.cpp, ApiControle.cpp). A handler takes the network's lock
+// ApiReproducao.cpp, ApiRoteiro.cpp, ApiEspera.cpp, ApiControle.cpp). A handler takes the network's lock
 // itself, for as long as its own reading or change needs, and gives back
 // JSON that is written out after the lock is let go.
 #pragma once
@@ -15,9 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "Pedido.h"
 #include "Rede.h"
 
 namespace kova::controle {
+
+class Esperas;
 
 using Json = nlohmann::json;
 
@@ -27,12 +30,22 @@ struct ErroApi {
   std::string mensagem;  // Portuguese, UTF-8
 };
 
+// How a handler answers later (POST /v1/espera): the server's waits and the
+// answer's way back. A handler that keeps `conclui` sets `adiado`, and what
+// it returns is not sent.
+struct Adiamento {
+  Esperas& esperas;
+  Conclusao conclui;
+  bool adiado = false;
+};
+
 struct Contexto {
   Rede& rede;
   const Json& corpo;                            // the JSON object sent; empty when none
   std::vector<std::string> numeros;             // the path's {n} parts as written, in order
   std::string porta;                            // the path's {porta} part
   std::map<std::string, std::string> consulta;  // the query's names and values, decoded
+  Adiamento* adiamento = nullptr;               // none: every answer at once
 };
 
 struct Resultado {
@@ -52,6 +65,15 @@ std::span<const Rota> RotasDeTerminais();
 std::span<const Rota> RotasDeChamadas();
 std::span<const Rota> RotasDaReproducao();
 std::span<const Rota> RotasDoRoteiro();
+std::span<const Rota> RotasDaEspera();
+
+// The answer as the server sends it: the JSON written out.
+Resposta RespostaDe(int status, const Json& corpo);
+
+// One of the eleven functions by its name without Lumarq_KOVA_; none for
+// another name.
+std::optional<KovaSimFuncao> FuncaoDoNome(std::string_view nome);
+
 // Every table above and the network's own (ApiControle.cpp), in the order a
 // request's path is looked for in them. openapi.json describes the same
 // paths: a test holds the two to each other.

@@ -150,13 +150,14 @@ bool HostRepetido(const http::request<http::string_body>& pedido) {
 }
 
 // The atendente's answer; nothing it throws reaches the server's loop.
-Resposta Protegido(const ServidorHttp::Atendente& atendente, const Pedido& pedido) {
+std::optional<Resposta> Protegido(const ServidorHttp::Atendente& atendente, const Pedido& pedido,
+                                  const Conclusao& conclui) {
   try {
-    return atendente(pedido);
+    return atendente(pedido, conclui);
   } catch (const std::exception&) {
-    return {500, Erro("Erro interno do terminal virtual."), {}};
+    return Resposta{500, Erro("Erro interno do terminal virtual."), {}};
   } catch (...) {
-    return {500, Erro("Erro interno do terminal virtual."), {}};
+    return Resposta{500, Erro("Erro interno do terminal virtual."), {}};
   }
 }
 
@@ -202,7 +203,14 @@ class Sessao : public std::enable_shared_from_this<Sessao> {
     meu.hostRepetido = HostRepetido(pedido);
     meu.temOrigem = pedido.find(http::field::origin) != pedido.end();
     meu.corpo = pedido.body();
-    Escreve(Protegido(atendente_, meu), pedido.keep_alive());
+    // An answer given later is written from a task of the server's thread.
+    const bool continua = pedido.keep_alive();
+    const Conclusao conclui = [eu = shared_from_this(), continua](Resposta resposta) {
+      asio::post(eu->socket_.get_executor(), [eu, continua, resposta = std::move(resposta)]() mutable {
+        eu->Escreve(std::move(resposta), continua);
+      });
+    };
+    if (auto resposta = Protegido(atendente_, meu, conclui)) Escreve(std::move(*resposta), continua);
   }
 
   void Escreve(Resposta resposta, bool continua) {
@@ -337,6 +345,24 @@ struct ServidorHttp::Interno {
   std::vector<std::weak_ptr<Sessao>> sessoes;
   std::atomic<bool> parar{false};
   const Atendente* atendente = nullptr;
+  // The one alarm (Desperta), kept by Executa's own loop: an Asio timer
+  // would start a thread of the library's own.
+  std::optional<Relogio::time_point> alarme;
+  std::function<void()> tarefaDoAlarme;
+  Relogio::time_point volta{};  // when the loop looks around next
+
+  Relogio::time_point ProximaVolta() {
+    volta = Relogio::now() + std::chrono::milliseconds(200);
+    if (alarme && *alarme < volta) volta = *alarme;
+    return volta;
+  }
+
+  void DisparaAlarme() {
+    if (!alarme || Relogio::now() < *alarme) return;
+    alarme.reset();
+    const std::function<void()> tarefa = std::move(tarefaDoAlarme);
+    tarefa();
+  }
 
   void Aceita(Aceitador& aceitador) {
     aceitador.Aceita(
@@ -394,7 +420,8 @@ void ServidorHttp::Executa(const Atendente& atendente) {
   }
   while (!eu.parar) {
     try {
-      eu.io.run_for(std::chrono::milliseconds(200));
+      eu.io.run_until(eu.ProximaVolta());
+      eu.DisparaAlarme();
     } catch (...) {
       // a handler's failure ends that connection only
     }
@@ -418,6 +445,15 @@ void ServidorHttp::Executa(const Atendente& atendente) {
 void ServidorHttp::Para() {
   interno_->parar = true;
   interno_->io.stop();
+}
+
+void ServidorHttp::Posta(std::function<void()> tarefa) { asio::post(interno_->io, std::move(tarefa)); }
+
+void ServidorHttp::Desperta(std::chrono::steady_clock::time_point quando, std::function<void()> tarefa) {
+  Interno& eu = *interno_;
+  eu.alarme = quando;
+  eu.tarefaDoAlarme = std::move(tarefa);
+  if (quando < eu.volta) eu.io.stop();  // the loop looks again sooner
 }
 
 }  // namespace kova::controle

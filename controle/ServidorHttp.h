@@ -3,7 +3,8 @@
 // "localhost"), for the control API: it reads each request within the
 // limits below, refuses with 401 one without the API's secret
 // (Authorization: Bearer <chave>; kCaminhosPublicos alone go without),
-// hands the others to the atendente and writes the answer. The atendente's JSON and status are
+// hands the others to the atendente and writes the answer, at once or when
+// the atendente gives it later (a wait of the API). The atendente's JSON and status are
 // sent as they are; requests over the limits get their error here
 // (413 for a body too big, 431 for headers too big, 400 for what is not
 // HTTP), with the same JSON form ({"erro": "..."}).
@@ -20,8 +21,10 @@
 
 #include <array>
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,7 +43,9 @@ class ServidorHttp {
   // The paths a GET reaches without the secret: the API's own description.
   static constexpr std::array<std::string_view, 1> kCaminhosPublicos = {"/v1/openapi.json"};
 
-  using Atendente = std::function<Resposta(const Pedido&)>;
+  // The answer now; or none, and the atendente gives it later through
+  // `conclui` (once, on the server's thread).
+  using Atendente = std::function<std::optional<Resposta>(const Pedido&, const Conclusao& conclui)>;
 
   // `chave`: the secret every request but a public one must carry. Starts
   // Winsock on the calling thread.
@@ -60,6 +65,12 @@ class ServidorHttp {
   // connection and returns.
   void Executa(const Atendente& atendente);
   void Para();
+
+  // From any thread: the task runs on the server's thread.
+  void Posta(std::function<void()> tarefa);
+  // On the server's thread: the task runs there at `quando`, in place of
+  // the one set before (one alarm).
+  void Desperta(std::chrono::steady_clock::time_point quando, std::function<void()> tarefa);
 
  private:
   struct Interno;

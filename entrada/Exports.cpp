@@ -46,7 +46,7 @@ double DesdeACarga() { return static_cast<double>(Contador() - kCarga) * kMiliss
 
 kova::Rede& kova::RedeDoProcesso() {
   static Rede rede(DesdeACarga, Rede::kLimiteChamadas, {}, std::make_unique<SecaoCritica>(),
-                   [] { return static_cast<std::uint32_t>(GetCurrentThreadId()); });
+                   [] { return static_cast<std::uint32_t>(GetCurrentThreadId()); }, std::make_unique<SecaoCritica>());
   return rede;
 }
 

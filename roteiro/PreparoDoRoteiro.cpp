@@ -11,6 +11,11 @@ const ExecucaoDoRoteiro* EmCurso(const Rede& rede) {
   return dynamic_cast<const ExecucaoDoRoteiro*>(rede.AtendenteEmCurso());
 }
 
+std::string Estado(const Rede& rede) {
+  const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
+  return emCurso != nullptr ? emCurso->Estado() : std::string();
+}
+
 std::variant<std::unique_ptr<ExecucaoDoRoteiro>, ErroDoRoteiro> Prepara(Rede& rede, std::string_view texto) {
   auto lido = LeRoteiro(texto);
   if (auto* erro = std::get_if<ErroDoRoteiro>(&lido)) return std::move(*erro);

@@ -84,11 +84,6 @@ std::string Relatorio(const Rede& rede) {
   return emCurso != nullptr ? roteiro::Relatorio(*emCurso, Unico().relatorio.Nome()) : Unico().relatorio.Ultimo();
 }
 
-std::string Estado(const Rede& rede) {
-  const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
-  return emCurso != nullptr ? emCurso->Estado() : std::string();
-}
-
 std::optional<SituacaoDoRoteiro> SituacaoEmCurso(const Rede& rede) {
   const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
   if (emCurso == nullptr) return std::nullopt;

@@ -18,6 +18,12 @@ class MutexRecursivo final : public Fechadura {
 
 }  // namespace
 
+std::uintptr_t Fechadura::ThreadAtual() const {
+  // Its own variable's place: unique among the threads alive.
+  thread_local const char marca = 0;
+  return reinterpret_cast<std::uintptr_t>(&marca);
+}
+
 std::unique_ptr<Fechadura> FechaduraPadrao() { return std::make_unique<MutexRecursivo>(); }
 
 }  // namespace kova

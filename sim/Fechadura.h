@@ -5,6 +5,7 @@
 // recursive mutex.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace kova {
@@ -19,6 +20,10 @@ class Fechadura {
   virtual void lock() = 0;
   virtual void unlock() = 0;
   virtual bool try_lock() = 0;
+  // The calling thread, as the system that gives the lock tells threads
+  // apart: non-zero, different for every thread alive. The network tells
+  // by it whose the lock is (FechaduraAvisada.h).
+  virtual std::uintptr_t ThreadAtual() const;
 };
 
 // The C++ library's recursive mutex, for plain programs.

@@ -21,8 +21,10 @@ void EsperaOcupada(std::uint32_t microssegundos) {
 }  // namespace
 
 Rede::Rede(Relogio relogio, std::size_t limiteChamadas, Espera espera, std::unique_ptr<Fechadura> fechadura,
-           QualThread qualThread)
-    : fechadura_(fechadura ? std::move(fechadura) : FechaduraPadrao()),
+           QualThread qualThread, std::unique_ptr<Fechadura> linha)
+    : fechadura_(std::make_unique<FechaduraAvisada>(fechadura ? std::move(fechadura) : FechaduraPadrao(), alteracoes_,
+                                                    aviso_)),
+      linha_(linha ? std::move(linha) : FechaduraPadrao()),
       relogio_(std::move(relogio)),
       qualThread_(std::move(qualThread)),
       limiteChamadas_(std::max<std::size_t>(limiteChamadas, 1)),
@@ -40,9 +42,68 @@ void Rede::Reinicia() {
   for (int numero = 0; numero < kTerminaisPadrao; ++numero) terminais_[numero].DefinePresente(true);
   recusaSerial_ = 0;
   std::deque<Chamada>().swap(chamadas_);  // gives the memory back
+  LimpaIndices();
   ultimoTerminal_ = -1;
   EncerraAtendente();
+  ++reinicios_;
   ++alteracoes_;
+}
+
+Rede::Travamento Rede::EntraNaLinha() {
+  const std::uint32_t custo = custoChamada_;
+  if (custo == 0) {
+    // Taken without waiting, so this thread may keep the network's lock.
+    Travamento linha(*linha_, std::try_to_lock);
+    if (linha.owns_lock()) return linha;
+  }
+  // Never wait for the line while holding the network's lock: whoever is
+  // on it takes the network's lock next.
+  const int niveis = fechadura_->SoltaTudo();
+  Travamento linha(*linha_);
+  if (custo > 0) espera_(custo);
+  fechadura_->Retoma(niveis);
+  return linha;
+}
+
+void Rede::Indexa(const Chamada& chamada, std::uint64_t numero) {
+  numerosPorFuncao_[chamada.funcao].push_back(numero);
+  if (NomeiaTerminal(chamada.funcao)) numerosPorTerminal_[{chamada.funcao, chamada.argumentos[0]}].push_back(numero);
+}
+
+// The journal's oldest call leaves: it is the first number of its indexes.
+void Rede::Desindexa(const Chamada& chamada) {
+  numerosPorFuncao_[chamada.funcao].pop_front();
+  if (!NomeiaTerminal(chamada.funcao)) return;
+  const auto indice = numerosPorTerminal_.find({chamada.funcao, chamada.argumentos[0]});
+  indice->second.pop_front();
+  if (indice->second.empty()) numerosPorTerminal_.erase(indice);
+}
+
+void Rede::LimpaIndices() {
+  for (auto& numeros : numerosPorFuncao_) std::deque<std::uint64_t>().swap(numeros);
+  numerosPorTerminal_.clear();
+}
+
+std::uint64_t Rede::Conta(std::optional<KovaSimFuncao> funcao, std::optional<int> terminal, std::uint64_t desde) const {
+  const auto desdeNos = [desde](const std::deque<std::uint64_t>& numeros) -> std::uint64_t {
+    return static_cast<std::uint64_t>(numeros.end() - std::lower_bound(numeros.begin(), numeros.end(), desde));
+  };
+  const auto doTerminal = [&](KovaSimFuncao qual) -> std::uint64_t {
+    if (!NomeiaTerminal(qual)) return 0;
+    const auto indice = numerosPorTerminal_.find({qual, *terminal});
+    return indice == numerosPorTerminal_.end() ? 0 : desdeNos(indice->second);
+  };
+  if (funcao && (*funcao < KovaSim_IniciaComunicacao || *funcao > KovaSim_LeituraCodigoBarras)) return 0;
+  if (funcao && terminal) return doTerminal(*funcao);
+  if (funcao) return desdeNos(numerosPorFuncao_[*funcao]);
+  if (terminal) {
+    std::uint64_t contagem = 0;
+    for (int qual = KovaSim_IniciaComunicacao; qual <= KovaSim_LeituraCodigoBarras; ++qual)
+      contagem += doTerminal(static_cast<KovaSimFuncao>(qual));
+    return contagem;
+  }
+  const std::uint64_t primeira = PrimeiraChamada();
+  return desde <= primeira ? chamadas_.size() : chamadas_.size() - std::min<std::uint64_t>(desde - primeira, chamadas_.size());
 }
 
 void Rede::PoeAtendente(std::unique_ptr<Atendente> atendente, AoEncerrarAtendente aoEncerrar) {
@@ -126,20 +187,22 @@ int Rede::Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, 
   return Registra(std::move(chamada));
 }
 
-// Every library call comes through here once, so its cost is spent here.
-// The answerer in progress sees every call; a read it answered itself
-// before the simulation took anything from a queue (see LerBuffer) it sees
-// with its own byte.
+// Every library call comes through here once. The answerer in progress
+// sees every call; a read it answered itself before the simulation took
+// anything from a queue (see LerBuffer) it sees with its own byte.
 int Rede::Registra(Chamada chamada, std::string_view textoInteiro) {
-  if (custoChamada_ > 0) espera_(custoChamada_);
   chamada.milissegundos = Agora();
   chamada.thread = Thread();
   if (atendente_)
     chamada.resultado = atendente_->Atende(chamada, textoInteiro, static_cast<std::uint32_t>(chamada.milissegundos));
   if (NomeiaTerminal(chamada.funcao)) ultimoTerminal_ = chamada.argumentos[0];
   ++totalChamadas_;
-  if (chamadas_.size() >= limiteChamadas_) chamadas_.pop_front();
+  if (chamadas_.size() >= limiteChamadas_) {
+    Desindexa(chamadas_.front());
+    chamadas_.pop_front();
+  }
   const int resultado = chamada.resultado;
+  Indexa(chamada, totalChamadas_);
   chamadas_.push_back(std::move(chamada));
   ++alteracoes_;
   return resultado;
@@ -147,22 +210,26 @@ int Rede::Registra(Chamada chamada, std::string_view textoInteiro) {
 
 void Rede::LimpaChamadas() {
   std::deque<Chamada>().swap(chamadas_);
+  LimpaIndices();
   ++alteracoes_;
 }
 
 int Rede::IniciaComunicacao() {
+  const Travamento vez = EntraNaLinha();
   Antes();
   aberta_ = true;
   return Registra(KovaSim_IniciaComunicacao, {}, 1);
 }
 
 int Rede::FechaComunicacao() {
+  const Travamento vez = EntraNaLinha();
   Antes();
   aberta_ = false;
   return Registra(KovaSim_FechaComunicacao, {}, 1);
 }
 
 int Rede::SelecionaProtocolo(int protocolo) {
+  const Travamento vez = EntraNaLinha();
   Antes();
   protocolo_ = protocolo;
   const bool conhecido = protocolo == device::kProtocoloStxEtx || protocolo == device::kProtocoloEsc;
@@ -170,6 +237,7 @@ int Rede::SelecionaProtocolo(int protocolo) {
 }
 
 int Rede::LimpaDisplay(int terminal) {
+  const Travamento vez = EntraNaLinha();
   Antes();
   Terminal* atende = QueAtende(terminal);
   if (atende != nullptr) atende->LimpaDisplay();
@@ -177,6 +245,7 @@ int Rede::LimpaDisplay(int terminal) {
 }
 
 int Rede::EscreveDisplay(int terminal, const char* texto) {
+  const Travamento vez = EntraNaLinha();
   Antes();
   const std::string_view inteiro = texto != nullptr ? std::string_view(texto) : std::string_view();
   Terminal* atende = QueAtende(terminal);
@@ -194,6 +263,7 @@ int Rede::EscreveDisplay(int terminal, const char* texto) {
 }
 
 int Rede::PosicionaCursor(int terminal, int linha, int coluna) {
+  const Travamento vez = EntraNaLinha();
   Antes();
   Terminal* atende = QueAtende(terminal);
   const bool moveu = atende != nullptr && atende->PosicionaCursor(linha, coluna);
@@ -201,6 +271,7 @@ int Rede::PosicionaCursor(int terminal, int linha, int coluna) {
 }
 
 int Rede::LerBuffer(int terminal) {
+  const Travamento vez = EntraNaLinha();
   Antes();
   if (atendente_) {
     if (const auto byte = atendente_->LerBuffer(terminal, Thread(), AgoraEmMilissegundos()))
@@ -211,6 +282,7 @@ int Rede::LerBuffer(int terminal) {
 }
 
 int Rede::EnviaSerial(int terminal, unsigned char dado, char porta) {
+  const Travamento vez = EntraNaLinha();
   Antes();
   bool recusada = false;
   if (recusaSerial_ > 0 && --recusaSerial_ == 0) recusada = true;
@@ -220,6 +292,7 @@ int Rede::EnviaSerial(int terminal, unsigned char dado, char porta) {
 }
 
 int Rede::VersaoFirmware(int terminal) {
+  const Travamento vez = EntraNaLinha();
   Antes();
   Terminal* atende = QueAtende(terminal);
   if (atende != nullptr) atende->EnfileiraVersaoFirmware(terminal, protocolo_);
@@ -227,6 +300,7 @@ int Rede::VersaoFirmware(int terminal) {
 }
 
 int Rede::ComandoGenerico(int terminal, int comando) {
+  const Travamento vez = EntraNaLinha();
   Antes();
   Terminal* atende = QueAtende(terminal);
   const bool aceito = atende != nullptr && atende->DefineEstiloCursor(comando);
@@ -234,6 +308,7 @@ int Rede::ComandoGenerico(int terminal, int comando) {
 }
 
 int Rede::LeituraCodigoBarras(int terminal) {
+  const Travamento vez = EntraNaLinha();
   Antes();
   Terminal* atende = QueAtende(terminal);
   if (atende != nullptr) atende->ArmaLeitor();

@@ -17,6 +17,17 @@
 // method of the same name that does what the terminal would do, records the
 // call in the trace and returns the function's result.
 //
+// The program's calls go one at a time, in the order they come, on a line of
+// their own (a second lock, taken before this one and never waited for while
+// this one is held): a call's cost (DefineCustoChamada) is spent on the
+// line with every hold of the network's lock let go, and the call then done
+// and recorded under the lock at once. So a slow line holds up the
+// program's next call, as a real one does, but never a look at the network
+// (the control API, the panel) nor a change made from outside meanwhile.
+//
+// Whoever waits for the network to change inscribes in Avisos(): it is told
+// after each change, once the lock has been let go.
+//
 // Results the program does not use: 1 when the call did something, 0 when
 // nothing answered or the request was ignored (see README.md).
 #pragma once
@@ -30,12 +41,15 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "Atendente.h"
+#include "AvisoDeMudancas.h"
 #include "Fechadura.h"
+#include "FechaduraAvisada.h"
 #include "KovaSim.h"
 #include "Protocolo.h"
 #include "Terminal.h"
@@ -86,8 +100,11 @@ class Rede {
   // is spent (empty: busy on the steady clock, which is exact to the
   // microsecond where a sleep is not). fechadura: the lock (empty: the C++
   // library's recursive mutex). qualThread: each call's thread (empty: 0).
+  // linha: the lock that keeps the program's calls one at a time (empty:
+  // the C++ library's recursive mutex).
   explicit Rede(Relogio relogio, std::size_t limiteChamadas = kLimiteChamadas, Espera espera = {},
-                std::unique_ptr<Fechadura> fechadura = {}, QualThread qualThread = {});
+                std::unique_ptr<Fechadura> fechadura = {}, QualThread qualThread = {},
+                std::unique_ptr<Fechadura> linha = {});
   ~Rede();
 
   // Held by every user of the network for the whole of one use.
@@ -101,7 +118,8 @@ class Rede {
   void Reinicia();
 
   // Each of the eleven library functions takes this long from now on, before
-  // it answers; 0 (at load) answers at once.
+  // it does anything (spent on the line, the network's lock let go); 0 (at
+  // load) answers at once.
   void DefineCustoChamada(std::uint32_t microssegundos) {
     custoChamada_ = microssegundos;
     ++alteracoes_;
@@ -144,6 +162,13 @@ class Rede {
   // Calls recorded since load, those dropped or cleared from the trace
   // included: an observer that remembers it knows how many calls are new.
   std::uint64_t TotalChamadas() const { return totalChamadas_; }
+  // The number of the journal's oldest call (TotalChamadas() + 1 when it
+  // is empty).
+  std::uint64_t PrimeiraChamada() const { return totalChamadas_ - chamadas_.size() + 1; }
+  // How many of the journal's calls, numbered `desde` on, are of `funcao`
+  // and name `terminal` (any when not given): a few look-ups, the same for
+  // an empty journal as for a full one.
+  std::uint64_t Conta(std::optional<KovaSimFuncao> funcao, std::optional<int> terminal, std::uint64_t desde = 1) const;
   // The terminal named by the latest call that names one; -1 before any.
   int UltimoTerminal() const { return ultimoTerminal_; }
 
@@ -185,6 +210,11 @@ class Rede {
   // Goes up by one at every change of state or of the trace, so that an
   // observer (the panel) can tell when to look again.
   std::uint64_t Alteracoes() const { return alteracoes_; }
+  // Goes up by one at every Reinicia: what was seen before it is gone.
+  std::uint64_t Reinicios() const { return reinicios_; }
+
+  // Who waits for a change is told here (AvisoDeMudancas.h).
+  AvisoDeMudancas& Avisos() const { return aviso_; }
 
  private:
   Terminal& Obtem(int terminal);
@@ -196,12 +226,22 @@ class Rede {
     if (atendente_) atendente_->Antes(AgoraEmMilissegundos());
   }
   std::uint32_t Thread() const { return qualThread_ ? qualThread_() : 0; }
+  // At the start of each library call, the lock held or not: the call's
+  // turn on the line, its cost spent with the network's lock let go; the
+  // lock is held again (as much as before) when it returns.
+  Travamento EntraNaLinha();
+  // The journal's indexes of numbers, as a call comes in or leaves.
+  void Indexa(const Chamada& chamada, std::uint64_t numero);
+  void Desindexa(const Chamada& chamada);
+  void LimpaIndices();
   // Records the call and gives its result: the simulation's, or the
   // replay's answer when a replay is in progress.
   int Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado);
   int Registra(Chamada chamada, std::string_view textoInteiro = {});
 
-  std::unique_ptr<Fechadura> fechadura_;
+  mutable AvisoDeMudancas aviso_;
+  std::unique_ptr<FechaduraAvisada> fechadura_;
+  std::unique_ptr<Fechadura> linha_;
   Relogio relogio_;
   QualThread qualThread_;
   std::size_t limiteChamadas_;
@@ -213,9 +253,14 @@ class Rede {
   std::map<int, Terminal> terminais_;
   int recusaSerial_ = 0;  // EnviaSerial calls until the refused one; 0 none
   std::deque<Chamada> chamadas_;
+  // The numbers of the journal's calls of each function, and of each
+  // function and terminal, in order: counts without a walk of the journal.
+  std::array<std::deque<std::uint64_t>, KovaSim_LeituraCodigoBarras + 1> numerosPorFuncao_;
+  std::map<std::pair<int, int>, std::deque<std::uint64_t>> numerosPorTerminal_;
   std::uint64_t totalChamadas_ = 0;
   int ultimoTerminal_ = -1;
   std::uint64_t alteracoes_ = 0;
+  std::uint64_t reinicios_ = 0;
   std::unique_ptr<Atendente> atendente_;
   AoEncerrarAtendente aoEncerrar_;
   // Per terminal, its queue's mark (Terminal::Enfileiradas) when the

@@ -62,10 +62,12 @@ bool Terminal::DefineEstiloCursor(int comando) {
   return true;
 }
 
-std::string Terminal::Linha(int linha) const {
+std::string Terminal::Linha(int linha) const { return std::string(VistaDaLinha(linha)); }
+
+std::string_view Terminal::VistaDaLinha(int linha) const {
   if (linha < 1 || linha > kLinhas) return {};
   const auto& caracteres = display_[linha - 1];
-  return std::string(caracteres.begin(), caracteres.end());
+  return std::string_view(caracteres.data(), caracteres.size());
 }
 
 void Terminal::EnfileiraBytes(std::span<const unsigned char> bytes) {

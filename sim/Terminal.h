@@ -39,6 +39,7 @@ class Terminal {
   bool PosicionaCursor(int linha, int coluna);  // false, and no move, when out of range
   bool DefineEstiloCursor(int comando);          // false for codes other than 14 and 15
   std::string Linha(int linha) const;            // 40 characters; empty when linha is not 1 or 2
+  std::string_view VistaDaLinha(int linha) const;  // the same, without a copy (valid until the next change)
   int LinhaCursor() const { return linhaCursor_; }
   int ColunaCursor() const { return colunaCursor_; }
   int EstiloCursor() const { return estiloCursor_; }

@@ -19,6 +19,7 @@ class SecaoCritica final : public Fechadura {
   void lock() override { EnterCriticalSection(&secao_); }
   void unlock() override { LeaveCriticalSection(&secao_); }
   bool try_lock() override { return TryEnterCriticalSection(&secao_) != FALSE; }
+  std::uintptr_t ThreadAtual() const override { return GetCurrentThreadId(); }
 
  private:
   CRITICAL_SECTION secao_;

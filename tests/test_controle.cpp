@@ -5,8 +5,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ArquivoDaPorta.h"
@@ -34,6 +38,14 @@ class Controle : public ::testing::Test {
 
   teste::RespostaJson Pede(const std::string& metodo, const std::string& alvo, const json& corpo = nullptr) {
     return teste::Pede(porta_, metodo, alvo, corpo);
+  }
+  // Until `n` waits are pending on the server (each look one request).
+  bool Pendentes(int n) {
+    for (int vez = 0; vez < 5000; ++vez) {
+      if (Pede("GET", "/v1/espera").corpo.value("pendentes", -1) == n) return true;
+      std::this_thread::yield();
+    }
+    return false;
   }
   std::string Le(int terminal) {
     std::string bytes;
@@ -471,6 +483,202 @@ TEST_F(Controle, TheApiAnswersOnTheIpv6LoopbackAndThroughTheNameLocalhost) {
   const auto outroHost = kova::cliente::EnviaPara("::1", porta_, "GET", "/v1/versao", {},
                                                   {chave[0], {"Host", "[::2]:" + std::to_string(porta_)}});
   EXPECT_EQ(outroHost.status, 403);
+}
+
+// A wait sent from a thread of its own, so that the test can change the
+// terminal while it is pending; Resposta() once it was answered.
+constexpr int kLimiteMs = 20000;  // a wait that is answered at its limit missed its change
+
+class EsperaEmCurso {
+ public:
+  EsperaEmCurso(std::uint16_t porta, const json& condicao, int limiteMs = kLimiteMs)
+      : thread_([this, porta, corpo = json{{"condicao", condicao}, {"limite_ms", limiteMs}}] {
+          resposta_ = teste::Pede(porta, "POST", "/v1/espera", corpo);
+        }) {}
+  ~EsperaEmCurso() {
+    if (thread_.joinable()) thread_.join();
+  }
+  const teste::RespostaJson& Resposta() {
+    if (thread_.joinable()) thread_.join();
+    return resposta_;
+  }
+
+ private:
+  teste::RespostaJson resposta_;
+  std::thread thread_;  // last: it starts once the answer's place is there
+};
+
+// Every kind of condition: not holding yet (a limit of 0 answers 408 at
+// once), answered 200 when the change comes while it is pending, and at
+// once when it already holds.
+TEST_F(Controle, EachConditionIsAnsweredWhenTheChangeComesAndAtOnceWhenItAlreadyHolds) {
+  const std::string comExpectativa = R"({"versao": 1, "nome": "gen", "regras": [],
+    "espera": [{"tipo": "chamadas", "funcao": "ComandoGenerico", "vezes": 1}]})";
+  struct Caso {
+    const char* nome;
+    json condicao;
+    std::function<void()> prepara;
+    std::function<void()> muda;
+  };
+  const auto nada = [] {};
+  const auto roteiro = [this](const std::string& texto) {
+    return [this, texto] { ASSERT_EQ(Pede("POST", "/v1/roteiro", {{"roteiro", texto}}).status, 201); };
+  };
+  const std::vector<Caso> casos = {
+      {"a line's text", {{"tipo", "display"}, {"terminal", 0}, {"linha", 1}, {"texto", "TOTAL 1,50"}}, nada,
+       [] { Lumarq_KOVA_EscreveDisplay(0, "TOTAL 1,50"); }},
+      {"either line's beginning", {{"tipo", "display"}, {"terminal", 1}, {"prefixo", "Senha"}}, nada,
+       [] { Lumarq_KOVA_EscreveDisplay(1, "Senha: ____"); }},
+      {"a text within line 2", {{"tipo", "display"}, {"terminal", 0}, {"linha", 2}, {"contem", "obrigado"}}, nada,
+       [] { Lumarq_KOVA_EscreveDisplay(0, "Venda\r\nMuito obrigado"); }},
+      {"a pattern", {{"tipo", "display"}, {"terminal", 2}, {"padrao", "PAGO"}}, nada,
+       [] { Lumarq_KOVA_EscreveDisplay(2, "PAGO"); }},
+      {"a serial port's bytes", {{"tipo", "serial"}, {"terminal", 0}, {"porta", "R"}, {"bytes", "OK\r"}},
+       [] { Lumarq_KOVA_EnviaSerial(0, 'O', 'S'); },
+       [] {
+         for (const unsigned char byte : {'x', 'O', 'K', '\r'}) Lumarq_KOVA_EnviaSerial(0, byte, 'R');
+       }},
+      {"a count of calls", {{"tipo", "chamadas"}, {"funcao", "VersaoFirmware"}, {"terminal", 3}, {"vezes", 2}},
+       [] { Lumarq_KOVA_VersaoFirmware(1); },
+       [] {
+         Lumarq_KOVA_VersaoFirmware(3);
+         Lumarq_KOVA_VersaoFirmware(1);
+         Lumarq_KOVA_VersaoFirmware(3);
+       }},
+      {"the reader armed", {{"tipo", "leitor"}, {"terminal", 0}}, nada, [] { Lumarq_KOVA_LeituraCodigoBarras(0); }},
+      {"the reader no longer armed", {{"tipo", "leitor"}, {"terminal", 1}, {"armado", false}},
+       [] { Lumarq_KOVA_LeituraCodigoBarras(1); }, [] { sim::Leitura(1, "789"); }},
+      {"a script's state", {{"tipo", "roteiro"}, {"estado", "digitada"}}, roteiro(kRoteiroDaSenha),
+       [] { Lumarq_KOVA_EscreveDisplay(0, "Senha:"); }},
+      {"a script started through the API", {{"tipo", "roteiro"}, {"estado", "inicio"}}, nada, roteiro(kRoteiroDaSenha)},
+      {"a script's verdict", {{"tipo", "roteiro"}, {"cumprido", true}}, roteiro(comExpectativa),
+       [] { Lumarq_KOVA_ComandoGenerico(0, 15); }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    caso.prepara();
+    const auto antes = Pede("POST", "/v1/espera", {{"condicao", caso.condicao}, {"limite_ms", 0}});
+    EXPECT_EQ(antes.status, 408) << antes.corpo;
+    EXPECT_EQ(antes.corpo["cumprida"], false);
+
+    EsperaEmCurso espera(porta_, caso.condicao);
+    ASSERT_TRUE(Pendentes(1));
+    caso.muda();
+    const auto& resposta = espera.Resposta();
+    EXPECT_EQ(resposta.status, 200) << resposta.corpo;
+    EXPECT_EQ(resposta.corpo["cumprida"], true);
+    EXPECT_LT(resposta.corpo.value("milissegundos", kLimiteMs), kLimiteMs) << "answered as the change came, not at the limit";
+    EXPECT_TRUE(Pendentes(0));
+
+    const auto depois = Pede("POST", "/v1/espera", {{"condicao", caso.condicao}, {"limite_ms", 0}});
+    EXPECT_EQ(depois.status, 200) << "it holds already" << depois.corpo;
+    ASSERT_EQ(Pede("POST", "/v1/reinicia").status, 200);
+    Lumarq_KOVA_IniciaComunicacao();
+  }
+}
+
+// A limit passes with a 408; the waits pending are bounded, one more is a
+// 503 at once (while a condition that holds is still answered), and one
+// change answers every wait it satisfies.
+TEST_F(Controle, AWaitPastItsLimitIsA408AndOneBeyondTheBoundA503) {
+  const auto nunca = Pede("POST", "/v1/espera",
+                          {{"condicao", {{"tipo", "display"}, {"terminal", 0}, {"texto", "NUNCA"}}}, {"limite_ms", 50}});
+  EXPECT_EQ(nunca.status, 408);
+  EXPECT_EQ(nunca.corpo["cumprida"], false);
+  EXPECT_FALSE(nunca.corpo.value("erro", "").empty()) << nunca.corpo;
+
+  const int maximo = Pede("GET", "/v1/espera").corpo["maximo"];
+  ASSERT_GT(maximo, 0);
+  const json armado = {{"tipo", "leitor"}, {"terminal", 3}};
+  std::vector<std::unique_ptr<EsperaEmCurso>> esperas;
+  for (int i = 0; i < maximo; ++i) esperas.push_back(std::make_unique<EsperaEmCurso>(porta_, armado));
+  ASSERT_TRUE(Pendentes(maximo));
+  const auto demais = Pede("POST", "/v1/espera", {{"condicao", armado}, {"limite_ms", 20000}});
+  EXPECT_EQ(demais.status, 503);
+  EXPECT_FALSE(demais.corpo.value("erro", "").empty()) << demais.corpo;
+  EXPECT_EQ(Pede("POST", "/v1/espera", {{"condicao", {{"tipo", "leitor"}, {"terminal", 2}, {"armado", false}}}, {"limite_ms", 20000}}).status,
+            200)
+      << "a condition that holds needs no room";
+
+  Lumarq_KOVA_LeituraCodigoBarras(3);
+  for (auto& espera : esperas) {
+    EXPECT_EQ(espera->Resposta().status, 200);
+    EXPECT_LT(espera->Resposta().corpo.value("milissegundos", kLimiteMs), kLimiteMs);
+  }
+  EXPECT_TRUE(Pendentes(0));
+}
+
+TEST_F(Controle, ABadConditionIsA400AndNothingWaits) {
+  const json display = {{"tipo", "display"}, {"terminal", 0}, {"texto", "x"}};
+  const auto com = [&](const char* campo, const json& valor) {
+    json condicao = display;
+    condicao[campo] = valor;
+    return json{{"condicao", condicao}, {"limite_ms", 1000}};
+  };
+  const std::vector<std::pair<const char*, json>> casos = {
+      {"no condition", {{"limite_ms", 1000}}},
+      {"no limit", {{"condicao", display}}},
+      {"a limit too long", {{"condicao", display}, {"limite_ms", 600001}}},
+      {"a negative limit", {{"condicao", display}, {"limite_ms", -1}}},
+      {"a field the wait does not take", {{"condicao", display}, {"limite_ms", 1000}, {"depois", 1}}},
+      {"a condition that is no object", {{"condicao", "display"}, {"limite_ms", 1000}}},
+      {"an unknown kind", com("tipo", "teclado")},
+      {"a misspelt field", com("prefix", "T")},
+      {"two ways of reading a line", com("prefixo", "T")},
+      {"no way of reading a line", {{"condicao", {{"tipo", "display"}, {"terminal", 0}}}, {"limite_ms", 1000}}},
+      {"a third line", com("linha", 3)},
+      {"a terminal out of range", com("terminal", 256)},
+      {"a character outside Windows-1252", com("texto", "\u4e2d")},
+      {"another port", {{"condicao", {{"tipo", "serial"}, {"terminal", 0}, {"porta", "X"}, {"bytes", "a"}}}, {"limite_ms", 1000}}},
+      {"an unknown function", {{"condicao", {{"tipo", "chamadas"}, {"funcao", "Dorme"}}}, {"limite_ms", 1000}}},
+      {"a count from 0", {{"condicao", {{"tipo", "chamadas"}, {"funcao", "LerBuffer"}, {"desde", 0}}}, {"limite_ms", 1000}}},
+      {"armed as a text", {{"condicao", {{"tipo", "leitor"}, {"terminal", 0}, {"armado", "sim"}}}, {"limite_ms", 1000}}},
+      {"a script's state and verdict", {{"condicao", {{"tipo", "roteiro"}, {"estado", "a"}, {"cumprido", true}}}, {"limite_ms", 1000}}},
+  };
+  for (const auto& [nome, corpo] : casos) {
+    SCOPED_TRACE(nome);
+    const auto resposta = Pede("POST", "/v1/espera", corpo);
+    EXPECT_EQ(resposta.status, 400) << resposta.corpo;
+    EXPECT_FALSE(resposta.corpo.value("erro", "").empty()) << resposta.corpo;
+  }
+  EXPECT_TRUE(Pendentes(0));
+}
+
+// A slow line holds up only the program: while its call spends 300 ms, the
+// state, the display and the cost itself are read and set at once, and a
+// wait for the call is answered once it is done.
+TEST_F(Controle, TheApiAnswersWhileACallOfTheProgramSpendsItsCost) {
+  constexpr int kCustoUs = 300'000;
+  ASSERT_EQ(Pede("PUT", "/v1/custo-chamada", {{"microssegundos", kCustoUs}}).status, 200);
+  const std::uint64_t total = Pede("GET", "/v1/estado").corpo["totalChamadas"];
+  std::atomic<bool> dentro{false}, saiu{false};
+  double microssegundos = 0;
+  std::thread chamada([&] {
+    LARGE_INTEGER frequencia, inicio, fim;
+    QueryPerformanceFrequency(&frequencia);
+    QueryPerformanceCounter(&inicio);
+    dentro = true;
+    Lumarq_KOVA_LerBuffer(0);
+    QueryPerformanceCounter(&fim);
+    microssegundos = double(fim.QuadPart - inicio.QuadPart) * 1e6 / double(frequencia.QuadPart);
+    saiu = true;
+  });
+  while (!dentro) std::this_thread::yield();
+  EsperaEmCurso aChamada(porta_, {{"tipo", "chamadas"}, {"funcao", "LerBuffer"}, {"desde", total + 1}});
+  const auto estado = Pede("GET", "/v1/estado");
+  const auto display = Pede("GET", "/v1/terminais/0/display");
+  const auto custo = Pede("PUT", "/v1/custo-chamada", {{"microssegundos", 0}});
+  const bool durante = !saiu;
+  EXPECT_EQ(estado.status, 200);
+  EXPECT_EQ(display.status, 200);
+  EXPECT_EQ(custo.status, 200);
+  EXPECT_TRUE(durante) << "answered while the call spent its cost";
+  EXPECT_EQ(estado.corpo["totalChamadas"], total) << "the call is recorded once done";
+  const auto& esperada = aChamada.Resposta();
+  EXPECT_EQ(esperada.status, 200) << esperada.corpo;
+  chamada.join();
+  EXPECT_GE(microssegundos, kCustoUs) << "the call still costs what was set";
+  EXPECT_EQ(Pede("GET", "/v1/estado").corpo["totalChamadas"], total + 1);
 }
 
 }  // namespace

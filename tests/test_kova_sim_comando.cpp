@@ -45,9 +45,12 @@ TEST(KovaSimComando, EachCommandMakesItsRequest) {
       {{"roteiro-estado"}, "GET", "/v1/roteiro", nullptr},
       {{"roteiro-relatorio"}, "GET", "/v1/roteiro/relatorio", nullptr},
       {{"roteiro-encerra"}, "DELETE", "/v1/roteiro", nullptr},
-      {{"espera", "display", "0", "TOTAL", "--limite", "5"}, "GET", "/v1/terminais/0/display", nullptr},
-      {{"espera", "chamada", "EnviaSerial", "--vezes", "3"}, "GET", "/v1/chamadas/contagem?funcao=EnviaSerial", nullptr},
-      {{"espera", "serial", "0", "R", "OK"}, "GET", "/v1/terminais/0/serial/R", nullptr},
+      {{"espera", "display", "2", "TOTAL", "--limite", "5"}, "POST", "/v1/espera",
+       {{"condicao", {{"tipo", "display"}, {"terminal", 2}, {"contem", "TOTAL"}}}, {"limite_ms", 5000}}},
+      {{"espera", "chamada", "EnviaSerial", "--vezes", "3"}, "POST", "/v1/espera",
+       {{"condicao", {{"tipo", "chamadas"}, {"funcao", "EnviaSerial"}, {"vezes", 3}}}, {"limite_ms", 10000}}},
+      {{"espera", "serial", "0", "R", "OK\\r"}, "POST", "/v1/espera",
+       {{"condicao", {{"tipo", "serial"}, {"terminal", 0}, {"porta", "R"}, {"bytes", "OK\r"}}}, {"limite_ms", 10000}}},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.alvo);
@@ -97,21 +100,28 @@ TEST(KovaSimComando, AWrongLineIsToldWhatIsWrong) {
   }
 }
 
-TEST(KovaSimComando, EscapesGoBothWaysAndConditionsReadTheApisAnswer) {
+TEST(KovaSimComando, EscapesGoBothWaysAndAWaitCarriesItsConditionAndLimitInOneRequest) {
   EXPECT_EQ(kova::cliente::SemEscapes("a\\r\\n\\t\\\\\\x02"), "a\r\n\t\\\u0002");
   EXPECT_EQ(kova::cliente::SemEscapes("\\x80"), "\u20ac") << "a Windows-1252 byte";
   EXPECT_EQ(kova::cliente::SemEscapes("fim\\"), std::nullopt);
   EXPECT_EQ(kova::cliente::ComEscapes("OK\n\r\u0003\u00e7"), "OK\\n\\r\\x03\u00e7");
 
-  using kova::cliente::Condicao;
-  const Condicao display{Condicao::Tipo::kDisplay, "TOTAL"};
-  EXPECT_TRUE(Atende(display, R"({"linhas":["", "  TOTAL 1,50"]})"));
-  EXPECT_FALSE(Atende(display, R"({"linhas":["total", ""]})"));
-  EXPECT_FALSE(Atende(display, "n\u00e3o \u00e9 JSON"));
-  const Condicao chamadas{Condicao::Tipo::kChamada, "", 3};
-  EXPECT_FALSE(Atende(chamadas, R"({"contagem":2})"));
-  EXPECT_TRUE(Atende(chamadas, R"({"contagem":3})"));
-  EXPECT_TRUE(Atende(Condicao{Condicao::Tipo::kSerial, "OK\r"}, R"({"bytes":"xOK\r\n"})"));
+  // A wait's condition and its limit, in the body of its one request.
+  const auto chamada = std::get<Comando>(
+      LeComando({"espera", "chamada", "LerBuffer", "--terminal", "1", "--desde", "7", "--vezes", "0", "--limite", "0.25"}));
+  EXPECT_EQ(json::parse(chamada.requisicao.corpo),
+            json({{"condicao", {{"tipo", "chamadas"}, {"funcao", "LerBuffer"}, {"terminal", 1}, {"desde", 7}, {"vezes", 1}}},
+                  {"limite_ms", 250}}));
+  EXPECT_EQ(json::parse(kova::cliente::CorpoDaEspera(chamada.condicao, 3600))["limite_ms"], 600000)
+      << "a longer limit is waited for one API's limit at a time";
+  EXPECT_EQ(json::parse(kova::cliente::CorpoDaEspera(chamada.condicao, -2))["limite_ms"], 0);
+  const auto display = std::get<Comando>(LeComando({"espera", "display", "0", "\\xE7\\x03"}));
+  EXPECT_EQ(json::parse(display.requisicao.corpo)["condicao"]["contem"], "\u00e7\u0003");
+  for (const char* limite : {"nan", "inf", "cinco"}) {
+    const auto lido = LeComando({"espera", "display", "0", "x", "--limite", limite});
+    ASSERT_TRUE(std::holds_alternative<std::string>(lido)) << limite;
+    EXPECT_NE(std::get<std::string>(lido).find("--limite"), std::string::npos);
+  }
 }
 
 TEST(KovaSimComando, AFilesTextGoesInTheBodyAndAScriptsReportUnmetIsAFailure) {

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -789,6 +792,128 @@ TEST(SimCustoChamada, EachOfTheElevenFunctionsSpendsTheCostOnce) {
   EXPECT_EQ(rede.CustoChamada(), 0u);
   rede.LerBuffer(0);
   EXPECT_TRUE(esperas.empty());
+}
+
+// The cost is spent with every hold of the network's lock let go, the
+// caller's included, and the call is done after it: what another thread
+// queued during the cost is what the call reads, and the caller holds the
+// lock again once the call returns.
+TEST(SimCustoChamada, TheCostIsSpentWithTheLockLetGoAndTheCallDoneAfterIt) {
+  kova::Rede* esta = nullptr;
+  bool livreNoCusto = false;
+  kova::Rede rede([] { return 0u; }, kova::Rede::kLimiteChamadas, [&](std::uint32_t) {
+    std::thread outra([&] {
+      const auto trava = esta->TentaTravar();
+      livreNoCusto = trava.owns_lock();
+      if (livreNoCusto) esta->EnfileiraBytes(0, std::vector<unsigned char>{'z'});
+    });
+    outra.join();
+  });
+  esta = &rede;
+  rede.IniciaComunicacao();
+  rede.DefineCustoChamada(300'000);
+  const auto trava = rede.Trava();
+  const auto deNovo = rede.Trava();  // held twice, as a panel reacting to its own messages may
+  EXPECT_EQ(rede.LerBuffer(0), 'z') << "the byte queued during the cost";
+  EXPECT_TRUE(livreNoCusto);
+  bool livreDepois = true;
+  std::thread([&] { livreDepois = rede.TentaTravar().owns_lock(); }).join();
+  EXPECT_FALSE(livreDepois) << "the caller's holds are back";
+}
+
+// A lock for the line that sets an event when a thread has to wait for it.
+class LinhaQueAvisa final : public kova::Fechadura {
+ public:
+  explicit LinhaQueAvisa(HANDLE esperou) : esperou_(esperou) {}
+  void lock() override {
+    if (mutex_.try_lock()) return;
+    SetEvent(esperou_);
+    mutex_.lock();
+  }
+  void unlock() override { mutex_.unlock(); }
+  bool try_lock() override { return mutex_.try_lock(); }
+
+ private:
+  HANDLE esperou_;
+  std::recursive_mutex mutex_;
+};
+
+// The program's calls still go one at a time, in the order they came: a
+// call that comes while another spends its cost waits for its turn, even
+// with no cost of its own, and is recorded after it.
+TEST(SimCustoChamada, ACallThatComesDuringAnothersCostWaitsItsTurn) {
+  const std::unique_ptr<void, decltype(&CloseHandle)> esperou(CreateEventW(nullptr, TRUE, FALSE, nullptr), &CloseHandle);
+  kova::Rede* esta = nullptr;
+  std::thread segunda;
+  kova::Rede rede(
+      [] { return 0u; }, kova::Rede::kLimiteChamadas,
+      [&](std::uint32_t) {
+        if (segunda.joinable()) return;
+        {
+          const auto trava = esta->Trava();
+          esta->DefineCustoChamada(0);
+        }
+        segunda = std::thread([&] {
+          const auto trava = esta->Trava();
+          esta->LimpaDisplay(1);
+        });
+        EXPECT_EQ(WaitForSingleObject(esperou.get(), 10000), WAIT_OBJECT_0) << "the second call waits at the line";
+      },
+      {}, {}, std::make_unique<LinhaQueAvisa>(esperou.get()));
+  esta = &rede;
+  rede.DefineCustoChamada(1000);
+  {
+    const auto trava = rede.Trava();
+    rede.LerBuffer(0);
+  }
+  segunda.join();
+  ASSERT_EQ(rede.Chamadas().size(), 2u);
+  EXPECT_EQ(rede.Chamadas()[0].funcao, KovaSim_LerBuffer);
+  EXPECT_EQ(rede.Chamadas()[1].funcao, KovaSim_LimpaDisplay);
+}
+
+// Counts come from indexes kept as calls come in, leave the full journal and
+// are cleared: they always agree with a walk of the journal.
+TEST(SimContagem, CountsAgreeWithTheJournalAsItFillsOverflowsAndIsCleared) {
+  constexpr std::size_t kLimite = 7;
+  kova::Rede rede([] { return 0u; }, kLimite);
+  const auto confere = [&](const char* quando) {
+    SCOPED_TRACE(quando);
+    const std::uint64_t primeira = rede.PrimeiraChamada();
+    for (std::uint64_t desde : {std::uint64_t{1}, primeira, primeira + 2, rede.TotalChamadas(), rede.TotalChamadas() + 5}) {
+      for (const std::optional<KovaSimFuncao> funcao :
+           {std::optional<KovaSimFuncao>(), std::optional(KovaSim_LerBuffer), std::optional(KovaSim_EnviaSerial),
+            std::optional(KovaSim_IniciaComunicacao)}) {
+        for (const std::optional<int> terminal : {std::optional<int>(), std::optional(0), std::optional(1), std::optional(9)}) {
+          std::uint64_t andando = 0;
+          for (std::size_t i = 0; i < rede.Chamadas().size(); ++i) {
+            const kova::Chamada& chamada = rede.Chamadas()[i];
+            if (primeira + i < desde || (funcao && chamada.funcao != *funcao)) continue;
+            if (terminal && (!kova::NomeiaTerminal(chamada.funcao) || chamada.argumentos[0] != *terminal)) continue;
+            ++andando;
+          }
+          EXPECT_EQ(rede.Conta(funcao, terminal, desde), andando)
+              << "desde " << desde << " funcao " << (funcao ? *funcao : 0) << " terminal " << (terminal ? *terminal : -1);
+        }
+      }
+    }
+  };
+  rede.IniciaComunicacao();
+  rede.LerBuffer(0);
+  rede.EnviaSerial(1, 'a', 'S');
+  confere("filling");
+  for (int i = 0; i < 10; ++i) {
+    rede.LerBuffer(i % 2);
+    if (i % 3 == 0) rede.EnviaSerial(0, 'b', 'R');
+  }
+  ASSERT_EQ(rede.Chamadas().size(), kLimite);
+  confere("full, the oldest calls dropped");
+  rede.LimpaChamadas();
+  confere("cleared");
+  rede.LerBuffer(1);
+  confere("after the clearing");
+  rede.Reinicia();
+  confere("after a reset");
 }
 
 // Through the DLL the cost is real time: calls can only take longer than it.
