@@ -98,7 +98,7 @@ HWND Mostra(Rede& rede) {
 }
 
 void Fecha() {
-  if (HWND janela = janelaPainel.load()) SendMessageW(janela, kMensagemFecha, 0, 0);
+  if (HWND janela = janelaPainel.load()) FechaEEspera(janela);
 }
 
 void FechaPeloOperador(HWND janela) {

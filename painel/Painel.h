@@ -41,7 +41,8 @@ void AoChamarBiblioteca(Rede& rede);
 // that is).
 HWND Mostra(Rede& rede);
 
-// Destroys the panel, whichever thread it lives on.
+// Destroys the panel, whichever thread it lives on; one on its own thread,
+// closed from another thread, is gone with that thread when this returns.
 void Fecha();
 
 // The operator's close, on the panel's thread: a panel on the program's

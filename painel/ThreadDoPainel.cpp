@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <span>
 
 #include "Barreira.h"
 #include "JanelaPainel.h"
@@ -63,6 +64,21 @@ void Serve(std::unique_ptr<std::shared_ptr<Inicio>> parametro) {
   idThread.compare_exchange_strong(propria, 0);
 }
 
+// Waits until one of `objetos` is set, a few seconds at most. Messages the
+// panel's thread sends to the caller's windows meanwhile are answered.
+void EsperaAtendendo(std::span<const HANDLE> objetos) {
+  const DWORD quantos = static_cast<DWORD>(objetos.size());
+  for (const ULONGLONG limite = GetTickCount64() + kEsperaMaxima;;) {
+    const ULONGLONG agora = GetTickCount64();
+    if (agora >= limite) return;
+    const DWORD resultado = MsgWaitForMultipleObjects(quantos, objetos.data(), FALSE,
+                                                      static_cast<DWORD>(limite - agora), QS_SENDMESSAGE);
+    if (resultado != WAIT_OBJECT_0 + quantos) return;
+    MSG mensagem;
+    PeekMessageW(&mensagem, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
 DWORD WINAPI Executa(void* parametro) {
   Serve(std::unique_ptr<std::shared_ptr<Inicio>>(static_cast<std::shared_ptr<Inicio>*>(parametro)));
   // Nothing of the library is left on this thread's stack: its reference
@@ -98,26 +114,31 @@ HWND IniciaThreadPropria(Rede& rede) {
   usada = true;
   ResumeThread(thread.get());
   // The panel is up when the call that brought it returns, so the program
-  // sees its first calls there. Messages the panel's thread sends to the
-  // caller's windows meanwhile are answered. A caller that holds the
-  // loader's lock keeps the new thread from starting: then this gives up
-  // after a while.
+  // sees its first calls there. A caller that holds the loader's lock keeps
+  // the new thread from starting: then this gives up after a while.
   const HANDLE esperados[] = {inicio->pronto.get(), thread.get()};
-  for (const ULONGLONG limite = GetTickCount64() + kEsperaMaxima;;) {
-    const ULONGLONG agora = GetTickCount64();
-    if (agora >= limite) break;
-    const DWORD resultado =
-        MsgWaitForMultipleObjects(2, esperados, FALSE, static_cast<DWORD>(limite - agora), QS_SENDMESSAGE);
-    if (resultado != WAIT_OBJECT_0 + 2) break;
-    MSG mensagem;
-    PeekMessageW(&mensagem, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
+  EsperaAtendendo(esperados);
   return janelaPainel.load();
 }
 
 bool NaThreadPropria() { return idThread != 0 && idThread == GetCurrentThreadId(); }
 
 bool ThreadPropriaJaUsada() { return usada; }
+
+void FechaEEspera(HWND janela) {
+  // The thread is opened before the panel goes, while it is surely alive.
+  const DWORD propria = idThread;
+  Handle thread;
+  if (propria != 0 && propria != GetCurrentThreadId() && GetWindowThreadProcessId(janela, nullptr) == propria)
+    thread.reset(OpenThread(SYNCHRONIZE, FALSE, propria));
+  SendMessageW(janela, kMensagemFecha, 0, 0);
+  // Outside any lock of the library; a caller that holds the loader's lock
+  // keeps the thread from ending (its thread-detach notifications wait for
+  // that lock): then this gives up after a while.
+  if (thread == nullptr) return;
+  const HANDLE esperado[] = {thread.get()};
+  EsperaAtendendo(esperado);
+}
 
 void AoDestruirPainel() {
   DWORD propria = GetCurrentThreadId();

@@ -31,6 +31,13 @@ bool NaThreadPropria();
 // Whether the panel has lived on a thread of its own in this process.
 bool ThreadPropriaJaUsada();
 
+// Destroys the panel `janela` (from any thread); when it lives on its own
+// thread and the caller is another thread, returns once that thread has
+// ended too (a few seconds at most), so that a program that closes the
+// panel and then ends leaves no thread of ours to be ended with the
+// process.
+void FechaEEspera(HWND janela);
+
 // At the destruction of the panel's window, on its thread: on the panel's
 // own thread, its message loop ends and the thread with it.
 void AoDestruirPainel();

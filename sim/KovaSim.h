@@ -111,7 +111,8 @@ void KOVASIM_API KovaSim_RecusaSerial(int enesima);
 // calling thread when that thread has a window on screen, else on a thread
 // of its own. MostraPainel brings it up (without taking the focus) on the
 // calling thread when there is none; FechaPainel destroys it, whichever
-// thread it lives on. A panel on a thread of its own keeps the library
+// thread it lives on (one on a thread of its own returns once that thread
+// has ended, a few seconds at most). A panel on a thread of its own keeps the library
 // loaded until it is destroyed; one on a thread of the program keeps it
 // loaded until the process ends.
 HWND__* KOVASIM_API KovaSim_MostraPainel();  // the panel's window

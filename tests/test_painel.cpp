@@ -881,7 +881,16 @@ TEST_F(PainelPedidoNoAmbiente, TheOperatorsCloseHidesAPanelOfTheProgramsThreadAn
     EXPECT_TRUE(IsWindowVisible(mostrado));
     EXPECT_EQ(mostrado == janela, comJanela);
     EXPECT_EQ(GetWindowThreadProcessId(mostrado, nullptr) == GetCurrentThreadId(), comJanela);
+    // Closed from the program, a panel of its own thread leaves no thread
+    // behind for the process's end.
+    const HANDLE threadMostrado = OpenThread(SYNCHRONIZE, FALSE, GetWindowThreadProcessId(mostrado, nullptr));
+    ASSERT_NE(threadMostrado, nullptr);
     FechaPainel();
+    EXPECT_FALSE(IsWindow(mostrado));
+    if (!comJanela) {
+      EXPECT_EQ(WaitForSingleObject(threadMostrado, 0), WAIT_OBJECT_0) << "its thread has ended";
+    }
+    CloseHandle(threadMostrado);
   }
 }
 
@@ -934,6 +943,9 @@ TEST_F(PainelPedidoNoAmbiente, FreeLibraryLeavesThePanelOfItsOwnThreadServingUnt
     EXPECT_EQ(Texto(GetDlgItem(janela, painel::kComunicacao)), L"Comunicação: aberta") << "it serves on";
 
     fecham[i](janela);
+    if (i == 0) {
+      EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "KovaSim_FechaPainel returns after its end";
+    }
     EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0) << "the panel's thread ends with its panel";
     EXPECT_EQ(GetModuleHandleW(copia.c_str()), nullptr) << "and the library with it";
     EXPECT_FALSE(IsWindow(janela));
