@@ -18,7 +18,9 @@ win::Arquivo AlcaOuNada(HANDLE alca) { return win::Arquivo(alca != nullptr ? alc
 using Vivos = std::map<DWORD, win::Arquivo>;
 
 // The longest the tree goes unchecked while it runs: the job's count is read
-// again at least this often, whatever its completion port tells.
+// again at least this often, whatever its completion port tells. KovaReproduz
+// keeps to its one thread (no wait of the thread pool for the program's end):
+// this look sees the end soon enough.
 constexpr DWORD kVolta = 200;
 
 // What KovaReproduz asks of each process of the tree it opens: to wait for
@@ -36,10 +38,6 @@ BOOL CALLBACK FechaSeDaArvore(HWND janela, LPARAM vivos) {
   if (reinterpret_cast<const Vivos*>(vivos)->count(processo) != 0) PostMessageW(janela, WM_CLOSE, 0, 0);
   return TRUE;
 }
-
-// The thread pool's call when the program's own process ends: the port is
-// woken (with a key no job message carries) so the tree is checked at once.
-VOID CALLBACK AcordaAPorta(PVOID porta, BOOLEAN) { PostQueuedCompletionStatus(porta, 0, 0, nullptr); }
 
 bool Terminou(const win::Arquivo& processo) {
   return win::Aberto(processo) && WaitForSingleObject(processo.get(), 0) == WAIT_OBJECT_0;
@@ -90,11 +88,6 @@ ArvoreDeProcessos::ArvoreDeProcessos(Ensaio ensaio)
   SetInformationJobObject(trabalho_.get(), JobObjectExtendedLimitInformation, &limites, sizeof limites);
 }
 
-ArvoreDeProcessos::~ArvoreDeProcessos() {
-  // Waits for a call already running, before the port it wakes is closed.
-  if (esperaDoPrograma_ != nullptr) UnregisterWaitEx(esperaDoPrograma_, INVALID_HANDLE_VALUE);
-}
-
 // The program created suspended, so that nothing it starts escapes the tree,
 // with `criacao`'s flags, and put in the job unless the tree goes without;
 // 0, or the system's error (the process then ended before it ran).
@@ -124,9 +117,6 @@ DWORD ArvoreDeProcessos::CriaOPrograma(const std::wstring& programa, std::wstrin
   HANDLE copia = nullptr;
   DuplicateHandle(GetCurrentProcess(), processo_.get(), GetCurrentProcess(), &copia, 0, FALSE, DUPLICATE_SAME_ACCESS);
   Conhece(programa_, AlcaOuNada(copia));
-  if (!RegisterWaitForSingleObject(&esperaDoPrograma_, processo_.get(), AcordaAPorta, porta_.get(), INFINITE,
-                                   WT_EXECUTEONLYONCE))
-    esperaDoPrograma_ = nullptr;
   ResumeThread(processo.hThread);
   return 0;
 }
@@ -189,7 +179,11 @@ bool ArvoreDeProcessos::Espera(double segundos) {
     ULONG_PTR chave = 0;
     OVERLAPPED* dado = nullptr;
     const DWORD espera = static_cast<DWORD>(std::min<ULONGLONG>(fim - agora, kVolta));
-    if (GetQueuedCompletionStatus(porta_.get(), &mensagem, &chave, &dado, espera) && chave == doTrabalho) {
+    // Where no job tells of the tree, the program's own end wakes the look
+    // at once, while the processes it started may still be seen.
+    if ((semTrabalho_ || ensaio_.semMensagens) && !Terminou(processo_)) {
+      WaitForSingleObject(processo_.get(), espera);
+    } else if (GetQueuedCompletionStatus(porta_.get(), &mensagem, &chave, &dado, espera) && chave == doTrabalho) {
       // The message's process id comes in place of the overlapped pointer.
       const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(dado));
       switch (mensagem) {

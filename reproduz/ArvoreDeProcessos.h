@@ -53,7 +53,6 @@ class ArvoreDeProcessos {
   };
 
   explicit ArvoreDeProcessos(Ensaio ensaio = {});
-  ~ArvoreDeProcessos();
   ArvoreDeProcessos(const ArvoreDeProcessos&) = delete;
   ArvoreDeProcessos& operator=(const ArvoreDeProcessos&) = delete;
 
@@ -91,7 +90,6 @@ class ArvoreDeProcessos {
   win::Arquivo trabalho_;
   win::Arquivo porta_;
   win::Arquivo processo_;
-  HANDLE esperaDoPrograma_ = nullptr;  // the wait that wakes the port when the program's process ends
   DWORD programa_ = 0;
   std::map<DWORD, win::Arquivo> vivos_;  // the tree's running processes, by id
   // Without a job: the tree's ended processes, their handles held so that
