@@ -39,10 +39,36 @@ HWND EsperaDialogo(DWORD thread, HWND outro) {
 }
 
 void EscolheNoDialogo(HWND dialogo, const std::wstring& caminho) {
-  constexpr int kNomeExplorer = 0x47C;  // cmb13
-  constexpr int kNomeAntigo = 0x480;    // edt1
-  HWND nome = GetDlgItem(dialogo, kNomeExplorer);
-  if (nome == nullptr) nome = GetDlgItem(dialogo, kNomeAntigo);
+  // The file dialog's name field, in its two forms.
+  auto campoDoNome = [](HWND janela) {
+    constexpr int kNomeExplorer = 0x47C;  // cmb13
+    constexpr int kNomeAntigo = 0x480;    // edt1
+    HWND nome = GetDlgItem(janela, kNomeExplorer);
+    return nome != nullptr ? nome : GetDlgItem(janela, kNomeAntigo);
+  };
+  // On a loaded machine the dialog may show before its controls are all
+  // made, or the box of an earlier step may still be closing on the same
+  // thread: the file dialog of that thread is waited for by its name field.
+  struct Busca {
+    decltype(campoDoNome)& campo;
+    HWND dialogo = nullptr;
+    HWND nome = nullptr;
+  } busca{campoDoNome};
+  const DWORD thread = GetWindowThreadProcessId(dialogo, nullptr);
+  const ULONGLONG limite = GetTickCount64() + 10000;
+  while ((busca.nome = campoDoNome(dialogo)) == nullptr && GetTickCount64() < limite) {
+    EnumThreadWindows(
+        thread,
+        [](HWND janela, LPARAM parametro) CALLBACK -> BOOL {
+          auto& busca = *reinterpret_cast<Busca*>(parametro);
+          if (IsWindowVisible(janela) && busca.campo(janela) != nullptr) busca.dialogo = janela;
+          return busca.dialogo == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&busca));
+    if (busca.dialogo != nullptr) dialogo = busca.dialogo;
+    else MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  HWND nome = busca.nome;
   ASSERT_NE(nome, nullptr);
   SendMessageW(nome, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caminho.c_str()));
   PostMessageW(dialogo, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialogo, IDOK)));
