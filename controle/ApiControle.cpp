@@ -127,38 +127,38 @@ Json Estado(const Rede& rede) {
 }
 
 const std::array kRotasGerais = {
-    Rota{"GET", "/v1/versao", [](const Contexto&) { return Resultado{200, {{"api", kVersaoApi}}}; }},
+    Rota{"GET", caminho::kVersao, [](const Contexto&) { return Resultado{200, {{"api", kVersaoApi}}}; }},
     // The document of this API, as built in; it touches no state of the network.
-    Rota{"GET", "/v1/openapi.json", [](const Contexto&) { return Resultado{200, Json::parse(DocumentoOpenApi())}; }},
-    Rota{"GET", "/v1/estado",
+    Rota{"GET", caminho::kOpenApi, [](const Contexto&) { return Resultado{200, Json::parse(DocumentoOpenApi())}; }},
+    Rota{"GET", caminho::kEstado,
          [](const Contexto& c) {
            const auto trava = c.rede.Trava();
            return Resultado{200, Estado(c.rede)};
          }},
-    Rota{"POST", "/v1/reinicia",
+    Rota{"POST", caminho::kReinicia,
          [](const Contexto& c) {
            const auto trava = c.rede.Trava();
            c.rede.Reinicia();
            return Resultado{200, Estado(c.rede)};
          }},
-    Rota{"GET", "/v1/recusa-serial",
+    Rota{"GET", caminho::kRecusaSerial,
          [](const Contexto& c) {
            const auto trava = c.rede.Trava();
            return Resultado{200, {{"enesima", c.rede.RecusaSerialPendente()}}};
          }},
-    Rota{"PUT", "/v1/recusa-serial",
+    Rota{"PUT", caminho::kRecusaSerial,
          [](const Contexto& c) {
            const int enesima = Inteiro(c.corpo, "enesima", 0, 1'000'000'000);
            const auto trava = c.rede.Trava();
            c.rede.RecusaSerial(enesima);
            return Resultado{200, {{"enesima", c.rede.RecusaSerialPendente()}}};
          }},
-    Rota{"GET", "/v1/custo-chamada",
+    Rota{"GET", caminho::kCustoChamada,
          [](const Contexto& c) {
            const auto trava = c.rede.Trava();
            return Resultado{200, {{"microssegundos", c.rede.CustoChamada()}}};
          }},
-    Rota{"PUT", "/v1/custo-chamada",
+    Rota{"PUT", caminho::kCustoChamada,
          [](const Contexto& c) {
            const int custo = Inteiro(c.corpo, "microssegundos", 0, 10'000'000);
            const auto trava = c.rede.Trava();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Caminhos.h"
 #include "Pedido.h"
 #include "Rede.h"
 
