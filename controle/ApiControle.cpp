@@ -126,44 +126,35 @@ Json Estado(const Rede& rede) {
           {"roteiroEmCurso", roteiro::EmCurso(rede) != nullptr}};
 }
 
+Json RecusaSerial(const Rede& rede) { return {{"enesima", rede.RecusaSerialPendente()}}; }
+Json CustoChamada(const Rede& rede) { return {{"microssegundos", rede.CustoChamada()}}; }
+
 const std::array kRotasGerais = {
     Rota{"GET", caminho::kVersao, [](const Contexto&) { return Resultado{200, {{"api", kVersaoApi}}}; }},
     // The document of this API, as built in; it touches no state of the network.
     Rota{"GET", caminho::kOpenApi, [](const Contexto&) { return Resultado{200, Json::parse(DocumentoOpenApi())}; }},
-    Rota{"GET", caminho::kEstado,
-         [](const Contexto& c) {
-           const auto trava = c.rede.Trava();
-           return Resultado{200, Estado(c.rede)};
-         }},
+    Rota{"GET", caminho::kEstado, Le<Estado>},
     Rota{"POST", caminho::kReinicia,
          [](const Contexto& c) {
            const auto trava = c.rede.Trava();
            c.rede.Reinicia();
            return Resultado{200, Estado(c.rede)};
          }},
-    Rota{"GET", caminho::kRecusaSerial,
-         [](const Contexto& c) {
-           const auto trava = c.rede.Trava();
-           return Resultado{200, {{"enesima", c.rede.RecusaSerialPendente()}}};
-         }},
+    Rota{"GET", caminho::kRecusaSerial, Le<RecusaSerial>},
     Rota{"PUT", caminho::kRecusaSerial,
          [](const Contexto& c) {
            const int enesima = Inteiro(c.corpo, "enesima", 0, 1'000'000'000);
            const auto trava = c.rede.Trava();
            c.rede.RecusaSerial(enesima);
-           return Resultado{200, {{"enesima", c.rede.RecusaSerialPendente()}}};
+           return Resultado{200, RecusaSerial(c.rede)};
          }},
-    Rota{"GET", caminho::kCustoChamada,
-         [](const Contexto& c) {
-           const auto trava = c.rede.Trava();
-           return Resultado{200, {{"microssegundos", c.rede.CustoChamada()}}};
-         }},
+    Rota{"GET", caminho::kCustoChamada, Le<CustoChamada>},
     Rota{"PUT", caminho::kCustoChamada,
          [](const Contexto& c) {
            const int custo = Inteiro(c.corpo, "microssegundos", 0, 10'000'000);
            const auto trava = c.rede.Trava();
            c.rede.DefineCustoChamada(static_cast<std::uint32_t>(custo));
-           return Resultado{200, {{"microssegundos", c.rede.CustoChamada()}}};
+           return Resultado{200, CustoChamada(c.rede)};
          }},
 };
 

@@ -56,16 +56,8 @@ const std::array kRotas = {
            reproducao::Comeca(c.rede, std::move(std::get<std::unique_ptr<Reproducao>>(carregada)), std::move(nome));
            return Resultado{201, Situacao(c.rede)};
          }},
-    Rota{"GET", caminho::kReproducao,
-         [](const Contexto& c) {
-           const auto trava = c.rede.Trava();
-           return Resultado{200, Situacao(c.rede)};
-         }},
-    Rota{"GET", caminho::kRelatorioDaReproducao,
-         [](const Contexto& c) {
-           const auto trava = c.rede.Trava();
-           return Resultado{200, Relatorio(c.rede)};
-         }},
+    Rota{"GET", caminho::kReproducao, Le<Situacao>},
+    Rota{"GET", caminho::kRelatorioDaReproducao, Le<Relatorio>},
     Rota{"DELETE", caminho::kReproducao,
          [](const Contexto& c) {
            const auto trava = c.rede.Trava();

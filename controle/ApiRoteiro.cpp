@@ -89,11 +89,7 @@ const std::array kRotas = {
            roteiro::Comeca(c.rede, std::move(execucao), std::move(nome));
            return Resultado{201, Situacao(c.rede)};
          }},
-    Rota{"GET", caminho::kRoteiro,
-         [](const Contexto& c) {
-           const auto trava = c.rede.Trava();
-           return Resultado{200, Situacao(c.rede)};
-         }},
+    Rota{"GET", caminho::kRoteiro, Le<Situacao>},
     Rota{"GET", caminho::kRelatorioDoRoteiro,
          [](const Contexto& c) {
            const Veredito veredito = [&] {

@@ -68,6 +68,14 @@ std::span<const Rota> RotasDaReproducao();
 std::span<const Rota> RotasDoRoteiro();
 std::span<const Rota> RotasDaEspera();
 
+// A handler that answers what `leitura` reads of the network, under its
+// lock.
+template <Json (*leitura)(const Rede&)>
+Resultado Le(const Contexto& contexto) {
+  const auto trava = contexto.rede.Trava();
+  return {200, leitura(contexto.rede)};
+}
+
 // The answer as the server sends it: the JSON written out.
 Resposta RespostaDe(int status, const Json& corpo);
 
