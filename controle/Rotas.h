@@ -1,9 +1,8 @@
 // What the control API's paths share: the request as a handler sees it, the
 // errors it answers with, reading the fields of a JSON body, and the tables
-// of paths each file declares (ApiTerminais.cpp, ApiChamadas.cpp,
-// ApiReproducao.cpp, ApiRoteiro.cpp, ApiEspera.cpp, ApiControle.cpp). A handler takes the network's lock
-// itself, for as long as its own reading or change needs, and gives back
-// JSON that is written out after the lock is let go.
+// of paths (Caminhos.h) each Api*.cpp file declares. A handler takes the
+// network's lock itself, for as long as its own reading or change needs,
+// and gives back JSON that is written out after the lock is let go.
 #pragma once
 
 #include <functional>

@@ -4,8 +4,8 @@
 // limits below, refuses with 401 one without the API's secret
 // (Authorization: Bearer <chave>; kCaminhosPublicos alone go without),
 // hands the others to the atendente and writes the answer, at once or when
-// the atendente gives it later (a wait of the API). The atendente's JSON and status are
-// sent as they are; requests over the limits get their error here
+// the atendente gives it later (a wait of the API). The atendente's JSON
+// and status are sent as they are; requests over the limits get their error here
 // (413 for a body too big, 431 for headers too big, 400 for what is not
 // HTTP), with the same JSON form ({"erro": "..."}).
 //
