@@ -43,10 +43,6 @@ namespace {
 namespace reproduz = kova::reproduz;
 using kova::Reproducao;
 
-using reproduz::kComDesvios;
-using reproduz::kNaoReproduz;
-using reproduz::kSemDesvios;
-
 constexpr wchar_t kUso[] =
     L"Uso: KovaReproduz [--velocidade N|imediata] [--limite <segundos>] [--junit <arquivo.xml>]\r\n"
     L"                  <grava\u00e7\u00e3o> <programa> [argumentos]\r\n"
@@ -65,7 +61,7 @@ void Escreve(FILE* saida, const std::string& bytes1252) {
 
 int Recusa(const std::wstring& motivo) {
   Escreve(stderr, win::DaJanela(L"KovaReproduz: " + motivo + L"\r\n"));
-  return kNaoReproduz.codigo;
+  return reproduz::kNaoReproduz.codigo;
 }
 
 std::wstring Pasta(const std::wstring& caminho) { return caminho.substr(0, caminho.find_last_of(L"\\/") + 1); }
@@ -73,7 +69,7 @@ std::wstring Pasta(const std::wstring& caminho) { return caminho.substr(0, camin
 using win::LeArquivoInteiro;
 
 // The program's full path, as CreateProcess would find it (its own folder
-// matters: see above).
+// matters: OutraBiblioteca.h).
 std::wstring CaminhoDoPrograma(const std::wstring& programa) {
   std::wstring caminho(MAX_PATH, L'\0');
   for (;;) {
@@ -106,6 +102,8 @@ std::wstring RelatorioTemporario() {
 struct Desfecho {
   std::wstring motivo;  // why the run counts as failed beside the report; empty: nothing
   std::wstring saida;   // the program's own exit code, as the report's last line tells it
+  std::optional<std::string> relatorio;  // none: none written, or an empty one
+  ULONGLONG milissegundos = 0;
 };
 
 Desfecho Roda(reproduz::ArvoreDeProcessos& arvore, double limite) {
@@ -189,13 +187,12 @@ int Converte(const reproduz::Pedido& pedido) {
     return Recusa(caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
   Escreve(stdout, kova::roteiro::RoteiroDaGravacao(std::get<kova::formato::Gravacao>(lida),
                                                     win::DaJanela(win::NomeDoArquivo(caminho))));
-  return kSemDesvios.codigo;
+  return reproduz::kSemDesvios.codigo;
 }
 
 // A run checked before anything starts: what it runs against, for how
 // long, which program, which virtual terminal.
 struct Preparo {
-  bool comRoteiro = false;
   const Alvo* alvo = nullptr;
   std::wstring caminho;  // the recording or the script, in full
   double limite = 0;
@@ -209,7 +206,7 @@ struct Preparo {
 std::variant<double, std::wstring> LeOAlvo(const Preparo& preparo, std::optional<double> limiteDado,
                                            const kova::Ritmo& ritmo) {
   const double limite = limiteDado.value_or(reproduz::kFolgaDoLimite);
-  if (preparo.comRoteiro) {
+  if (preparo.alvo == &kRoteiro) {
     const auto arquivo = LeArquivoInteiro(preparo.caminho);
     if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return L"o roteiro n\u00e3o p\u00f4de ser lido: " + *erro;
     const auto lido = kova::roteiro::LeRoteiro(std::get<std::string>(arquivo));
@@ -238,9 +235,8 @@ std::variant<Preparo, std::wstring> Prepara(const reproduz::Pedido& pedido) {
     return L"o limite \u201c" + *pedido.limite + L"\u201d n\u00e3o \u00e9 um n\u00famero inteiro de segundos de 1 a 1000000.";
 
   Preparo preparo;
-  preparo.comRoteiro = pedido.roteiro.has_value();
-  preparo.alvo = preparo.comRoteiro ? &kRoteiro : &kGravacao;
-  preparo.caminho = win::CaminhoCompleto(preparo.comRoteiro ? *pedido.roteiro : pedido.gravacao);
+  preparo.alvo = pedido.roteiro ? &kRoteiro : &kGravacao;
+  preparo.caminho = win::CaminhoCompleto(pedido.roteiro ? *pedido.roteiro : pedido.gravacao);
   const auto limite = LeOAlvo(preparo, limiteDado, *ritmo);
   if (const auto* motivo = std::get_if<std::wstring>(&limite)) return *motivo;
   preparo.limite = std::get<double>(limite);
@@ -261,71 +257,49 @@ std::variant<Preparo, std::wstring> Prepara(const reproduz::Pedido& pedido) {
   return preparo;
 }
 
-// The environment the program inherits: what it runs against, where the
-// report goes, our virtual terminal first on PATH.
-void PoeOAmbiente(const reproduz::Pedido& pedido, const Preparo& preparo, const std::wstring& relatorio) {
-  SetEnvironmentVariableW(preparo.alvo->variavel, preparo.caminho.c_str());
-  SetEnvironmentVariableW(preparo.alvo->outra, nullptr);
-  SetEnvironmentVariableW(kova::kVariavelRelatorio, relatorio.c_str());
-  SetEnvironmentVariableW(L"KOVASIM_PAINEL", L"0");
-  // A speed the environment holds from elsewhere is not this run's.
-  SetEnvironmentVariableW(kova::kVariavelVelocidade, pedido.velocidade ? pedido.velocidade->c_str() : nullptr);
-  SetEnvironmentVariableW(L"PATH", (preparo.pastaDoTerminal + L";" + win::Variavel(L"PATH")).c_str());
-}
-
-// What the run came to: how the program ended, the report it left (none:
-// none, or an empty one), and how long it took.
-struct Corrida {
-  Desfecho desfecho;
-  std::optional<std::string> relatorio;
-  ULONGLONG milissegundos = 0;
-};
-
 // The program run in `arvore` up to the limit, the report read and
 // removed; or why the program could not be started.
-std::variant<Corrida, std::wstring> Corre(const reproduz::Pedido& pedido, const Preparo& preparo,
-                                          const std::wstring& relatorio, reproduz::ArvoreDeProcessos& arvore) {
+std::variant<Desfecho, std::wstring> Corre(const reproduz::Pedido& pedido, const Preparo& preparo,
+                                           const std::wstring& relatorio, reproduz::ArvoreDeProcessos& arvore) {
   const ULONGLONG inicio = GetTickCount64();
   if (const DWORD erro = arvore.Inicia(preparo.programa, reproduz::LinhaDeComando(pedido))) {
     DeleteFileW(relatorio.c_str());
     return L"o programa " + preparo.programa + L" n\u00e3o p\u00f4de ser iniciado: " + win::TextoDoErro(erro);
   }
-  Corrida corrida;
-  corrida.desfecho = Roda(arvore, preparo.limite);
-  corrida.milissegundos = GetTickCount64() - inicio;
+  Desfecho desfecho = Roda(arvore, preparo.limite);
+  desfecho.milissegundos = GetTickCount64() - inicio;
   auto texto = LeArquivoInteiro(relatorio);
   DeleteFileW(relatorio.c_str());
-  if (auto* lido = std::get_if<std::string>(&texto); lido != nullptr && !lido->empty()) corrida.relatorio = std::move(*lido);
-  return corrida;
+  if (auto* lido = std::get_if<std::string>(&texto); lido != nullptr && !lido->empty()) desfecho.relatorio = std::move(*lido);
+  return desfecho;
 }
 
 // The verdict: the report, why the run failed beside it and the program's
 // exit code on the last line, the JUnit file; KovaReproduz's exit code.
-int Julga(const reproduz::Pedido& pedido, const Preparo& preparo, const Corrida& corrida) {
+int Julga(const reproduz::Pedido& pedido, const Preparo& preparo, const Desfecho& desfecho) {
   const Alvo& alvo = *preparo.alvo;
-  const Desfecho& desfecho = corrida.desfecho;
-  const std::optional<std::string>& lido = corrida.relatorio;
+  const std::optional<std::string>& lido = desfecho.relatorio;
   if (!lido && desfecho.motivo.empty())
     return Recusa(L"o programa terminou (c\u00f3digo " + desfecho.saida + L") " + kSemRelatorio);
   if (lido && lido->rfind(alvo.naoUsado, 0) == 0) {
     Escreve(stderr, *lido);
-    return kNaoReproduz.codigo;
+    return reproduz::kNaoReproduz.codigo;
   }
   if (lido && lido->rfind(alvo.passou, 0) != 0 && lido->rfind(alvo.falhou, 0) != 0)
-    return Recusa(preparo.comRoteiro ? L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de roteiro."
-                                     : L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de reprodu\u00e7\u00e3o.");
+    return Recusa(pedido.roteiro ? L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de roteiro."
+                                 : L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de reprodu\u00e7\u00e3o.");
   const std::string corpo = lido ? *lido : win::DaJanela(L"O programa terminou " + std::wstring(kSemRelatorio) + L"\r\n");
   Escreve(stdout, corpo);
   if (!desfecho.motivo.empty()) Escreve(stdout, win::DaJanela(L"\r\n" + desfecho.motivo + L"\r\n"));
   Escreve(stdout, win::DaJanela(L"Sa\u00edda do programa: " + desfecho.saida + L"\r\n"));
   if (pedido.junit) {
-    reproduz::SuiteJUnit suite = SuiteDoVeredito(preparo.comRoteiro, preparo.caminho, corpo, desfecho.motivo);
-    suite.milissegundos = corrida.milissegundos;
+    reproduz::SuiteJUnit suite = SuiteDoVeredito(pedido.roteiro.has_value(), preparo.caminho, corpo, desfecho.motivo);
+    suite.milissegundos = desfecho.milissegundos;
     if (!win::EscreveArquivoInteiro(win::CaminhoCompleto(*pedido.junit), reproduz::JUnit(suite)))
       return Recusa(L"o arquivo JUnit " + *pedido.junit + L" n\u00e3o p\u00f4de ser escrito: " + win::TextoDoErro(GetLastError()));
   }
-  if (!desfecho.motivo.empty() || !lido) return kComDesvios.codigo;
-  return lido->rfind(alvo.passou, 0) == 0 ? kSemDesvios.codigo : kComDesvios.codigo;
+  if (!desfecho.motivo.empty() || !lido) return reproduz::kComDesvios.codigo;
+  return lido->rfind(alvo.passou, 0) == 0 ? reproduz::kSemDesvios.codigo : reproduz::kComDesvios.codigo;
 }
 
 int Executa(const reproduz::Pedido& pedido) {
@@ -336,14 +310,20 @@ int Executa(const reproduz::Pedido& pedido) {
   const std::wstring relatorio = RelatorioTemporario();
   if (relatorio.empty())
     return Recusa(L"n\u00e3o foi poss\u00edvel criar o arquivo do relat\u00f3rio: " + win::TextoDoErro(GetLastError()));
-  PoeOAmbiente(pedido, preparo, relatorio);
+  SetEnvironmentVariableW(preparo.alvo->variavel, preparo.caminho.c_str());
+  SetEnvironmentVariableW(preparo.alvo->outra, nullptr);
+  SetEnvironmentVariableW(kova::kVariavelRelatorio, relatorio.c_str());
+  SetEnvironmentVariableW(L"KOVASIM_PAINEL", L"0");
+  // A speed the environment holds from elsewhere is not this run's.
+  SetEnvironmentVariableW(kova::kVariavelVelocidade, pedido.velocidade ? pedido.velocidade->c_str() : nullptr);
+  SetEnvironmentVariableW(L"PATH", (preparo.pastaDoTerminal + L";" + win::Variavel(L"PATH")).c_str());
   // Both held until the end: the replay or the script is the first
   // loader's, never a later one's; the tree's job ends what is left of it.
   kova::reproducao::PosseDaReproducao posse(preparo.caminho, relatorio);
   reproduz::ArvoreDeProcessos arvore(reproduz::EnsaioDoAmbiente());
-  const auto corrida = Corre(pedido, preparo, relatorio, arvore);
-  if (const auto* motivo = std::get_if<std::wstring>(&corrida)) return Recusa(*motivo);
-  return Julga(pedido, preparo, std::get<Corrida>(corrida));
+  const auto desfecho = Corre(pedido, preparo, relatorio, arvore);
+  if (const auto* motivo = std::get_if<std::wstring>(&desfecho)) return Recusa(*motivo);
+  return Julga(pedido, preparo, std::get<Desfecho>(desfecho));
 }
 
 // The console's output code page, Windows-1252 while KovaReproduz writes
@@ -380,7 +360,7 @@ int main() {
   const auto pedido = reproduz::LePedido(argumentos);
   if (!pedido) {
     Escreve(stderr, win::DaJanela(kUso + reproduz::FraseDosCodigos()));
-    return kNaoReproduz.codigo;
+    return reproduz::kNaoReproduz.codigo;
   }
   return Executa(*pedido);
 }
