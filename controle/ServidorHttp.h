@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "Caminhos.h"
 #include "Pedido.h"
 
 namespace kova::controle {
@@ -41,7 +42,7 @@ class ServidorHttp {
   static constexpr int kSegundosOcioso = 10;                   // a connection silent that long is closed
 
   // The paths a GET reaches without the secret: the API's own description.
-  static constexpr std::array<std::string_view, 1> kCaminhosPublicos = {"/v1/openapi.json"};
+  static constexpr std::array<std::string_view, 1> kCaminhosPublicos = {caminho::kOpenApi};
 
   // The answer now; or none, and the atendente gives it later through
   // `conclui` (once, on the server's thread).
