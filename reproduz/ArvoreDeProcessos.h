@@ -76,6 +76,7 @@ class ArvoreDeProcessos {
   void Conhece(DWORD id, win::Arquivo processo);
   void ConheceDoTrabalho(DWORD id);
   void Termina(std::map<DWORD, win::Arquivo>::iterator vivo);
+  void TerminaOsQueTerminaram();  // Termina for each running process that has ended
 
   Ensaio ensaio_;
   win::Arquivo trabalho_;
