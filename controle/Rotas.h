@@ -55,9 +55,7 @@ struct Resultado {
 
 struct Rota {
   const char* metodo;
-  // Parts separated by '/': "{n}" a terminal (any part: a handler refuses
-  // what is not a number it takes), "{porta}" a serial port's letter.
-  const char* caminho;
+  const char* caminho;  // of Caminhos.h; its {n} any part: a handler refuses what is not a number it takes
   std::function<Resultado(const Contexto&)> atende;
 };
 
