@@ -1,6 +1,6 @@
 // A plain HTTP/1.1 client of the control API on the loopback address: one
-// request a connection, its whole answer read. The only file of KovaSim.exe (and of
-// the tests that use it) with Beast in it.
+// request a connection, its whole answer read. The only file of KovaSim.exe
+// (and of the tests that use it) with Beast in it.
 #pragma once
 
 #include <cstdint>

@@ -5,8 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
+#include "Caminhos.h"
+#include "Texto.h"
 #include "Texto1252Json.h"
 
 namespace kova::cliente {
@@ -58,55 +61,56 @@ std::string Consulta(const std::map<std::string, std::string>& opcoes) {
   return consulta;
 }
 
-}  // namespace
+// What a command's argument is, in the order the line gives them.
+enum class Argumento { kNenhum, kTerminal, kTexto, kNumero, kSimNao, kPorta, kArquivo };
 
-std::optional<std::string> SemEscapes(const std::string& texto) {
-  std::string bytes;
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    if (texto[i] != '\\') {
-      bytes += texto[i];
-      continue;
-    }
-    if (++i >= texto.size()) return std::nullopt;
-    switch (texto[i]) {
-      case 'r': bytes += '\r'; break;
-      case 'n': bytes += '\n'; break;
-      case 't': bytes += '\t'; break;
-      case '\\': bytes += '\\'; break;
-      case 'x': {
-        unsigned valor = 0;
-        if (i + 2 >= texto.size() || std::from_chars(texto.data() + i + 1, texto.data() + i + 3, valor, 16).ptr !=
-                                             texto.data() + i + 3)
-          return std::nullopt;
-        bytes += controle::Utf8De1252(std::string(1, static_cast<char>(valor)));
-        i += 2;
-        break;
-      }
-      default: return std::nullopt;
-    }
-  }
-  return bytes;
-}
+// One command: the request it makes of the API, and how its answer shows.
+struct Ordem {
+  const char* nome;
+  const char* metodo;
+  const char* caminho;  // its {n} the kTerminal argument, its {porta} the kPorta one
+  Argumento argumentos[2];
+  const char* campo = nullptr;  // the body's one field, the last argument's value; none: no body
+  Saida saida = Saida::kNada;
+  Anexo anexo = Anexo::kNenhum;  // the kArquivo argument's kind
+  bool consulta = false;         // --funcao, --terminal and --desde as the query
+};
 
-std::string ComEscapes(const std::string& texto) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string saida;
-  for (const char c : texto) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\r') saida += "\\r";
-    else if (c == '\n') saida += "\\n";
-    else if (c == '\t') saida += "\\t";
-    else if (c == '\\') saida += "\\\\";
-    else if (byte < 0x20 || byte == 0x7F) saida += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
-    else saida += c;
-  }
-  return saida;
-}
+namespace caminho = controle::caminho;
+using enum Argumento;
 
-std::variant<Comando, std::string> LeComando(const std::vector<std::string>& argumentos) {
-  Comando comando;
-  std::vector<std::string> posicionais;
-  std::map<std::string, std::string> opcoes;
+// Every command but espera, whose condition takes a shape of its own.
+constexpr Ordem kOrdens[] = {
+    {"teclas", "POST", caminho::kBytes, {kTerminal, kTexto}, "bytes"},
+    {"leitura", "POST", caminho::kLeitura, {kTerminal, kTexto}, "codigo"},
+    {"pausa", "POST", caminho::kPausa, {kTerminal, kNumero}, "leituras"},
+    {"ruido", "PUT", caminho::kRuido, {kTerminal, kNumero}, "valor"},
+    {"esc", "POST", caminho::kEsc, {kTerminal}},
+    {"timeout", "POST", caminho::kTimeoutLeitor, {kTerminal}},
+    {"presente", "PUT", caminho::kPresente, {kTerminal, kSimNao}, "presente"},
+    {"display", "GET", caminho::kDisplay, {kTerminal}, nullptr, Saida::kDisplay},
+    {"serial", "GET", caminho::kSerial, {kTerminal, kPorta}, nullptr, Saida::kSerial},
+    {"recusa", "PUT", caminho::kRecusaSerial, {kNumero}, "enesima"},
+    {"custo", "PUT", caminho::kCustoChamada, {kNumero}, "microssegundos"},
+    {"chamadas", "GET", caminho::kChamadas, {}, nullptr, Saida::kChamadas, Anexo::kNenhum, true},
+    {"contagem", "GET", caminho::kContagem, {}, nullptr, Saida::kContagem, Anexo::kNenhum, true},
+    {"reproduz", "POST", caminho::kReproducao, {kArquivo}, nullptr, Saida::kJson, Anexo::kGravacao},
+    {"relatorio", "GET", caminho::kRelatorioDaReproducao, {}, nullptr, Saida::kRelatorio},
+    {"encerra", "DELETE", caminho::kReproducao, {}, nullptr, Saida::kRelatorio},
+    {"roteiro", "POST", caminho::kRoteiro, {kArquivo}, nullptr, Saida::kJson, Anexo::kRoteiro},
+    {"roteiro-estado", "GET", caminho::kRoteiro, {}, nullptr, Saida::kJson},
+    {"roteiro-relatorio", "GET", caminho::kRelatorioDoRoteiro, {}, nullptr, Saida::kVeredito},
+    {"roteiro-encerra", "DELETE", caminho::kRoteiro, {}, nullptr, Saida::kVeredito},
+    {"estado", "GET", caminho::kEstado, {}, nullptr, Saida::kJson},
+    {"reinicia", "POST", caminho::kReinicia, {}, nullptr, Saida::kJson},
+};
+
+using Opcoes = std::map<std::string, std::string>;
+
+// The options into `opcoes` (checked, and those of the command itself
+// into `comando`), the rest into `posicionais`.
+std::optional<Erro> LeOpcoes(const std::vector<std::string>& argumentos, std::vector<std::string>& posicionais,
+                             Opcoes& opcoes, Comando& comando) {
   for (std::size_t i = 0; i < argumentos.size(); ++i) {
     const std::string& argumento = argumentos[i];
     if (argumento.rfind("--", 0) != 0 || argumento.size() == 2) {
@@ -137,99 +141,113 @@ std::variant<Comando, std::string> LeComando(const std::vector<std::string>& arg
     }
     if (!std::isfinite(comando.limite)) return Erro("--limite deve ser um n\u00famero de segundos.");
   }
-  if (posicionais.empty()) return Erro("Falta o comando.");
-  const std::string nome = posicionais[0];
-  const auto quantos = [&](std::size_t n) { return posicionais.size() == n + 1; };
-  const auto terminal = [&](std::size_t i) -> std::optional<std::string> {
-    if (i >= posicionais.size() || !Numero(posicionais[i])) return std::nullopt;
-    return "/v1/terminais/" + posicionais[i];
-  };
-  auto& req = comando.requisicao;
-  const auto post = [&](const std::string& alvo, const Json& corpo) {
-    req = {"POST", alvo, corpo.is_null() ? "" : corpo.dump()};
-  };
-  const Erro uso = "Comando \"" + nome + "\" com argumentos errados.";
+  return std::nullopt;
+}
 
-  if (nome == "teclas" || nome == "leitura") {
-    if (!quantos(2) || !terminal(1)) return uso;
-    const auto texto = SemEscapes(posicionais[2]);
-    if (!texto) return Erro("Escape inv\u00e1lido em " + posicionais[2] + ".");
-    if (nome == "teclas") post(*terminal(1) + "/bytes", {{"bytes", *texto}});
-    else post(*terminal(1) + "/leitura", {{"codigo", *texto}});
-  } else if (nome == "pausa" || nome == "ruido") {
-    if (!quantos(2) || !terminal(1) || !Numero(posicionais[2])) return uso;
-    if (nome == "pausa") post(*terminal(1) + "/pausa", {{"leituras", *Numero(posicionais[2])}});
-    else req = {"PUT", *terminal(1) + "/ruido", Json{{"valor", *Numero(posicionais[2])}}.dump()};
-  } else if (nome == "esc" || nome == "timeout") {
-    if (!quantos(1) || !terminal(1)) return uso;
-    post(*terminal(1) + (nome == "esc" ? "/esc" : "/timeout-leitor"), nullptr);
-  } else if (nome == "presente") {
-    if (!quantos(2) || !terminal(1) || (posicionais[2] != "sim" && posicionais[2] != "nao")) return uso;
-    req = {"PUT", *terminal(1) + "/presente", Json{{"presente", posicionais[2] == "sim"}}.dump()};
-  } else if (nome == "display") {
-    if (!quantos(1) || !terminal(1)) return uso;
-    req = {"GET", *terminal(1) + "/display", ""};
-    comando.saida = Saida::kDisplay;
-  } else if (nome == "serial") {
-    if (!quantos(2) || !terminal(1) || (posicionais[2] != "S" && posicionais[2] != "R")) return uso;
-    req = {"GET", *terminal(1) + "/serial/" + posicionais[2], ""};
-    comando.saida = Saida::kSerial;
-  } else if (nome == "recusa" || nome == "custo") {
-    if (!quantos(1) || !Numero(posicionais[1])) return uso;
-    if (nome == "recusa") req = {"PUT", "/v1/recusa-serial", Json{{"enesima", *Numero(posicionais[1])}}.dump()};
-    else req = {"PUT", "/v1/custo-chamada", Json{{"microssegundos", *Numero(posicionais[1])}}.dump()};
-  } else if (nome == "chamadas" || nome == "contagem") {
-    if (!quantos(0)) return uso;
-    req = {"GET", std::string(nome == "chamadas" ? "/v1/chamadas" : "/v1/chamadas/contagem") + Consulta(opcoes), ""};
-    comando.saida = nome == "chamadas" ? Saida::kChamadas : Saida::kContagem;
-  } else if (nome == "reproduz" || nome == "roteiro") {
-    if (!quantos(1)) return uso;
-    comando.arquivo = posicionais[1];
-    comando.velocidade = opcoes.contains("velocidade") ? opcoes["velocidade"] : "";
-    comando.anexo = nome == "reproduz" ? Anexo::kGravacao : Anexo::kRoteiro;
-    req = {"POST", nome == "reproduz" ? "/v1/reproducao" : "/v1/roteiro", ""};
-    comando.saida = Saida::kJson;
-  } else if (nome == "roteiro-estado") {
-    if (!quantos(0)) return uso;
-    req = {"GET", "/v1/roteiro", ""};
-    comando.saida = Saida::kJson;
-  } else if (nome == "roteiro-relatorio" || nome == "roteiro-encerra") {
-    if (!quantos(0)) return uso;
-    req = {nome == "roteiro-relatorio" ? "GET" : "DELETE", nome == "roteiro-relatorio" ? "/v1/roteiro/relatorio" : "/v1/roteiro", ""};
-    comando.saida = Saida::kVeredito;
-  } else if (nome == "relatorio" || nome == "encerra") {
-    if (!quantos(0)) return uso;
-    req = {nome == "relatorio" ? "GET" : "DELETE", nome == "relatorio" ? "/v1/reproducao/relatorio" : "/v1/reproducao", ""};
-    comando.saida = Saida::kRelatorio;
-  } else if (nome == "estado" || nome == "reinicia") {
-    if (!quantos(0)) return uso;
-    req = {nome == "estado" ? "GET" : "POST", nome == "estado" ? "/v1/estado" : "/v1/reinicia", ""};
-    comando.saida = Saida::kJson;
-  } else if (nome == "espera") {
-    const std::string tipo = posicionais.size() > 1 ? posicionais[1] : "";
-    Json condicao;
-    if (tipo == "display" && quantos(3) && terminal(2)) {
-      const auto texto = SemEscapes(posicionais[3]);
-      if (!texto) return uso;
-      condicao = {{"tipo", "display"}, {"terminal", *Numero(posicionais[2])}, {"contem", *texto}};
-    } else if (tipo == "serial" && quantos(4) && terminal(2) && (posicionais[3] == "S" || posicionais[3] == "R")) {
-      const auto texto = SemEscapes(posicionais[4]);
-      if (!texto) return uso;
-      condicao = {{"tipo", "serial"}, {"terminal", *Numero(posicionais[2])}, {"porta", posicionais[3]}, {"bytes", *texto}};
-    } else if (tipo == "chamada" && quantos(2)) {
-      const auto vezes = opcoes.contains("vezes") ? *Numero(opcoes["vezes"]) : 1;
-      condicao = {{"tipo", "chamadas"}, {"funcao", posicionais[2]}, {"vezes", std::max(vezes, 1LL)}};
-      for (const char* nome : {"terminal", "desde"}) {
-        if (opcoes.contains(nome)) condicao[nome] = *Numero(opcoes[nome]);
-      }
-    } else {
-      return uso;
-    }
-    comando.condicao = condicao.dump();
-    req = {"POST", "/v1/espera", CorpoDaEspera(comando.condicao, comando.limite)};
-  } else {
-    return Erro("Comando desconhecido: " + nome + ".");
+// The request of a command of kOrdens, into `comando`; `uso` when its
+// arguments are not the ones it takes.
+std::optional<Erro> LeOrdem(const Ordem& ordem, const std::vector<std::string>& posicionais, const Opcoes& opcoes,
+                            const Erro& uso, Comando& comando) {
+  const std::size_t quantos = std::size(ordem.argumentos) - std::ranges::count(ordem.argumentos, kNenhum);
+  if (posicionais.size() != quantos + 1) return uso;
+  std::string alvo = ordem.caminho;
+  const auto substitui = [&](std::string_view parte, const std::string& valor) {
+    alvo.replace(alvo.find(parte), parte.size(), valor);
+  };
+  Json valor;
+  for (std::size_t i = 0; i < quantos; ++i) {
+    const std::string& argumento = posicionais[i + 1];
+    const Argumento tipo = ordem.argumentos[i];
+    if ((tipo == kTerminal || tipo == kNumero) && !Numero(argumento)) return uso;
+    if (tipo == kSimNao && argumento != "sim" && argumento != "nao") return uso;
+    if (tipo == kPorta && argumento != "S" && argumento != "R") return uso;
+    if (tipo == kTerminal) substitui("{n}", argumento);
+    else if (tipo == kPorta) substitui("{porta}", argumento);
+    else if (tipo == kNumero) valor = *Numero(argumento);
+    else if (tipo == kSimNao) valor = argumento == "sim";
+    else if (tipo == kArquivo) comando.arquivo = argumento;
+    else if (const auto texto = SemEscapes(argumento)) valor = *texto;
+    else return Erro("Escape inv\u00e1lido em " + argumento + ".");
   }
+  if (ordem.consulta) alvo += Consulta(opcoes);
+  if (ordem.anexo != Anexo::kNenhum) {
+    comando.anexo = ordem.anexo;
+    comando.velocidade = opcoes.contains("velocidade") ? opcoes.at("velocidade") : "";
+  }
+  comando.requisicao = {ordem.metodo, alvo, ordem.campo == nullptr ? "" : Json{{ordem.campo, valor}}.dump()};
+  comando.saida = ordem.saida;
+  return std::nullopt;
+}
+
+// espera's condition: display T TEXTO, serial T S|R TEXTO or chamada F.
+std::optional<Json> CondicaoDaEspera(const std::vector<std::string>& posicionais, const Opcoes& opcoes) {
+  const std::string tipo = posicionais.size() > 1 ? posicionais[1] : "";
+  const auto quantos = [&](std::size_t n) { return posicionais.size() == n + 1; };
+  if (tipo == "display" && quantos(3) && Numero(posicionais[2])) {
+    const auto texto = SemEscapes(posicionais[3]);
+    if (!texto) return std::nullopt;
+    return Json{{"tipo", "display"}, {"terminal", *Numero(posicionais[2])}, {"contem", *texto}};
+  }
+  if (tipo == "serial" && quantos(4) && Numero(posicionais[2]) && (posicionais[3] == "S" || posicionais[3] == "R")) {
+    const auto texto = SemEscapes(posicionais[4]);
+    if (!texto) return std::nullopt;
+    return Json{{"tipo", "serial"}, {"terminal", *Numero(posicionais[2])}, {"porta", posicionais[3]}, {"bytes", *texto}};
+  }
+  if (tipo != "chamada" || !quantos(2)) return std::nullopt;
+  const auto vezes = opcoes.contains("vezes") ? *Numero(opcoes.at("vezes")) : 1;
+  Json condicao = {{"tipo", "chamadas"}, {"funcao", posicionais[2]}, {"vezes", std::max(vezes, 1LL)}};
+  for (const char* nome : {"terminal", "desde"}) {
+    if (opcoes.contains(nome)) condicao[nome] = *Numero(opcoes.at(nome));
+  }
+  return condicao;
+}
+
+}  // namespace
+
+std::optional<std::string> SemEscapes(const std::string& texto) {
+  std::string bytes;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] != '\\') {
+      bytes += texto[i];
+      continue;
+    }
+    // A command line's text is not quoted: \" is no escape of it.
+    const auto escape = formato::EscapeNoInicio(std::string_view(texto).substr(i));
+    if (!escape || texto[i + 1] == '"') return std::nullopt;
+    bytes += controle::Utf8De1252(std::string(1, static_cast<char>(escape->byte)));
+    i += escape->tamanho - 1;
+  }
+  return bytes;
+}
+
+std::string ComEscapes(const std::string& texto) {
+  std::string saida;
+  for (const char c : texto) {
+    // UTF-8's own bytes and the quote stay as they are.
+    const auto byte = static_cast<unsigned char>(c);
+    saida += byte < 0x20 || byte == 0x7F || c == '\\' ? formato::ByteEscapado(byte) : std::string(1, c);
+  }
+  return saida;
+}
+
+std::variant<Comando, std::string> LeComando(const std::vector<std::string>& argumentos) {
+  Comando comando;
+  std::vector<std::string> posicionais;
+  Opcoes opcoes;
+  if (auto erro = LeOpcoes(argumentos, posicionais, opcoes, comando)) return *erro;
+  if (posicionais.empty()) return Erro("Falta o comando.");
+  const std::string& nome = posicionais[0];
+  const Erro uso = "Comando \"" + nome + "\" com argumentos errados.";
+  if (nome == "espera") {
+    const auto condicao = CondicaoDaEspera(posicionais, opcoes);
+    if (!condicao) return uso;
+    comando.condicao = condicao->dump();
+    comando.requisicao = {"POST", caminho::kEspera, CorpoDaEspera(comando.condicao, comando.limite)};
+    return comando;
+  }
+  const auto ordem = std::ranges::find(kOrdens, nome, &Ordem::nome);
+  if (ordem == std::end(kOrdens)) return Erro("Comando desconhecido: " + nome + ".");
+  if (auto erro = LeOrdem(*ordem, posicionais, opcoes, uso, comando)) return *erro;
   return comando;
 }
 

@@ -3,8 +3,9 @@
 //
 //   KovaSim [--porta N | --processo PID] <comando> <argumentos> [opções]
 //
-// Texts on the command line take the escapes \r, \n, \t, \\ and \xHH (a
-// Windows-1252 byte), so that "1234\r" is the keys 1 2 3 4 and ENTER.
+// Texts on the command line take a recording's escapes (formato/Texto.h)
+// but \": \r, \n, \t, \\ and \xHH (a Windows-1252 byte), so that "1234\r"
+// is the keys 1 2 3 4 and ENTER.
 #pragma once
 
 #include <cstdint>

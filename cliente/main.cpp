@@ -13,6 +13,7 @@
 #include "Ambiente.h"
 #include "ArquivoDaPorta.h"
 #include "ArquivoInteiro.h"
+#include "Caminhos.h"
 #include "ClienteHttp.h"
 #include "Comando.h"
 #include "Utf8.h"
@@ -122,9 +123,9 @@ int Espera(std::uint16_t porta, const Comando& comando) {
     const ULONGLONG agora = GetTickCount64();
     const double restante = agora < fim ? static_cast<double>(fim - agora) / 1000 : 0;
     const int segundos = static_cast<int>(std::min(restante, kova::cliente::kLimiteDeUmaEspera)) + 30;
-    const auto resposta =
-        kova::cliente::Envia(porta, "POST", "/v1/espera", kova::cliente::CorpoDaEspera(comando.condicao, restante),
-                             Autorizacao(comando, porta), segundos);
+    const auto resposta = kova::cliente::Envia(porta, "POST", kova::controle::caminho::kEspera,
+                                               kova::cliente::CorpoDaEspera(comando.condicao, restante),
+                                               Autorizacao(comando, porta), segundos);
     if (resposta.status == 0) {
       Erro(resposta.erro);
       return kErroDeUso;

@@ -86,7 +86,7 @@ void Percorre(const Rede& rede, const Filtro& filtro, Usa usa) {
 }
 
 const std::array kRotas = {
-    Rota{"GET", "/v1/chamadas",
+    Rota{"GET", caminho::kChamadas,
          [](const Contexto& c) {
            const Filtro filtro = FiltroDaConsulta(c);
            // Copied under the lock, written as JSON after it.
@@ -110,13 +110,13 @@ const std::array kRotas = {
            for (const auto& [chamada, numero] : copiadas) lista.push_back(DaChamada(chamada, numero));
            return Resultado{200, {{"chamadas", lista}, {"proxima", proxima}, {"total", total}}};
          }},
-    Rota{"GET", "/v1/chamadas/contagem",
+    Rota{"GET", caminho::kContagem,
          [](const Contexto& c) {
            const Filtro filtro = FiltroDaConsulta(c);
            const auto trava = c.rede.Trava();
            return Resultado{200, {{"contagem", c.rede.Conta(filtro.funcao, filtro.terminal, filtro.desde)}}};
          }},
-    Rota{"DELETE", "/v1/chamadas",
+    Rota{"DELETE", caminho::kChamadas,
          [](const Contexto& c) {
            const auto trava = c.rede.Trava();
            c.rede.LimpaChamadas();

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <exception>
+#include <variant>
 
 #include "Consulta.h"
 #include "DocumentoOpenApi.h"
@@ -126,46 +127,55 @@ Json Estado(const Rede& rede) {
           {"roteiroEmCurso", roteiro::EmCurso(rede) != nullptr}};
 }
 
+Json RecusaSerial(const Rede& rede) { return {{"enesima", rede.RecusaSerialPendente()}}; }
+Json CustoChamada(const Rede& rede) { return {{"microssegundos", rede.CustoChamada()}}; }
+
 const std::array kRotasGerais = {
-    Rota{"GET", "/v1/versao", [](const Contexto&) { return Resultado{200, {{"api", kVersaoApi}}}; }},
+    Rota{"GET", caminho::kVersao, [](const Contexto&) { return Resultado{200, {{"api", kVersaoApi}}}; }},
     // The document of this API, as built in; it touches no state of the network.
-    Rota{"GET", "/v1/openapi.json", [](const Contexto&) { return Resultado{200, Json::parse(DocumentoOpenApi())}; }},
-    Rota{"GET", "/v1/estado",
-         [](const Contexto& c) {
-           const auto trava = c.rede.Trava();
-           return Resultado{200, Estado(c.rede)};
-         }},
-    Rota{"POST", "/v1/reinicia",
+    Rota{"GET", caminho::kOpenApi, [](const Contexto&) { return Resultado{200, Json::parse(DocumentoOpenApi())}; }},
+    Rota{"GET", caminho::kEstado, Le<Estado>},
+    Rota{"POST", caminho::kReinicia,
          [](const Contexto& c) {
            const auto trava = c.rede.Trava();
            c.rede.Reinicia();
            return Resultado{200, Estado(c.rede)};
          }},
-    Rota{"GET", "/v1/recusa-serial",
-         [](const Contexto& c) {
-           const auto trava = c.rede.Trava();
-           return Resultado{200, {{"enesima", c.rede.RecusaSerialPendente()}}};
-         }},
-    Rota{"PUT", "/v1/recusa-serial",
+    Rota{"GET", caminho::kRecusaSerial, Le<RecusaSerial>},
+    Rota{"PUT", caminho::kRecusaSerial,
          [](const Contexto& c) {
            const int enesima = Inteiro(c.corpo, "enesima", 0, 1'000'000'000);
            const auto trava = c.rede.Trava();
            c.rede.RecusaSerial(enesima);
-           return Resultado{200, {{"enesima", c.rede.RecusaSerialPendente()}}};
+           return Resultado{200, RecusaSerial(c.rede)};
          }},
-    Rota{"GET", "/v1/custo-chamada",
-         [](const Contexto& c) {
-           const auto trava = c.rede.Trava();
-           return Resultado{200, {{"microssegundos", c.rede.CustoChamada()}}};
-         }},
-    Rota{"PUT", "/v1/custo-chamada",
+    Rota{"GET", caminho::kCustoChamada, Le<CustoChamada>},
+    Rota{"PUT", caminho::kCustoChamada,
          [](const Contexto& c) {
            const int custo = Inteiro(c.corpo, "microssegundos", 0, 10'000'000);
            const auto trava = c.rede.Trava();
            c.rede.DefineCustoChamada(static_cast<std::uint32_t>(custo));
-           return Resultado{200, {{"microssegundos", c.rede.CustoChamada()}}};
+           return Resultado{200, CustoChamada(c.rede)};
          }},
 };
+
+// The route that takes the method at the path, the path's numbers and port
+// read into `contexto`; else the answer 404 or 405.
+std::variant<const Rota*, Resposta> Acha(const std::string& metodo, std::string_view caminho, Contexto& contexto) {
+  const auto partes = Partes(caminho);
+  std::string permitidos;
+  for (const auto& tabela : TabelasDeRotas()) {
+    for (const Rota& rota : tabela) {
+      if (!Casa(rota, partes, contexto)) continue;
+      if (metodo == rota.metodo) return &rota;
+      permitidos += (permitidos.empty() ? "" : ", ") + std::string(rota.metodo);
+    }
+  }
+  if (permitidos.empty()) return ComErro(404, "Caminho desconhecido: " + std::string(caminho));
+  Resposta resposta = ComErro(405, "O caminho n\u00e3o aceita " + metodo + "; aceita " + permitidos + ".");
+  resposta.permitidos = permitidos;
+  return resposta;
+}
 
 // No answer when the handler answers later (Adiamento).
 std::optional<Resposta> Encaminha(Rede& rede, const Pedido& pedido, Adiamento* adiamento) {
@@ -174,29 +184,11 @@ std::optional<Resposta> Encaminha(Rede& rede, const Pedido& pedido, Adiamento* a
     return ComErro(400, "O m\u00e9todo ou o alvo do pedido n\u00e3o \u00e9 texto UTF-8.");
   const std::string_view alvo = CaminhoDoAlvo(pedido.alvo);
   const auto interrogacao = alvo.find('?');
-  const auto partes = Partes(alvo.substr(0, interrogacao));
   Json corpo = Json::object();
   Contexto contexto{rede, corpo, {}, {}, {}, adiamento};
-  const Rota* achada = nullptr;
-  std::string permitidos;
-  for (const auto& tabela : TabelasDeRotas()) {
-    for (const Rota& rota : tabela) {
-      if (!Casa(rota, partes, contexto)) continue;
-      if (pedido.metodo == rota.metodo) {
-        achada = &rota;
-        break;
-      }
-      permitidos += (permitidos.empty() ? "" : ", ") + std::string(rota.metodo);
-    }
-    if (achada != nullptr) break;
-  }
-  if (achada == nullptr && permitidos.empty()) return ComErro(404, "Caminho desconhecido: " + std::string(alvo.substr(0, interrogacao)));
-  if (achada == nullptr) {
-    Resposta resposta = ComErro(405, "O caminho n\u00e3o aceita " + pedido.metodo + "; aceita " + permitidos + ".");
-    resposta.permitidos = permitidos;
-    return resposta;
-  }
-  Casa(*achada, partes, contexto);
+  const auto rota = Acha(pedido.metodo, alvo.substr(0, interrogacao), contexto);
+  if (const auto* resposta = std::get_if<Resposta>(&rota)) return *resposta;
+  const Rota* achada = std::get<const Rota*>(rota);
   if (interrogacao != std::string_view::npos) contexto.consulta = Consulta(alvo.substr(interrogacao + 1));
   for (const auto& [nome, valor] : contexto.consulta)
     if (!formato::Utf8Valido(nome) || !formato::Utf8Valido(valor))

@@ -4,9 +4,9 @@
 //
 // Each request is refused (403) unless its Host is the loopback address at
 // the server's port (127.0.0.1:<port>, [::1]:<port> or localhost:<port>)
-// and it carries
-// no Origin header: a web page open in the user's browser cannot drive the
-// terminals, not even through a name of its own that resolves to 127.0.0.1.
+// and it carries no Origin header: a web page open in the user's browser
+// cannot drive the terminals, not even through a name that resolves to
+// 127.0.0.1.
 // More than one Host, or an absolute target (http://host:port/...) whose
 // authority is not the Host, is a 400, as HTTP/1.1 has it. Every text of a
 // request must be UTF-8 (it may come back in an answer's JSON), a body's
@@ -14,8 +14,8 @@
 // A request refused or malformed changes nothing. Errors come as
 // {"erro": "<mensagem em português>"} with their status: 400 malformed,
 // 401 without the secret (refused by the server, ServidorHttp.h, before
-// the request reaches Atende), 403 refused, 404 unknown path, 405 a method the path does not take,
-// 409 a scan or a key while the reader is not armed.
+// the request reaches Atende), 403 refused, 404 unknown path, 405 a method
+// the path does not take, 409 a scan or a key while the reader is not armed.
 #pragma once
 
 #include <cstdint>

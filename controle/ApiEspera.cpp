@@ -10,7 +10,7 @@ namespace kova::controle {
 namespace {
 
 const std::array kRotas = {
-    Rota{"POST", "/v1/espera",
+    Rota{"POST", caminho::kEspera,
          [](const Contexto& c) {
            const auto campo = c.corpo.find("condicao");
            if (campo == c.corpo.end()) throw ErroApi{400, "Falta o campo \"condicao\"."};
@@ -34,7 +34,7 @@ const std::array kRotas = {
            c.adiamento->adiado = true;
            return Resultado{};
          }},
-    Rota{"GET", "/v1/espera",
+    Rota{"GET", caminho::kEspera,
          [](const Contexto& c) {
            const std::size_t pendentes = c.adiamento != nullptr ? c.adiamento->esperas.Pendentes() : 0;
            return Resultado{200, {{"pendentes", pendentes}, {"maximo", Esperas::kMaximo}}};

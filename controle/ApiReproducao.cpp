@@ -40,7 +40,7 @@ Json Situacao(const Rede& rede) {
 Json Relatorio(const Rede& rede) { return {{"relatorio", Utf8De1252(reproducao::Relatorio(rede))}}; }
 
 const std::array kRotas = {
-    Rota{"POST", "/v1/reproducao",
+    Rota{"POST", caminho::kReproducao,
          [](const Contexto& c) {
            const Ritmo ritmo = RitmoDoCorpo(c.corpo);
            const std::string texto = Bytes(c.corpo, "gravacao");
@@ -56,17 +56,9 @@ const std::array kRotas = {
            reproducao::Comeca(c.rede, std::move(std::get<std::unique_ptr<Reproducao>>(carregada)), std::move(nome));
            return Resultado{201, Situacao(c.rede)};
          }},
-    Rota{"GET", "/v1/reproducao",
-         [](const Contexto& c) {
-           const auto trava = c.rede.Trava();
-           return Resultado{200, Situacao(c.rede)};
-         }},
-    Rota{"GET", "/v1/reproducao/relatorio",
-         [](const Contexto& c) {
-           const auto trava = c.rede.Trava();
-           return Resultado{200, Relatorio(c.rede)};
-         }},
-    Rota{"DELETE", "/v1/reproducao",
+    Rota{"GET", caminho::kReproducao, Le<Situacao>},
+    Rota{"GET", caminho::kRelatorioDaReproducao, Le<Relatorio>},
+    Rota{"DELETE", caminho::kReproducao,
          [](const Contexto& c) {
            const auto trava = c.rede.Trava();
            c.rede.EncerraReproducao();

@@ -75,7 +75,7 @@ Json Relatorio(const Veredito& veredito) {
 }
 
 const std::array kRotas = {
-    Rota{"POST", "/v1/roteiro",
+    Rota{"POST", caminho::kRoteiro,
          [](const Contexto& c) {
            const std::string texto = TextoDoRoteiro(c.corpo);
            std::string nome;
@@ -89,12 +89,8 @@ const std::array kRotas = {
            roteiro::Comeca(c.rede, std::move(execucao), std::move(nome));
            return Resultado{201, Situacao(c.rede)};
          }},
-    Rota{"GET", "/v1/roteiro",
-         [](const Contexto& c) {
-           const auto trava = c.rede.Trava();
-           return Resultado{200, Situacao(c.rede)};
-         }},
-    Rota{"GET", "/v1/roteiro/relatorio",
+    Rota{"GET", caminho::kRoteiro, Le<Situacao>},
+    Rota{"GET", caminho::kRelatorioDoRoteiro,
          [](const Contexto& c) {
            const Veredito veredito = [&] {
              const auto trava = c.rede.Trava();
@@ -102,7 +98,7 @@ const std::array kRotas = {
            }();
            return Resultado{200, Relatorio(veredito)};
          }},
-    Rota{"DELETE", "/v1/roteiro",
+    Rota{"DELETE", caminho::kRoteiro,
          [](const Contexto& c) {
            const Veredito veredito = [&] {
              const auto trava = c.rede.Trava();

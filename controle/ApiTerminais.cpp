@@ -48,13 +48,13 @@ Resultado DoLeitor(const Contexto& c, Tecla tecla) {
 }
 
 const std::array kRotas = {
-    Rota{"GET", "/v1/terminais/{n}",
+    Rota{"GET", caminho::kTerminal,
          [](const Contexto& c) {
            const int terminal = Terminal(c);
            const auto trava = c.rede.Trava();
            return Resultado{200, Descricao(c.rede, terminal)};
          }},
-    Rota{"PUT", "/v1/terminais/{n}/presente",
+    Rota{"PUT", caminho::kPresente,
          [](const Contexto& c) {
            const int terminal = Terminal(c);
            const bool presente = Booleano(c.corpo, "presente");
@@ -62,7 +62,7 @@ const std::array kRotas = {
            c.rede.DefinePresente(terminal, presente);
            return Resultado{200, {{"presente", c.rede.Consulta(terminal).Presente()}}};
          }},
-    Rota{"POST", "/v1/terminais/{n}/bytes",
+    Rota{"POST", caminho::kBytes,
          [](const Contexto& c) {
            const int terminal = Terminal(c);
            const std::string bytes = Bytes(c.corpo, "bytes");
@@ -70,7 +70,7 @@ const std::array kRotas = {
            c.rede.EnfileiraBytes(terminal, std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
            return Pendentes(c.rede, terminal);
          }},
-    Rota{"POST", "/v1/terminais/{n}/pausa",
+    Rota{"POST", caminho::kPausa,
          [](const Contexto& c) {
            const int terminal = Terminal(c);
            const int leituras = Inteiro(c.corpo, "leituras", 1, 1'000'000);
@@ -78,7 +78,7 @@ const std::array kRotas = {
            c.rede.EnfileiraPausa(terminal, leituras);
            return Pendentes(c.rede, terminal);
          }},
-    Rota{"PUT", "/v1/terminais/{n}/ruido",
+    Rota{"PUT", caminho::kRuido,
          [](const Contexto& c) {
            const int terminal = Terminal(c);
            const int valor = Inteiro(c.corpo, "valor", 0, 255);
@@ -86,22 +86,22 @@ const std::array kRotas = {
            c.rede.DefineRuido(terminal, valor);
            return Resultado{200, {{"ruido", c.rede.Consulta(terminal).Ruido()}}};
          }},
-    Rota{"POST", "/v1/terminais/{n}/leitura",
+    Rota{"POST", caminho::kLeitura,
          [](const Contexto& c) {
            const std::string codigo = Bytes(c.corpo, "codigo");
            return DoLeitor(c, [&](int terminal) { return c.rede.Leitura(terminal, codigo); });
          }},
-    Rota{"POST", "/v1/terminais/{n}/esc",
+    Rota{"POST", caminho::kEsc,
          [](const Contexto& c) { return DoLeitor(c, [&](int terminal) { return c.rede.TeclaEsc(terminal); }); }},
-    Rota{"POST", "/v1/terminais/{n}/timeout-leitor",
+    Rota{"POST", caminho::kTimeoutLeitor,
          [](const Contexto& c) { return DoLeitor(c, [&](int terminal) { return c.rede.TimeoutLeitor(terminal); }); }},
-    Rota{"GET", "/v1/terminais/{n}/display",
+    Rota{"GET", caminho::kDisplay,
          [](const Contexto& c) {
            const int terminal = Terminal(c);
            const auto trava = c.rede.Trava();
            return Resultado{200, Display(c.rede.Consulta(terminal))};
          }},
-    Rota{"GET", "/v1/terminais/{n}/serial/{porta}",
+    Rota{"GET", caminho::kSerial,
          [](const Contexto& c) {
            const int terminal = Terminal(c);
            const auto trava = c.rede.Trava();

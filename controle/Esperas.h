@@ -2,20 +2,13 @@
 // condition holds (200) or their limit passes (408), with no thread waiting
 // and no lock held meanwhile.
 //
-// Where it is decided: the server answers on its one thread
-// (ServidorHttp.h), which a wait must not hold up; so a wait is no thread
-// but an entry here, on that thread, answered later through its Conclusao.
-// The network tells of each change (Rede::Avisos) from the thread that made
-// it, once its lock is let go. The first change posts a look to the
-// server's thread, where each pending condition is observed under a brief
-// hold of the network's lock of its own and judged after it; while changes
-// go on, the changes only say so (an atomic flag) and the server looks
-// again kIntervalo later: a program that changes the network at every call
-// pays a flag's store a call, not a wake of another thread, and the
-// conditions are looked at no more often than that. One alarm of the
-// server's, set to the next look or the nearest limit, answers those whose
-// limit passed. With no wait pending nothing is inscribed, and a library
-// call pays one look at a counter.
+// A wait is an entry here on the server's one thread (ServidorHttp.h),
+// answered later through its Conclusao. The network tells of each change
+// (Rede::Avisos) once its lock is let go: the first posts a look to the
+// server's thread, later ones only set a flag until the look kIntervalo
+// later; one alarm of the server's answers the waits whose limit passed.
+// With no wait pending a library call pays one look at a counter (README.md
+// tells how it waits).
 #pragma once
 
 #include <atomic>

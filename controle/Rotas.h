@@ -1,9 +1,8 @@
 // What the control API's paths share: the request as a handler sees it, the
 // errors it answers with, reading the fields of a JSON body, and the tables
-// of paths each file declares (ApiTerminais.cpp, ApiChamadas.cpp,
-// ApiReproducao.cpp, ApiRoteiro.cpp, ApiEspera.cpp, ApiControle.cpp). A handler takes the network's lock
-// itself, for as long as its own reading or change needs, and gives back
-// JSON that is written out after the lock is let go.
+// of paths (Caminhos.h) each Api*.cpp file declares. A handler takes the
+// network's lock itself, for as long as its own reading or change needs,
+// and gives back JSON that is written out after the lock is let go.
 #pragma once
 
 #include <functional>
@@ -15,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Caminhos.h"
 #include "Pedido.h"
 #include "Rede.h"
 
@@ -55,9 +55,7 @@ struct Resultado {
 
 struct Rota {
   const char* metodo;
-  // Parts separated by '/': "{n}" a terminal (any part: a handler refuses
-  // what is not a number it takes), "{porta}" a serial port's letter.
-  const char* caminho;
+  const char* caminho;  // of Caminhos.h; its {n} any part: a handler refuses what is not a number it takes
   std::function<Resultado(const Contexto&)> atende;
 };
 
@@ -66,6 +64,14 @@ std::span<const Rota> RotasDeChamadas();
 std::span<const Rota> RotasDaReproducao();
 std::span<const Rota> RotasDoRoteiro();
 std::span<const Rota> RotasDaEspera();
+
+// A handler that answers what `leitura` reads of the network, under its
+// lock.
+template <Json (*leitura)(const Rede&)>
+Resultado Le(const Contexto& contexto) {
+  const auto trava = contexto.rede.Trava();
+  return {200, leitura(contexto.rede)};
+}
 
 // The answer as the server sends it: the JSON written out.
 Resposta RespostaDe(int status, const Json& corpo);

@@ -154,8 +154,6 @@ std::optional<Resposta> Protegido(const ServidorHttp::Atendente& atendente, cons
                                   const Conclusao& conclui) {
   try {
     return atendente(pedido, conclui);
-  } catch (const std::exception&) {
-    return Resposta{500, Erro("Erro interno do terminal virtual."), {}};
   } catch (...) {
     return Resposta{500, Erro("Erro interno do terminal virtual."), {}};
   }

@@ -4,8 +4,8 @@
 // limits below, refuses with 401 one without the API's secret
 // (Authorization: Bearer <chave>; kCaminhosPublicos alone go without),
 // hands the others to the atendente and writes the answer, at once or when
-// the atendente gives it later (a wait of the API). The atendente's JSON and status are
-// sent as they are; requests over the limits get their error here
+// the atendente gives it later (a wait of the API). The atendente's JSON
+// and status are sent as they are; requests over the limits get their error here
 // (413 for a body too big, 431 for headers too big, 400 for what is not
 // HTTP), with the same JSON form ({"erro": "..."}).
 //
@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "Caminhos.h"
 #include "Pedido.h"
 
 namespace kova::controle {
@@ -41,7 +42,7 @@ class ServidorHttp {
   static constexpr int kSegundosOcioso = 10;                   // a connection silent that long is closed
 
   // The paths a GET reaches without the secret: the API's own description.
-  static constexpr std::array<std::string_view, 1> kCaminhosPublicos = {"/v1/openapi.json"};
+  static constexpr std::array<std::string_view, 1> kCaminhosPublicos = {caminho::kOpenApi};
 
   // The answer now; or none, and the atendente gives it later through
   // `conclui` (once, on the server's thread).

@@ -68,6 +68,25 @@ std::string TextoEscapado(std::string_view texto) {
   return escapado;
 }
 
+std::optional<Escape> EscapeNoInicio(std::string_view escapado) {
+  if (escapado.size() < 2 || escapado[0] != '\\') return std::nullopt;
+  switch (escapado[1]) {
+    case 't': return Escape{'\t', 2};
+    case 'r': return Escape{'\r', 2};
+    case 'n': return Escape{'\n', 2};
+    case '\\': return Escape{'\\', 2};
+    case '"': return Escape{'"', 2};
+    case 'x': {
+      if (escapado.size() < 4) return std::nullopt;
+      const int alto = ValorHexadecimal(escapado[2]);
+      const int baixo = ValorHexadecimal(escapado[3]);
+      if (alto < 0 || baixo < 0) return std::nullopt;
+      return Escape{static_cast<unsigned char>(alto * 16 + baixo), 4};
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> TextoDesescapado(std::string_view escapado) {
   std::string texto;
   texto.reserve(escapado.size());
@@ -76,24 +95,10 @@ std::optional<std::string> TextoDesescapado(std::string_view escapado) {
       texto += escapado[i];
       continue;
     }
-    if (++i == escapado.size()) return std::nullopt;
-    switch (escapado[i]) {
-      case 't': texto += '\t'; break;
-      case 'r': texto += '\r'; break;
-      case 'n': texto += '\n'; break;
-      case '\\': texto += '\\'; break;
-      case '"': texto += '"'; break;
-      case 'x': {
-        if (i + 2 >= escapado.size()) return std::nullopt;
-        const int alto = ValorHexadecimal(escapado[i + 1]);
-        const int baixo = ValorHexadecimal(escapado[i + 2]);
-        if (alto < 0 || baixo < 0) return std::nullopt;
-        texto += static_cast<char>(alto * 16 + baixo);
-        i += 2;
-        break;
-      }
-      default: return std::nullopt;
-    }
+    const auto escape = EscapeNoInicio(escapado.substr(i));
+    if (!escape) return std::nullopt;
+    texto += static_cast<char>(escape->byte);
+    i += escape->tamanho - 1;
   }
   return texto;
 }

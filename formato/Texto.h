@@ -2,6 +2,7 @@
 // recording. Plain C++ with no Windows calls; texts are Windows-1252 bytes.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,14 @@ std::string TextoEscapado(std::string_view texto);
 // The bytes an escaped text stands for; nothing when it holds an escape
 // that ByteEscapado never writes or a lone backslash.
 std::optional<std::string> TextoDesescapado(std::string_view escapado);
+
+// The escape `escapado` begins with: the byte it stands for and how many
+// characters it takes; nothing when it begins with none ByteEscapado writes.
+struct Escape {
+  unsigned char byte;
+  std::size_t tamanho;
+};
+std::optional<Escape> EscapeNoInicio(std::string_view escapado);
 
 // What stands for a display text that was no text at all (a null pointer).
 inline constexpr std::string_view kTextoNulo = "NULL";

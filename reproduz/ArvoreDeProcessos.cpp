@@ -168,6 +168,14 @@ void ArvoreDeProcessos::Termina(Vivos::iterator vivo) {
   vivos_.erase(vivo);
 }
 
+void ArvoreDeProcessos::TerminaOsQueTerminaram() {
+  for (auto vivo = vivos_.begin(); vivo != vivos_.end();) {
+    const auto proximo = std::next(vivo);
+    if (Terminou(vivo->second)) Termina(vivo);
+    vivo = proximo;
+  }
+}
+
 bool ArvoreDeProcessos::Espera(double segundos) {
   const ULONGLONG fim = GetTickCount64() + static_cast<ULONGLONG>(segundos * 1000);
   const auto doTrabalho = reinterpret_cast<ULONG_PTR>(trabalho_.get());
@@ -240,11 +248,7 @@ void ArvoreDeProcessos::ConfereTrabalho() {
                                            sizeof contas, nullptr) &&
                  contas.ActiveProcesses == 0))
     terminou_ = true;
-  for (auto vivo = vivos_.begin(); vivo != vivos_.end();) {
-    const auto proximo = std::next(vivo);
-    if (Terminou(vivo->second)) Termina(vivo);
-    vivo = proximo;
-  }
+  TerminaOsQueTerminaram();
 }
 
 // Without a job: each known process that has ended is put aside, then every
@@ -253,11 +257,7 @@ void ArvoreDeProcessos::ConfereTrabalho() {
 // its processes runs. In this order, a child started just before its
 // parent's end is in the list taken after that end.
 void ArvoreDeProcessos::ConfereSemTrabalho() {
-  for (auto vivo = vivos_.begin(); vivo != vivos_.end();) {
-    const auto proximo = std::next(vivo);
-    if (Terminou(vivo->second)) Termina(vivo);
-    vivo = proximo;
-  }
+  TerminaOsQueTerminaram();
   const win::Arquivo fotografia = AlcaOuNada(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   PROCESSENTRY32W entrada{};
   entrada.dwSize = sizeof entrada;

@@ -3,20 +3,11 @@
 // KovaReproduz asks or when KovaReproduz itself ends.
 //
 // The tree has ended when the job's own count of its running processes is
-// zero (or it lists none). The job's completion port only wakes KovaReproduz sooner: the system
-// does not promise to deliver its messages, so the count (and the job's list
-// of its processes, for the processes' crashes and windows) is read again at
-// every wake, a few times a second at least, and as soon as the program's
-// own process ends.
-//
-// KovaReproduz may itself run in a job (a task scheduler's, a CI agent's).
-// Where the system nests jobs (Windows 8 and later, Wine) the program's job
-// lies inside that one. Where it refuses (Windows 7, Server 2008 R2: a
-// process already in a job cannot be put in another), the program is
-// started out of the outer job, when that job allows it, and put in ours.
-// Where the outer job allows neither, the program runs without a job of
-// ours, in the outer one, and the tree is followed from process to process
-// (see Inicia).
+// zero (or it lists none), read again at every wake of the job's completion
+// port (whose messages the system does not promise), a few times a second
+// at least, and when the program's own process ends. Where KovaReproduz's own job (a CI agent's) takes no job
+// inside it and lets no process out, the tree is followed from process to
+// process without a job of ours (see Inicia; the README tells the systems).
 #pragma once
 
 #include <windows.h>
@@ -85,6 +76,7 @@ class ArvoreDeProcessos {
   void Conhece(DWORD id, win::Arquivo processo);
   void ConheceDoTrabalho(DWORD id);
   void Termina(std::map<DWORD, win::Arquivo>::iterator vivo);
+  void TerminaOsQueTerminaram();  // Termina for each running process that has ended
 
   Ensaio ensaio_;
   win::Arquivo trabalho_;

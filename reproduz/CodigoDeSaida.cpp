@@ -1,4 +1,4 @@
-// A process's exit code as KovaReproduz tells it (see CodigoDeSaida.h).
+// KovaReproduz's exit codes, and a process's as it tells them (see CodigoDeSaida.h).
 #include "CodigoDeSaida.h"
 
 #include <cstdio>
@@ -35,7 +35,13 @@ const wchar_t* NomeDaExcecao(std::uint32_t codigo) {
   return nullptr;
 }
 
+std::wstring Codigo(const CodigoDeKovaReproduz& codigo) { return std::to_wstring(codigo.codigo) + L" " + codigo.quando; }
+
 }  // namespace
+
+std::wstring FraseDosCodigos() {
+  return L"Sai com " + Codigo(kSemDesvios) + L", " + Codigo(kComDesvios) + L",\r\n" + Codigo(kNaoReproduz) + L".\r\n";
+}
 
 bool EFalha(std::uint32_t codigo) { return codigo >= 0xC0000000u || NomeDaExcecao(codigo) != nullptr; }
 

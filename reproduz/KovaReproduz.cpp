@@ -1,20 +1,8 @@
-// KovaReproduz <gravação> <programa> [argumentos]: runs the program with the
-// virtual terminal (LUMQSB32.DLL beside this file, or in the release's
-// terminal-virtual folder: see TerminalVirtual.h) replaying the recording
-// (or, with --roteiro, following a script: 0 all its expectations met, 1 one
-// unmet, named, 2 a damaged script, with its line and column or its field),
-// waits for it and every process it starts (ArvoreDeProcessos.h), up to a
-// limit (Limite.h), prints the replay's report with the program's exit code
-// on its last line and exits
-//   0  the program made the recorded calls (no divergence),
-//   1  it strayed from the recording (the report names where), crashed, or
-//      did not end within the limit (the report so far, and why),
-//   2  the recording, the speed, the limit or the program could not be used.
-// The program reaches our LUMQSB32.DLL through PATH, the virtual terminal's
-// folder first; another LUMQSB32.DLL in a folder the system searches before
-// PATH would be loaded in its place, so that is refused (OutraBiblioteca.h).
-// --junit also writes the verdict as a JUnit XML file (JUnit.h); --converte
-// writes a recording as a script on standard output (Conversao.h).
+// KovaReproduz: runs a program against a recording (or a script) replayed
+// by the virtual terminal beside it, waits for it and every process it
+// starts up to a limit, prints the report with the program's exit code on
+// its last line, and exits as CodigoDeSaida.h says; --converte writes a
+// recording as a script (ConversaoDaGravacao.h). The story is in README.md.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -55,10 +43,6 @@ namespace {
 namespace reproduz = kova::reproduz;
 using kova::Reproducao;
 
-constexpr int kSemDesvios = 0;
-constexpr int kComDesvios = 1;
-constexpr int kNaoReproduz = 2;
-
 constexpr wchar_t kUso[] =
     L"Uso: KovaReproduz [--velocidade N|imediata] [--limite <segundos>] [--junit <arquivo.xml>]\r\n"
     L"                  <grava\u00e7\u00e3o> <programa> [argumentos]\r\n"
@@ -67,10 +51,7 @@ constexpr wchar_t kUso[] =
     L"Roda o programa contra a grava\u00e7\u00e3o no terminal virtual: a LUMQSB32.DLL ao lado de\r\n"
     L"KovaReproduz.exe ou, se essa n\u00e3o for o terminal virtual, a de ..\\terminal-virtual.\r\n"
     L"Espera o programa e os processos que ele iniciar at\u00e9 o limite (sem --limite: a dura\u00e7\u00e3o da\r\n"
-    L"grava\u00e7\u00e3o na velocidade pedida e mais 5 minutos).\r\n"
-    L"Sai com 0 quando o programa fez o gravado (ou cumpriu o roteiro), 1 quando desviou\r\n"
-    L"(o relat\u00f3rio mostra onde; a primeira expectativa n\u00e3o cumprida), falhou ou passou do limite,\r\n"
-    L"2 quando a grava\u00e7\u00e3o, o roteiro ou o programa n\u00e3o puderam ser usados.\r\n";
+    L"grava\u00e7\u00e3o na velocidade pedida e mais 5 minutos).\r\n";
 
 // The streams are binary (see main): the texts carry their own CR LF.
 void Escreve(FILE* saida, const std::string& bytes1252) {
@@ -80,7 +61,7 @@ void Escreve(FILE* saida, const std::string& bytes1252) {
 
 int Recusa(const std::wstring& motivo) {
   Escreve(stderr, win::DaJanela(L"KovaReproduz: " + motivo + L"\r\n"));
-  return kNaoReproduz;
+  return reproduz::kNaoReproduz.codigo;
 }
 
 std::wstring Pasta(const std::wstring& caminho) { return caminho.substr(0, caminho.find_last_of(L"\\/") + 1); }
@@ -88,7 +69,7 @@ std::wstring Pasta(const std::wstring& caminho) { return caminho.substr(0, camin
 using win::LeArquivoInteiro;
 
 // The program's full path, as CreateProcess would find it (its own folder
-// matters: see above).
+// matters: OutraBiblioteca.h).
 std::wstring CaminhoDoPrograma(const std::wstring& programa) {
   std::wstring caminho(MAX_PATH, L'\0');
   for (;;) {
@@ -121,6 +102,8 @@ std::wstring RelatorioTemporario() {
 struct Desfecho {
   std::wstring motivo;  // why the run counts as failed beside the report; empty: nothing
   std::wstring saida;   // the program's own exit code, as the report's last line tells it
+  std::optional<std::string> relatorio;  // none: none written, or an empty one
+  ULONGLONG milissegundos = 0;
 };
 
 Desfecho Roda(reproduz::ArvoreDeProcessos& arvore, double limite) {
@@ -204,105 +187,143 @@ int Converte(const reproduz::Pedido& pedido) {
     return Recusa(caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
   Escreve(stdout, kova::roteiro::RoteiroDaGravacao(std::get<kova::formato::Gravacao>(lida),
                                                     win::DaJanela(win::NomeDoArquivo(caminho))));
-  return kSemDesvios;
+  return reproduz::kSemDesvios.codigo;
 }
 
-int Executa(const reproduz::Pedido& pedido) {
-  if (pedido.converte) return Converte(pedido);
+// A run checked before anything starts: what it runs against, for how
+// long, which program, which virtual terminal.
+struct Preparo {
+  const Alvo* alvo = nullptr;
+  std::wstring caminho;  // the recording or the script, in full
+  double limite = 0;
+  std::wstring programa;         // in full
+  std::wstring pastaDoTerminal;  // with its final backslash
+};
+
+// The recording or the script read through, before the program starts;
+// the limit it leaves (the given one, or the recording's own), or why it
+// cannot be used.
+std::variant<double, std::wstring> LeOAlvo(const Preparo& preparo, std::optional<double> limiteDado,
+                                           const kova::Ritmo& ritmo) {
+  const double limite = limiteDado.value_or(reproduz::kFolgaDoLimite);
+  if (preparo.alvo == &kRoteiro) {
+    const auto arquivo = LeArquivoInteiro(preparo.caminho);
+    if (const auto* erro = std::get_if<std::wstring>(&arquivo)) return L"o roteiro n\u00e3o p\u00f4de ser lido: " + *erro;
+    const auto lido = kova::roteiro::LeRoteiro(std::get<std::string>(arquivo));
+    if (const auto* erro = std::get_if<kova::roteiro::ErroDoRoteiro>(&lido))
+      return preparo.caminho + L", " + win::DeUtf8(kova::roteiro::TextoDoErro(*erro));
+    return limite;
+  }
+  // The calls not kept: only where the recording ends.
+  reproduz::FimDaGravacao fim;
+  const kova::LeituraDoArquivo lida = kova::LeArquivoDaGravacao(preparo.caminho, fim);
+  if (const auto* erro = std::get_if<kova::ErroDoArquivo>(&lida))
+    return L"a grava\u00e7\u00e3o n\u00e3o p\u00f4de ser lida: " + preparo.caminho + L": " + win::TextoDoErro(erro->codigo);
+  if (const auto* erro = std::get_if<kova::formato::ErroDeLeitura>(&lida))
+    return preparo.caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem);
+  return limiteDado ? limite : reproduz::LimitePadrao(fim.Milissegundos(), ritmo);
+}
+
+// The run the command line asks for, or why it cannot be made.
+std::variant<Preparo, std::wstring> Prepara(const reproduz::Pedido& pedido) {
   const auto ritmo = pedido.velocidade ? kova::RitmoDoTexto(win::ParaUtf8(*pedido.velocidade))
                                        : std::optional<kova::Ritmo>(kova::Ritmo{});
   if (!ritmo)
-    return Recusa(L"a velocidade \u201c" + *pedido.velocidade + L"\u201d n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.");
+    return L"a velocidade \u201c" + *pedido.velocidade + L"\u201d n\u00e3o \u00e9 um n\u00famero maior que 0 nem \u201cimediata\u201d.";
   const auto limiteDado = pedido.limite ? reproduz::LimiteDoTexto(*pedido.limite) : std::nullopt;
   if (pedido.limite && !limiteDado)
-    return Recusa(L"o limite \u201c" + *pedido.limite + L"\u201d n\u00e3o \u00e9 um n\u00famero inteiro de segundos de 1 a 1000000.");
+    return L"o limite \u201c" + *pedido.limite + L"\u201d n\u00e3o \u00e9 um n\u00famero inteiro de segundos de 1 a 1000000.";
 
-  const bool comRoteiro = pedido.roteiro.has_value();
-  const Alvo& alvo = comRoteiro ? kRoteiro : kGravacao;
-  const std::wstring caminho = win::CaminhoCompleto(comRoteiro ? *pedido.roteiro : pedido.gravacao);
-  double limite = limiteDado.value_or(reproduz::kFolgaDoLimite);
-  if (comRoteiro) {
-    const auto arquivo = LeArquivoInteiro(caminho);
-    if (const auto* erro = std::get_if<std::wstring>(&arquivo))
-      return Recusa(L"o roteiro n\u00e3o p\u00f4de ser lido: " + *erro);
-    const auto lido = kova::roteiro::LeRoteiro(std::get<std::string>(arquivo));
-    if (const auto* erro = std::get_if<kova::roteiro::ErroDoRoteiro>(&lido))
-      return Recusa(caminho + L", " + win::DeUtf8(kova::roteiro::TextoDoErro(*erro)));
-  } else {
-    // Read through before the program starts, the calls not kept: only
-    // where the recording ends.
-    reproduz::FimDaGravacao fim;
-    const kova::LeituraDoArquivo lida = kova::LeArquivoDaGravacao(caminho, fim);
-    if (const auto* erro = std::get_if<kova::ErroDoArquivo>(&lida))
-      return Recusa(L"a grava\u00e7\u00e3o n\u00e3o p\u00f4de ser lida: " + caminho + L": " + win::TextoDoErro(erro->codigo));
-    if (const auto* erro = std::get_if<kova::formato::ErroDeLeitura>(&lida))
-      return Recusa(caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem));
-    if (!limiteDado) limite = reproduz::LimitePadrao(fim.Milissegundos(), *ritmo);
-  }
+  Preparo preparo;
+  preparo.alvo = pedido.roteiro ? &kRoteiro : &kGravacao;
+  preparo.caminho = win::CaminhoCompleto(pedido.roteiro ? *pedido.roteiro : pedido.gravacao);
+  const auto limite = LeOAlvo(preparo, limiteDado, *ritmo);
+  if (const auto* motivo = std::get_if<std::wstring>(&limite)) return *motivo;
+  preparo.limite = std::get<double>(limite);
 
   const std::wstring nossaPasta = Pasta(win::CaminhoDoModulo(nullptr));
-  const std::wstring pastaDoTerminal = reproduz::PastaDoTerminalVirtual(nossaPasta);
-  if (pastaDoTerminal.empty())
-    return Recusa(L"o terminal virtual (LUMQSB32.DLL) n\u00e3o est\u00e1 ao lado de KovaReproduz.exe nem em " +
-                  nossaPasta + L"..\\terminal-virtual");
-  const std::wstring programa = CaminhoDoPrograma(pedido.programa);
-  if (programa.empty()) return Recusa(L"o programa " + pedido.programa + L" n\u00e3o foi encontrado.");
-  const std::wstring outra =
-      reproduz::OutraBiblioteca(reproduz::PastasAntesDoPath(Pasta(programa)), pastaDoTerminal + L"LUMQSB32.DLL");
+  preparo.pastaDoTerminal = reproduz::PastaDoTerminalVirtual(nossaPasta);
+  if (preparo.pastaDoTerminal.empty())
+    return L"o terminal virtual (LUMQSB32.DLL) n\u00e3o est\u00e1 ao lado de KovaReproduz.exe nem em " + nossaPasta +
+           L"..\\terminal-virtual";
+  preparo.programa = CaminhoDoPrograma(pedido.programa);
+  if (preparo.programa.empty()) return L"o programa " + pedido.programa + L" n\u00e3o foi encontrado.";
+  const std::wstring outra = reproduz::OutraBiblioteca(reproduz::PastasAntesDoPath(Pasta(preparo.programa)),
+                                                       preparo.pastaDoTerminal + L"LUMQSB32.DLL");
   if (!outra.empty())
-    return Recusa(L"outra LUMQSB32.DLL (" + outra + L") seria carregada no lugar do terminal virtual: o sistema "
-                  L"procura na pasta do programa, nas pastas do sistema e do Windows e na pasta atual antes do PATH. "
-                  L"Tire-a de l\u00e1, ou rode o programa de outra pasta.");
+    return L"outra LUMQSB32.DLL (" + outra + L") seria carregada no lugar do terminal virtual: o sistema "
+           L"procura na pasta do programa, nas pastas do sistema e do Windows e na pasta atual antes do PATH. "
+           L"Tire-a de l\u00e1, ou rode o programa de outra pasta.";
+  return preparo;
+}
 
-  const std::wstring relatorio = RelatorioTemporario();
-  if (relatorio.empty()) return Recusa(L"n\u00e3o foi poss\u00edvel criar o arquivo do relat\u00f3rio: " + win::TextoDoErro(GetLastError()));
-  SetEnvironmentVariableW(alvo.variavel, caminho.c_str());
-  SetEnvironmentVariableW(alvo.outra, nullptr);
-  SetEnvironmentVariableW(kova::kVariavelRelatorio, relatorio.c_str());
-  SetEnvironmentVariableW(L"KOVASIM_PAINEL", L"0");
-  // A speed the environment holds from elsewhere is not this run's.
-  SetEnvironmentVariableW(kova::kVariavelVelocidade, pedido.velocidade ? pedido.velocidade->c_str() : nullptr);
-  SetEnvironmentVariableW(L"PATH", (pastaDoTerminal + L";" + win::Variavel(L"PATH")).c_str());
-  // Held until the end: the replay or the script is the first loader's,
-  // never a later one's.
-  kova::reproducao::PosseDaReproducao posse(caminho, relatorio);
-
+// The program run in `arvore` up to the limit, the report read and
+// removed; or why the program could not be started.
+std::variant<Desfecho, std::wstring> Corre(const reproduz::Pedido& pedido, const Preparo& preparo,
+                                           const std::wstring& relatorio, reproduz::ArvoreDeProcessos& arvore) {
   const ULONGLONG inicio = GetTickCount64();
-  reproduz::ArvoreDeProcessos arvore(reproduz::EnsaioDoAmbiente());
-  if (const DWORD erro = arvore.Inicia(programa, reproduz::LinhaDeComando(pedido))) {
+  if (const DWORD erro = arvore.Inicia(preparo.programa, reproduz::LinhaDeComando(pedido))) {
     DeleteFileW(relatorio.c_str());
-    return Recusa(L"o programa " + programa + L" n\u00e3o p\u00f4de ser iniciado: " + win::TextoDoErro(erro));
+    return L"o programa " + preparo.programa + L" n\u00e3o p\u00f4de ser iniciado: " + win::TextoDoErro(erro);
   }
-  const Desfecho desfecho = Roda(arvore, limite);
-  const ULONGLONG duracao = GetTickCount64() - inicio;
-
-  const auto texto = LeArquivoInteiro(relatorio);
+  Desfecho desfecho = Roda(arvore, preparo.limite);
+  desfecho.milissegundos = GetTickCount64() - inicio;
+  auto texto = LeArquivoInteiro(relatorio);
   DeleteFileW(relatorio.c_str());
-  const std::string* lido = std::get_if<std::string>(&texto);
-  const bool semRelatorio = lido == nullptr || lido->empty();
-  if (semRelatorio && desfecho.motivo.empty())
+  if (auto* lido = std::get_if<std::string>(&texto); lido != nullptr && !lido->empty()) desfecho.relatorio = std::move(*lido);
+  return desfecho;
+}
+
+// The verdict: the report, why the run failed beside it and the program's
+// exit code on the last line, the JUnit file; KovaReproduz's exit code.
+int Julga(const reproduz::Pedido& pedido, const Preparo& preparo, const Desfecho& desfecho) {
+  const Alvo& alvo = *preparo.alvo;
+  const std::optional<std::string>& lido = desfecho.relatorio;
+  if (!lido && desfecho.motivo.empty())
     return Recusa(L"o programa terminou (c\u00f3digo " + desfecho.saida + L") " + kSemRelatorio);
-  if (!semRelatorio && lido->rfind(alvo.naoUsado, 0) == 0) {
+  if (lido && lido->rfind(alvo.naoUsado, 0) == 0) {
     Escreve(stderr, *lido);
-    return kNaoReproduz;
+    return reproduz::kNaoReproduz.codigo;
   }
-  if (!semRelatorio && lido->rfind(alvo.passou, 0) != 0 && lido->rfind(alvo.falhou, 0) != 0)
-    return Recusa(comRoteiro ? L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de roteiro."
-                             : L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de reprodu\u00e7\u00e3o.");
-  // The report, why the run failed beside it, and the program's exit code
-  // on the last line.
-  const std::string corpo = semRelatorio ? win::DaJanela(L"O programa terminou " + std::wstring(kSemRelatorio) + L"\r\n") : *lido;
+  if (lido && lido->rfind(alvo.passou, 0) != 0 && lido->rfind(alvo.falhou, 0) != 0)
+    return Recusa(pedido.roteiro ? L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de roteiro."
+                                 : L"o relat\u00f3rio n\u00e3o come\u00e7a como um relat\u00f3rio de reprodu\u00e7\u00e3o.");
+  const std::string corpo = lido ? *lido : win::DaJanela(L"O programa terminou " + std::wstring(kSemRelatorio) + L"\r\n");
   Escreve(stdout, corpo);
   if (!desfecho.motivo.empty()) Escreve(stdout, win::DaJanela(L"\r\n" + desfecho.motivo + L"\r\n"));
   Escreve(stdout, win::DaJanela(L"Sa\u00edda do programa: " + desfecho.saida + L"\r\n"));
   if (pedido.junit) {
-    reproduz::SuiteJUnit suite = SuiteDoVeredito(comRoteiro, caminho, corpo, desfecho.motivo);
-    suite.milissegundos = duracao;
+    reproduz::SuiteJUnit suite = SuiteDoVeredito(pedido.roteiro.has_value(), preparo.caminho, corpo, desfecho.motivo);
+    suite.milissegundos = desfecho.milissegundos;
     if (!win::EscreveArquivoInteiro(win::CaminhoCompleto(*pedido.junit), reproduz::JUnit(suite)))
       return Recusa(L"o arquivo JUnit " + *pedido.junit + L" n\u00e3o p\u00f4de ser escrito: " + win::TextoDoErro(GetLastError()));
   }
-  if (!desfecho.motivo.empty() || semRelatorio) return kComDesvios;
-  return lido->rfind(alvo.passou, 0) == 0 ? kSemDesvios : kComDesvios;
+  if (!desfecho.motivo.empty() || !lido) return reproduz::kComDesvios.codigo;
+  return lido->rfind(alvo.passou, 0) == 0 ? reproduz::kSemDesvios.codigo : reproduz::kComDesvios.codigo;
+}
+
+int Executa(const reproduz::Pedido& pedido) {
+  if (pedido.converte) return Converte(pedido);
+  const auto preparado = Prepara(pedido);
+  if (const auto* motivo = std::get_if<std::wstring>(&preparado)) return Recusa(*motivo);
+  const Preparo& preparo = std::get<Preparo>(preparado);
+  const std::wstring relatorio = RelatorioTemporario();
+  if (relatorio.empty())
+    return Recusa(L"n\u00e3o foi poss\u00edvel criar o arquivo do relat\u00f3rio: " + win::TextoDoErro(GetLastError()));
+  SetEnvironmentVariableW(preparo.alvo->variavel, preparo.caminho.c_str());
+  SetEnvironmentVariableW(preparo.alvo->outra, nullptr);
+  SetEnvironmentVariableW(kova::kVariavelRelatorio, relatorio.c_str());
+  SetEnvironmentVariableW(L"KOVASIM_PAINEL", L"0");
+  // A speed the environment holds from elsewhere is not this run's.
+  SetEnvironmentVariableW(kova::kVariavelVelocidade, pedido.velocidade ? pedido.velocidade->c_str() : nullptr);
+  SetEnvironmentVariableW(L"PATH", (preparo.pastaDoTerminal + L";" + win::Variavel(L"PATH")).c_str());
+  // Both held until the end: the replay or the script is the first
+  // loader's, never a later one's; the tree's job ends what is left of it.
+  kova::reproducao::PosseDaReproducao posse(preparo.caminho, relatorio);
+  reproduz::ArvoreDeProcessos arvore(reproduz::EnsaioDoAmbiente());
+  const auto desfecho = Corre(pedido, preparo, relatorio, arvore);
+  if (const auto* motivo = std::get_if<std::wstring>(&desfecho)) return Recusa(*motivo);
+  return Julga(pedido, preparo, std::get<Desfecho>(desfecho));
 }
 
 // The console's output code page, Windows-1252 while KovaReproduz writes
@@ -338,8 +359,8 @@ int main() {
   LocalFree(lista);
   const auto pedido = reproduz::LePedido(argumentos);
   if (!pedido) {
-    Escreve(stderr, win::DaJanela(kUso));
-    return kNaoReproduz;
+    Escreve(stderr, win::DaJanela(kUso + reproduz::FraseDosCodigos()));
+    return reproduz::kNaoReproduz.codigo;
   }
   return Executa(*pedido);
 }

@@ -86,6 +86,25 @@ TEST(KovaReproduz, TheExitCodeSaysWhetherTheProgramMatchedTheRecording) {
   }
 }
 
+// Without a recording and a program: the usage, ending with what each exit
+// code means, and exit code 2.
+TEST(KovaReproduz, WithoutAProgramItTellsItsUsageAndWhatEachExitCodeMeans) {
+  const std::wstring erros = teste::ArquivoTemporario(L"kova-reproduz-uso", L".txt");
+  {
+    teste::Processo reproduz(teste::PastaDosTestes() + L"KovaReproduz.exe", L"", L"", erros);
+    ASSERT_TRUE(reproduz.Iniciou());
+    EXPECT_EQ(reproduz.CodigoDeSaida(), 2u);
+  }
+  const std::string uso = LeArquivo(erros);
+  DeleteFileW(erros.c_str());
+  EXPECT_EQ(uso.rfind("Uso: KovaReproduz [--velocidade N|imediata]", 0), 0u) << uso;
+  EXPECT_TRUE(uso.ends_with(
+      "\r\nSai com 0 quando o programa fez o gravado (ou cumpriu o roteiro), 1 quando desviou\r\n"
+      "(o relat\xF3rio mostra onde; a primeira expectativa n\xE3o cumprida), falhou ou passou do limite,\r\n"
+      "2 quando a grava\xE7\xE3o, o roteiro ou o programa n\xE3o puderam ser usados.\r\n"))
+      << uso;
+}
+
 // One test case for the recording, failing with the first divergence.
 TEST(KovaReproduz, TheJUnitFileHasOneCaseForTheRecordingFailingWithTheFirstDivergence) {
   const std::wstring junit = teste::ArquivoTemporario(L"kova-reproduz-junit", L".xml");

@@ -105,6 +105,10 @@ TEST(KovaSimComando, EscapesGoBothWaysAndAWaitCarriesItsConditionAndLimitInOneRe
   EXPECT_EQ(kova::cliente::SemEscapes("\\x80"), "\u20ac") << "a Windows-1252 byte";
   EXPECT_EQ(kova::cliente::SemEscapes("fim\\"), std::nullopt);
   EXPECT_EQ(kova::cliente::ComEscapes("OK\n\r\u0003\u00e7"), "OK\\n\\r\\x03\u00e7");
+  EXPECT_EQ(kova::cliente::SemEscapes("\\\""), std::nullopt) << "a command line's text has no quote to escape";
+  EXPECT_EQ(kova::cliente::SemEscapes("\\x8D\\xe9"), "\u008d\u00e9") << "an undefined byte, lower-case digits";
+  EXPECT_EQ(kova::cliente::ComEscapes("\"\\\x7F\u00c1\u0081"), "\"\\\\\\x7F\u00c1\u0081")
+      << "the quote and every UTF-8 byte as they are";
 
   // A wait's condition and its limit, in the body of its one request.
   const auto chamada = std::get<Comando>(
