@@ -23,7 +23,7 @@
 #include "Clock.h"
 #include "Form.h"
 #include "StdCtrls.h"
-#include "Texto.h"
+#include "AnsiString.h"
 #include "Timer.h"
 
 class TfrmPrincipal : public vcl::TForm {
