@@ -138,7 +138,9 @@ class Argumentos {
   std::size_t tamanho_ = 0;
 };
 
-// One line of calls: one call, or a run of reads that found nothing.
+// One line of calls: one call, or a run of reads that found nothing. Not
+// the virtual terminal's journal entry, which cuts long texts short and
+// knows no runs: a recording keeps every text whole.
 struct Registro {
   double milissegundos = 0;     // since load; the first call's, for a run
   std::uint32_t thread = 0;
