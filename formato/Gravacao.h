@@ -1,42 +1,10 @@
-// The recording format: what the recorder writes while a program talks to
-// real terminals, what the virtual terminal's "Salvar…" writes, and what the
-// replay reads back. Plain C++ with no Windows calls.
-//
-// A recording is Windows-1252 text, CR LF at the end of each line (a line
-// may end in LF alone, as an editor may leave it; empty lines are passed
-// over), and it ends at its first zero byte, if any:
-//
-//   KOVAGRAVA <tab> 2 <tab> versão do gravador <tab> data <tab> biblioteca
-//             <tab> versão da biblioteca <tab> programa <tab> clara|oculta
-//   then one line a call:
-//   ms <tab> thread <tab> função <tab> argumentos <tab> resultado
-//   and for a call repeated in a run of idle polling, two fields more:
-//   ... <tab> repetições <tab> duração em ms
-//
-// - ms: milliseconds since the library was loaded, one decimal ("1234.5");
-// - thread: the calling thread's number, in decimal;
-// - função: the name without the Lumarq_KOVA_ prefix ("LerBuffer");
-// - argumentos: as the panel shows them, ", " between them: integers in
-//   decimal, EnviaSerial's byte in hexadecimal ("0x41") and its port as a
-//   quoted letter ('S'), EscreveDisplay's text in double quotes as
-//   TextoEscapado (Texto.h) writes it, or NULL without quotes when the
-//   program gave it no text at all (a null pointer; version 2 on);
-// - resultado: in decimal; LerBuffer's in hexadecimal ("0x00");
-// - a run (Series.h): each call of a thread's idle cycle is one line, in the
-//   cycle's order, with the time of its first call, its count and the
-//   milliseconds from its first call to its last. The cycle's first call, a
-//   read that gave 0, counts n >= 2; the calls after it count n, or n - 1
-//   when the run broke off before them in its last turn. A count is always
-//   2 or more (a call made once is an ordinary line), and only a read that
-//   gave 0 counts repeats: the reader refuses a count on any other read;
-// - "oculta" in the header: what the terminals sent, what the program sent
-//   out of their serial ports and the display texts are placeholders of the
-//   same length (Oculta.h).
-//
-// Each thread's lines are in the order of its calls; a run is written when
-// it ends, so with several threads its lines may follow later lines of
-// other threads. Header fields are written as they are, a control byte in
-// them as a space.
+// The recording format (README.md says its lines and fields): what the
+// recorder writes while a program talks to real terminals, what the virtual
+// terminal's "Salvar…" writes, and what the replay reads back. A recording
+// is Windows-1252 text, a header's line then one line a call or a run of
+// idle reads (Series.h), its display texts escaped as TextoEscapado
+// (Texto.h) writes them, hidden as Oculta (Oculta.h) hides them. Plain C++
+// with no Windows calls.
 #pragma once
 
 #include <algorithm>
