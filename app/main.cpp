@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Application.h"
-#include "Texto.h"
+#include "AnsiString.h"
 #include "Verificacao.h"
 #include "pasPrincipal.h"
 

@@ -1,64 +1,10 @@
-// The recording format: what the recorder writes while a program talks to
-// real terminals, what the virtual terminal's "Salvar…" writes, and what the
-// replay reads back. Plain C++ with no Windows calls.
-//
-// A recording is Windows-1252 text, CR LF at the end of each line:
-//
-//   KOVAGRAVA <tab> 2 <tab> versão do gravador <tab> data <tab> biblioteca
-//             <tab> versão da biblioteca <tab> programa <tab> clara|oculta
-//   then one line a call:
-//   ms <tab> thread <tab> função <tab> argumentos <tab> resultado
-//   and for a call repeated in a run of idle polling, two fields more:
-//   ... <tab> repetições <tab> duração em ms
-//
-// - ms: milliseconds since the library was loaded, one decimal ("1234.5");
-// - thread: the calling thread's number, in decimal;
-// - função: the name without the Lumarq_KOVA_ prefix ("LerBuffer");
-// - argumentos: as the panel shows them, ", " between them: integers in
-//   decimal, EnviaSerial's byte in hexadecimal ("0x41") and its port as a
-//   quoted letter ('S'), EscreveDisplay's text in double quotes with its tab,
-//   CR, LF, backslash and quote written \t, \r, \n, \\ and \" and other
-//   control bytes \xHH, or NULL without quotes when the program gave it no
-//   text at all (a null pointer; version 2 on);
-// - resultado: in decimal; LerBuffer's in hexadecimal ("0x00");
-// - a run: a thread polling with nothing to read repeats one short cycle:
-//   a LerBuffer that gave 0, maybe followed by the same few other calls
-//   each time (our own program echoes each read on the display: an empty
-//   text after an empty read), or the reads of several terminals in turn
-//   that all gave 0, each maybe followed by the same few calls. Each call of
-//   the cycle is one line, in the cycle's order, with the time of its first
-//   call, its count and the milliseconds from its first call to its last.
-//   The cycle's first call counts n ≥ 2; the calls after it count n, or
-//   n - 1 when the run broke off before them in its last turn
-//   (formato/Series.h). A count is always 2 or more: a call
-//   of the cycle made only once (the run broke off right after the read
-//   came again) is an ordinary line, with neither count nor duration. A run
-//   of reads alone is one line. Only a read that gave 0 counts repeats: a
-//   read that gave anything else is a line of its own, and the reader
-//   refuses a count on it.
-//
-// "oculta" in the header: what the terminals sent (each byte of LerBuffer's
-// value, the whole value and not only its low byte; a negative value, the
-// library's own answer, as it is), what the program sent out of their
-// serial ports (EnviaSerial's byte) and the display texts were written as
-// placeholders of the same length; control bytes are kept, so framing
-// replays. A digit stands as '0', any other printable byte but the space as
-// 'X' (formato/Oculta.h).
-//
-// Each thread's lines are in the order of its calls. A run is written for
-// good when it ends (at the thread's first call that breaks it, or when the
-// recording closes), so with several threads a run's lines may follow later
-// lines of other threads. Until then the recorder keeps the run's lines as
-// they stand at the end of the file, after every line written for good.
-//
-// The text ends at the first zero byte, if any: the recorder writes through
-// a view of the file that it grows ahead of the text, zeroed, and cuts to
-// the text when the recording closes; a program that died before that
-// leaves the zeros, and the recording reads as far as it was written.
-//
-// Header fields are written as they are, a control byte in them as a space
-// (file names and versions hold none); a line may also end in LF alone, as
-// an editor may leave it, and empty lines are passed over.
+// The recording format (README.md says its lines and fields): what the
+// recorder writes while a program talks to real terminals, what the virtual
+// terminal's "Salvar…" writes, and what the replay reads back. A recording
+// is Windows-1252 text, a header's line then one line a call or a run of
+// idle reads (Series.h), its display texts escaped as TextoEscapado
+// (Texto.h) writes them, hidden as Oculta (Oculta.h) hides them. Plain C++
+// with no Windows calls.
 #pragma once
 
 #include <algorithm>
@@ -138,7 +84,9 @@ class Argumentos {
   std::size_t tamanho_ = 0;
 };
 
-// One line of calls: one call, or a run of reads that found nothing.
+// One line of calls: one call, or a run of reads that found nothing. Not
+// the virtual terminal's journal entry, which cuts long texts short and
+// knows no runs: a recording keeps every text whole.
 struct Registro {
   double milissegundos = 0;     // since load; the first call's, for a run
   std::uint32_t thread = 0;

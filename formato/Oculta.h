@@ -1,6 +1,6 @@
 // A recording that can go into a bug report: what the terminals sent, what
 // the program sent out of their serial ports and what it wrote on their
-// displays, replaced by placeholders of the same length (see Gravacao.h,
+// displays, replaced by placeholders of the same length (see README.md,
 // "oculta"). Control bytes stay, so framing replays.
 #pragma once
 

@@ -1,6 +1,8 @@
 // The recorder: a LUMQSB32.DLL that stands in the place of the maker's,
 // hands each call on to it and writes the call, with its result, its time
-// and its thread, into a recording (formato/Gravacao.h).
+// and its thread, into a recording (formato/Gravacao.h). A run of idle
+// polling still going on stands, as it is so far, at the end of the file,
+// after every line written for good.
 //
 // At the first call it loads the real library (BibliotecaReal.h) and opens
 // the recording (ArquivoDaGravacao.h). Whatever goes wrong, the program goes

@@ -1,8 +1,5 @@
-// The panel's window object, shared by the files of the panel: Painel.cpp
-// brings the window up and down in the process, JanelaPainel.cpp is the
-// window and its controls' creation, ComandosPainel.cpp what they do,
-// FormaPainel.cpp its forms and place, GravacoesPainel.cpp its recordings,
-// VistasPainel.cpp keeps its views up to date with the model.
+// The panel's window object, shared by the files of the panel, each of one
+// of its jobs (README.md says which).
 #pragma once
 
 #include <windows.h>

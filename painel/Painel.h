@@ -1,24 +1,14 @@
-// The panel of the virtual terminal: a window of our LUMQSB32.DLL in which
-// anyone can see what the program does to the terminals and answer as a
-// terminal would, without the hardware.
+// The panel of the virtual terminal: a window of our LUMQSB32.DLL that shows
+// what the program does to the terminals and answers as a terminal would
+// (README.md). This header is all the model and the exports know of it:
+// bringing it up and down, at a library call and at the library's unloading.
 //
-// It shows the display of one terminal (it follows the terminal the program
-// addresses), the communication state and protocol, the serial ports' output
-// and the trace of library calls; its keypad, CCD field and barcode/CMC-7
-// reader queue bytes for the program to read. Every action only queues bytes
-// or changes the model: the panel never waits and never calls the program.
-//
-// It is plain Win32. It comes up by itself at the first call of one of the
-// eleven library functions (never while the library is being loaded), unless
+// It comes up by itself at the first call of one of the eleven library
+// functions (never while the library is being loaded), unless
 // KOVASIM_PAINEL=0 is set in the environment: on the calling thread when that
-// thread has a window on screen (the program's user-interface thread), owned
-// by that window; otherwise on a thread of its own (ThreadDoPainel.h), with
-// its own message loop, for console programs, services and worker threads.
-// Tests bring it up on their own thread with KovaSim_MostraPainel.
-//
-// This header is all the model and the exports know of the panel: bringing
-// it up and down, at a library call and at the library's unloading. Its
-// identifiers and design live in DesignPainel.h.
+// thread has a window on screen, owned by that window; otherwise on a thread
+// of its own (ThreadDoPainel.h). Tests bring it up on their own thread with
+// KovaSim_MostraPainel. Its identifiers and design live in DesignPainel.h.
 #pragma once
 
 #include <windows.h>

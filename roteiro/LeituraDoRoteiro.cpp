@@ -100,7 +100,9 @@ const Json& Lista(const Json& json, const std::string& onde) {
   return json;
 }
 
-int Funcao(Objeto& objeto, std::string_view campo) {
+// The number (1 to 11) of the function a field names; 0 when there is no
+// such field.
+int NumeroDaFuncaoDoCampo(Objeto& objeto, std::string_view campo) {
   const auto nome = objeto.Texto(campo);
   if (!nome) return 0;
   const int funcao = formato::NumeroDaFuncao(*nome);
@@ -152,7 +154,7 @@ std::optional<Padrao> LePadrao(Objeto& objeto, std::string_view campo) {
 
 Condicao LeCondicao(Objeto objeto) {
   Condicao quando;
-  quando.funcao = Funcao(objeto, "funcao");
+  quando.funcao = NumeroDaFuncaoDoCampo(objeto, "funcao");
   if (const auto terminal = Terminal(objeto)) quando.terminal = static_cast<int>(*terminal);
   if (const Json* argumentos = objeto.Campo("argumentos")) {
     const std::string onde = objeto.Abaixo("argumentos");
@@ -269,7 +271,7 @@ Expectativa LeExpectativa(Objeto objeto) {
     }
     case TipoDeExpectativa::kChamadas:
       objeto.Obrigatorio("funcao");
-      espera.funcao = Funcao(objeto, "funcao");
+      espera.funcao = NumeroDaFuncaoDoCampo(objeto, "funcao");
       objeto.Obrigatorio("vezes");
       espera.vezes = static_cast<int>(*objeto.Inteiro("vezes", 0, 1'000'000'000));
       break;
@@ -279,7 +281,7 @@ Expectativa LeExpectativa(Objeto objeto) {
         for (std::size_t i = 0; i < Lista(*permitidas, onde).size(); ++i) {
           const Json funcao = Json::object({{"funcao", (*permitidas)[i]}});
           Objeto item(funcao, Item(onde, i));
-          espera.permitidas.push_back(Funcao(item, "funcao"));
+          espera.permitidas.push_back(NumeroDaFuncaoDoCampo(item, "funcao"));
         }
       }
       break;

@@ -107,6 +107,12 @@ class Compilacao {
   }
 
  private:
+  using Operacao = Padrao::Operacao;
+  struct Fragmento {
+    int inicio;
+    std::vector<int> pontas;
+  };
+
   bool Fim() const { return i_ >= texto_.size(); }
   bool Segue(char c) const { return !Fim() && texto_[i_] == c; }
 
@@ -223,31 +229,6 @@ class Compilacao {
 
   // The pattern in postfix form, each concatenation written as an operator.
   std::vector<Item> Posfixa() {
-    struct Aberto {
-      char tipo;  // '(' a group, '|' an alternation, '.' a concatenation
-      std::size_t onde;
-    };
-    std::vector<Item> saida;
-    std::vector<Aberto> pilha;
-    bool operando = false;      // what was read last ends an operand
-    bool quantificado = false;  // ... and it was a quantifier
-    // Operators of lower precedence than the stack's top wait: pops those
-    // that bind tighter (concatenations, and alternations too when
-    // `alternacoes`) down to the nearest open group.
-    const auto despeja = [&](bool alternacoes) {
-      while (!pilha.empty() && (pilha.back().tipo == '.' || (alternacoes && pilha.back().tipo == '|'))) {
-        saida.push_back({pilha.back().tipo == '.' ? Simbolo::kConcatena : Simbolo::kAlterna});
-        pilha.pop_back();
-      }
-    };
-    const auto antesDeOperando = [&] {
-      if (!operando) return;
-      despeja(false);
-      pilha.push_back({'.', i_});
-    };
-    const auto fechaOperando = [&] {
-      if (!operando) saida.push_back({Simbolo::kVazio});
-    };
     // The whole text is matched, so "^" at the start and "$" at the end
     // say nothing more.
     if (Segue('^')) ++i_;
@@ -255,41 +236,18 @@ class Compilacao {
       const std::size_t aqui = i_;
       const char c = texto_[i_++];
       switch (c) {
-        case '(':
-          if (Segue('?')) {
-            if (i_ + 1 >= texto_.size() || texto_[i_ + 1] != ':')
-              throw Recusa{No("(?", aqui) + ": s\u00f3 o grupo (?:\u2026) se aceita"};
-            i_ += 2;
-          }
-          antesDeOperando();
-          pilha.push_back({'(', aqui});
-          operando = quantificado = false;
-          break;
-        case ')':
-          fechaOperando();
-          despeja(true);
-          if (pilha.empty()) throw Recusa{No(")", aqui) + " sem o ( que o abre"};
-          pilha.pop_back();
-          operando = true;
-          quantificado = false;
-          break;
+        case '(': AbreGrupo(aqui); break;
+        case ')': FechaGrupo(aqui); break;
         case '|':
-          fechaOperando();
-          despeja(true);
-          pilha.push_back({'|', aqui});
-          operando = quantificado = false;
+          FechaOperando();
+          Despeja(true);
+          abertos_.push_back({'|', aqui});
+          operando_ = quantificado_ = false;
           break;
         case '*':
         case '+':
         case '?':
-        case '{': {
-          if (!operando) throw Recusa{No(std::string("nada a repetir antes de ") + c, aqui)};
-          if (quantificado) throw Recusa{No("duas repeti\u00e7\u00f5es seguidas", aqui)};
-          saida.push_back(LeQuantificador(c, aqui));
-          if (Segue('?')) ++i_;  // a lazy repeat: the same texts match the whole
-          quantificado = true;
-          break;
-        }
+        case '{': Quantifica(c, aqui); break;
         case '$':
           if (Fim()) break;
           [[fallthrough]];
@@ -298,17 +256,68 @@ class Compilacao {
         default: {
           const Classe classe = c == '[' ? LeClasse(aqui) : c == '.' ? Ponto()
                               : c == '\\' ? LeEscape(aqui, false).classe : Um(static_cast<unsigned char>(c));
-          antesDeOperando();
-          saida.push_back({Simbolo::kClasse, NovaClasse(classe)});
-          operando = true;
-          quantificado = false;
+          AntesDeOperando();
+          saida_.push_back({Simbolo::kClasse, NovaClasse(classe)});
+          operando_ = true;
+          quantificado_ = false;
         }
       }
     }
-    fechaOperando();
-    despeja(true);
-    if (!pilha.empty()) throw Recusa{No("falta o ) que fecha o grupo aberto", pilha.back().onde)};
-    return saida;
+    FechaOperando();
+    Despeja(true);
+    if (!abertos_.empty()) throw Recusa{No("falta o ) que fecha o grupo aberto", abertos_.back().onde)};
+    return std::move(saida_);
+  }
+
+  // Operators of lower precedence than the stack's top wait: pops those
+  // that bind tighter (concatenations, and alternations too when
+  // `alternacoes`) down to the nearest open group.
+  void Despeja(bool alternacoes) {
+    while (!abertos_.empty() && (abertos_.back().tipo == '.' || (alternacoes && abertos_.back().tipo == '|'))) {
+      saida_.push_back({abertos_.back().tipo == '.' ? Simbolo::kConcatena : Simbolo::kAlterna});
+      abertos_.pop_back();
+    }
+  }
+  // An operand follows the one read last: a concatenation between them.
+  void AntesDeOperando() {
+    if (!operando_) return;
+    Despeja(false);
+    abertos_.push_back({'.', i_});
+  }
+  // An operand ends here: nothing, when none was read.
+  void FechaOperando() {
+    if (!operando_) saida_.push_back({Simbolo::kVazio});
+  }
+
+  // After "(" at `aqui`.
+  void AbreGrupo(std::size_t aqui) {
+    if (Segue('?')) {
+      if (i_ + 1 >= texto_.size() || texto_[i_ + 1] != ':')
+        throw Recusa{No("(?", aqui) + ": s\u00f3 o grupo (?:\u2026) se aceita"};
+      i_ += 2;
+    }
+    AntesDeOperando();
+    abertos_.push_back({'(', aqui});
+    operando_ = quantificado_ = false;
+  }
+
+  // After ")" at `aqui`.
+  void FechaGrupo(std::size_t aqui) {
+    FechaOperando();
+    Despeja(true);
+    if (abertos_.empty()) throw Recusa{No(")", aqui) + " sem o ( que o abre"};
+    abertos_.pop_back();
+    operando_ = true;
+    quantificado_ = false;
+  }
+
+  // After the quantifier `c` at `aqui`.
+  void Quantifica(char c, std::size_t aqui) {
+    if (!operando_) throw Recusa{No(std::string("nada a repetir antes de ") + c, aqui)};
+    if (quantificado_) throw Recusa{No("duas repeti\u00e7\u00f5es seguidas", aqui)};
+    saida_.push_back(LeQuantificador(c, aqui));
+    if (Segue('?')) ++i_;  // a lazy repeat: the same texts match the whole
+    quantificado_ = true;
   }
 
   // The counted repeats written out: x{2,4} as x x x? x?, x{2,} as x x+.
@@ -353,75 +362,87 @@ class Compilacao {
   // The program: each piece a fragment with the branches it leaves open
   // (instruction * 2, + 1 for its second branch), tied to what follows.
   void Constroi(const std::vector<Item>& posfixa) {
-    using Operacao = Padrao::Operacao;
-    struct Fragmento {
-      int inicio;
-      std::vector<int> pontas;
-    };
-    auto& programa = padrao_.programa_;
-    const auto nova = [&](Operacao operacao, int x, int classe) {
-      if (programa.size() >= Padrao::kInstrucoesMaximas) throw GrandeDemais();
-      programa.push_back({operacao, x, -1, classe});
-      return static_cast<int>(programa.size() - 1);
-    };
-    const auto liga = [&](const std::vector<int>& pontas, int destino) {
-      for (const int ponta : pontas) (ponta % 2 == 0 ? programa[ponta / 2].x : programa[ponta / 2].y) = destino;
-    };
-    std::vector<Fragmento> pilha;
-    const auto tira = [&] {
-      Fragmento topo = std::move(pilha.back());
-      pilha.pop_back();
-      return topo;
-    };
-    for (const Item& item : posfixa) {
-      switch (item.simbolo) {
-        case Simbolo::kClasse:
-        case Simbolo::kVazio: {
-          const int pc = nova(item.simbolo == Simbolo::kClasse ? Operacao::kByte : Operacao::kSalta, -1, item.classe);
-          pilha.push_back({pc, {2 * pc}});
-          break;
-        }
-        case Simbolo::kConcatena: {
-          Fragmento depois = tira();
-          Fragmento antes = tira();
-          liga(antes.pontas, depois.inicio);
-          pilha.push_back({antes.inicio, std::move(depois.pontas)});
-          break;
-        }
-        case Simbolo::kAlterna: {
-          Fragmento segundo = tira();
-          Fragmento primeiro = tira();
-          const int pc = nova(Operacao::kDivide, primeiro.inicio, -1);
-          programa[static_cast<std::size_t>(pc)].y = segundo.inicio;
-          primeiro.pontas.insert(primeiro.pontas.end(), segundo.pontas.begin(), segundo.pontas.end());
-          pilha.push_back({pc, std::move(primeiro.pontas)});
-          break;
-        }
-        case Simbolo::kOpcional: {
-          Fragmento corpo = tira();
-          const int pc = nova(Operacao::kDivide, corpo.inicio, -1);
-          corpo.pontas.push_back(2 * pc + 1);
-          pilha.push_back({pc, std::move(corpo.pontas)});
-          break;
-        }
-        case Simbolo::kEstrela:
-        case Simbolo::kMais: {
-          Fragmento corpo = tira();
-          const int pc = nova(Operacao::kDivide, corpo.inicio, -1);
-          liga(corpo.pontas, pc);
-          pilha.push_back({item.simbolo == Simbolo::kEstrela ? pc : corpo.inicio, {2 * pc + 1}});
-          break;
-        }
-        case Simbolo::kRepete: break;  // written out by Expande
-      }
-    }
-    const Fragmento inteiro = tira();
-    liga(inteiro.pontas, nova(Operacao::kCasa, -1, -1));
+    for (const Item& item : posfixa) Poe(item);
+    const Fragmento inteiro = Tira();
+    Liga(inteiro.pontas, Nova(Operacao::kCasa, -1, -1));
     padrao_.inicio_ = inteiro.inicio;
+  }
+
+  // One piece made into a fragment, from the fragments of its operands.
+  void Poe(const Item& item) {
+    switch (item.simbolo) {
+      case Simbolo::kClasse:
+      case Simbolo::kVazio: {
+        const int pc = Nova(item.simbolo == Simbolo::kClasse ? Operacao::kByte : Operacao::kSalta, -1, item.classe);
+        fragmentos_.push_back({pc, {2 * pc}});
+        break;
+      }
+      case Simbolo::kConcatena: {
+        Fragmento depois = Tira();
+        Fragmento antes = Tira();
+        Liga(antes.pontas, depois.inicio);
+        fragmentos_.push_back({antes.inicio, std::move(depois.pontas)});
+        break;
+      }
+      case Simbolo::kAlterna: {
+        Fragmento segundo = Tira();
+        Fragmento primeiro = Tira();
+        const int pc = Nova(Operacao::kDivide, primeiro.inicio, -1);
+        padrao_.programa_[static_cast<std::size_t>(pc)].y = segundo.inicio;
+        primeiro.pontas.insert(primeiro.pontas.end(), segundo.pontas.begin(), segundo.pontas.end());
+        fragmentos_.push_back({pc, std::move(primeiro.pontas)});
+        break;
+      }
+      case Simbolo::kOpcional: {
+        Fragmento corpo = Tira();
+        const int pc = Nova(Operacao::kDivide, corpo.inicio, -1);
+        corpo.pontas.push_back(2 * pc + 1);
+        fragmentos_.push_back({pc, std::move(corpo.pontas)});
+        break;
+      }
+      case Simbolo::kEstrela:
+      case Simbolo::kMais: {
+        Fragmento corpo = Tira();
+        const int pc = Nova(Operacao::kDivide, corpo.inicio, -1);
+        Liga(corpo.pontas, pc);
+        fragmentos_.push_back({item.simbolo == Simbolo::kEstrela ? pc : corpo.inicio, {2 * pc + 1}});
+        break;
+      }
+      case Simbolo::kRepete: break;  // written out by Expande
+    }
+  }
+
+  int Nova(Operacao operacao, int x, int classe) {
+    auto& programa = padrao_.programa_;
+    if (programa.size() >= Padrao::kInstrucoesMaximas) throw GrandeDemais();
+    programa.push_back({operacao, x, -1, classe});
+    return static_cast<int>(programa.size() - 1);
+  }
+  void Liga(const std::vector<int>& pontas, int destino) {
+    auto& programa = padrao_.programa_;
+    for (const int ponta : pontas) (ponta % 2 == 0 ? programa[ponta / 2].x : programa[ponta / 2].y) = destino;
+  }
+  Fragmento Tira() {
+    Fragmento topo = std::move(fragmentos_.back());
+    fragmentos_.pop_back();
+    return topo;
   }
 
   std::string_view texto_;
   std::size_t i_ = 0;
+  // The postfix form as it is read: what is written out, the groups and
+  // operators still open, and whether what was read last ends an operand
+  // (and whether it was a quantifier).
+  struct Aberto {
+    char tipo;  // '(' a group, '|' an alternation, '.' a concatenation
+    std::size_t onde;
+  };
+  std::vector<Item> saida_;
+  std::vector<Aberto> abertos_;
+  bool operando_ = false;
+  bool quantificado_ = false;
+  // The program's fragments still to be tied into a bigger one.
+  std::vector<Fragmento> fragmentos_;
   Padrao padrao_;
 };
 

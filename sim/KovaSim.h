@@ -34,7 +34,8 @@ enum KovaSimFuncao {
   KovaSim_LeituraCodigoBarras,
 };
 
-// One recorded call of a library function.
+// One recorded call of a library function: the journal's call in plain C
+// types of a fixed size, the same for callers of any language or compiler.
 struct KovaSimChamada {
   int funcao;              // KovaSimFuncao
   int numeroArgumentos;    // integer arguments in argumentos, in call order

@@ -236,12 +236,17 @@ int Rede::SelecionaProtocolo(int protocolo) {
   return Registra(KovaSim_SelecionaProtocolo, {protocolo}, conhecido ? 1 : 0);
 }
 
-int Rede::LimpaDisplay(int terminal) {
+template <typename Acao>
+int Rede::NoTerminal(KovaSimFuncao funcao, std::initializer_list<int> argumentos, Acao acao) {
   const Travamento vez = EntraNaLinha();
   Antes();
-  Terminal* atende = QueAtende(terminal);
-  if (atende != nullptr) atende->LimpaDisplay();
-  return Registra(KovaSim_LimpaDisplay, {terminal}, atende != nullptr ? 1 : 0);
+  Terminal* atende = QueAtende(*argumentos.begin());
+  const bool fez = atende != nullptr && acao(*atende);
+  return Registra(funcao, argumentos, fez ? 1 : 0);
+}
+
+int Rede::LimpaDisplay(int terminal) {
+  return NoTerminal(KovaSim_LimpaDisplay, {terminal}, [](Terminal& atende) { atende.LimpaDisplay(); return true; });
 }
 
 int Rede::EscreveDisplay(int terminal, const char* texto) {
@@ -263,11 +268,8 @@ int Rede::EscreveDisplay(int terminal, const char* texto) {
 }
 
 int Rede::PosicionaCursor(int terminal, int linha, int coluna) {
-  const Travamento vez = EntraNaLinha();
-  Antes();
-  Terminal* atende = QueAtende(terminal);
-  const bool moveu = atende != nullptr && atende->PosicionaCursor(linha, coluna);
-  return Registra(KovaSim_PosicionaCursor, {terminal, linha, coluna}, moveu ? 1 : 0);
+  return NoTerminal(KovaSim_PosicionaCursor, {terminal, linha, coluna},
+                    [&](Terminal& atende) { return atende.PosicionaCursor(linha, coluna); });
 }
 
 int Rede::LerBuffer(int terminal) {
@@ -292,27 +294,17 @@ int Rede::EnviaSerial(int terminal, unsigned char dado, char porta) {
 }
 
 int Rede::VersaoFirmware(int terminal) {
-  const Travamento vez = EntraNaLinha();
-  Antes();
-  Terminal* atende = QueAtende(terminal);
-  if (atende != nullptr) atende->EnfileiraVersaoFirmware(terminal, protocolo_);
-  return Registra(KovaSim_VersaoFirmware, {terminal}, atende != nullptr ? 1 : 0);
+  return NoTerminal(KovaSim_VersaoFirmware, {terminal},
+                    [&](Terminal& atende) { atende.EnfileiraVersaoFirmware(terminal, protocolo_); return true; });
 }
 
 int Rede::ComandoGenerico(int terminal, int comando) {
-  const Travamento vez = EntraNaLinha();
-  Antes();
-  Terminal* atende = QueAtende(terminal);
-  const bool aceito = atende != nullptr && atende->DefineEstiloCursor(comando);
-  return Registra(KovaSim_ComandoGenerico, {terminal, comando}, aceito ? 1 : 0);
+  return NoTerminal(KovaSim_ComandoGenerico, {terminal, comando},
+                    [&](Terminal& atende) { return atende.DefineEstiloCursor(comando); });
 }
 
 int Rede::LeituraCodigoBarras(int terminal) {
-  const Travamento vez = EntraNaLinha();
-  Antes();
-  Terminal* atende = QueAtende(terminal);
-  if (atende != nullptr) atende->ArmaLeitor();
-  return Registra(KovaSim_LeituraCodigoBarras, {terminal}, atende != nullptr ? 1 : 0);
+  return NoTerminal(KovaSim_LeituraCodigoBarras, {terminal}, [](Terminal& atende) { atende.ArmaLeitor(); return true; });
 }
 
 void Rede::DefinePresente(int terminal, bool presente) {

@@ -56,7 +56,10 @@
 
 namespace kova {
 
-// One recorded call of a library function.
+// One call in the journal of library calls. Not a formato::Registro: the
+// journal holds up to kLimiteChamadas calls, so it keeps a text cut short
+// (with its whole length) and no runs; RegistroDaChamada (FormatoPainel.h)
+// makes a recording's line of it.
 struct Chamada {
   KovaSimFuncao funcao{};
   int numeroArgumentos = 0;
@@ -238,6 +241,11 @@ class Rede {
   // replay's answer when a replay is in progress.
   int Registra(KovaSimFuncao funcao, std::initializer_list<int> argumentos, int resultado);
   int Registra(Chamada chamada, std::string_view textoInteiro = {});
+  // A library call on the terminal its first argument names: `acao` does
+  // it on that terminal when it answers now and says whether it did
+  // something (the result 1; 0 when not, or when nothing answered).
+  template <typename Acao>
+  int NoTerminal(KovaSimFuncao funcao, std::initializer_list<int> argumentos, Acao acao);
 
   mutable AvisoDeMudancas aviso_;
   std::unique_ptr<FechaduraAvisada> fechadura_;

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "Texto.h"
+#include "AnsiString.h"
 
 // The log line of a framed reading (">", the code, "<"): the zero bytes of
 // ticks that found nothing pending are left out, and every other byte below

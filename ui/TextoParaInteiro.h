@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Texto.h"
+#include "AnsiString.h"
 
 // Optional leading blanks (code 32 only), one optional sign, then a decimal
 // number in the signed 32-bit range, or a hexadecimal one introduced by "$",

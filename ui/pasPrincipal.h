@@ -1,20 +1,7 @@
 // Unit pasPrincipal: the main window TfrmPrincipal and the poll state that
-// outlives its handlers.
-//
-// Each handler lives in the file named for what it does:
-//   Comunicacao.cpp       opening and closing communication, FormClose
-//   Mensagens.cpp         the message log's "Limpar" and "Sair"
-//   ComandosDisplay.cpp   display text, clearing, cursor
-//   EnvioSerial.cpp       text out of the terminal's serial ports
-//   ConsultaTerminal.cpp  the terminal data query and its tick routine
-//   LeituraTeclado.cpp    the keyboard/CCD reading and its tick routine
-//   LeituraLeitor.cpp     the barcode/CMC-7 reading and its tick routine
-// and what they share:
-//   DesignPrincipal.cpp   the window's design values, one row per component
-//   TextoParaInteiro.cpp  the conversion of every numeric field
-//   Leituras.cpp          the terminal number in a tick, the software time-out
-//   LinhaResposta.cpp     a line of the data query's reply, as the log shows it
-//   LinhaLeitura.cpp      a finished barcode/CMC-7 reading, as the log shows it
+// outlives its handlers. Each handler lives in the file named for what it
+// does (Comunicacao.cpp, LeituraTeclado.cpp...), and what they share in
+// files of its own (DesignPrincipal.cpp, Leituras.cpp...).
 #pragma once
 
 #include <cstdint>
@@ -23,7 +10,7 @@
 #include "Clock.h"
 #include "Form.h"
 #include "StdCtrls.h"
-#include "Texto.h"
+#include "AnsiString.h"
 #include "Timer.h"
 
 class TfrmPrincipal : public vcl::TForm {

@@ -7,7 +7,7 @@
 #include "Controls.h"
 #include "Exceptions.h"
 #include "Form.h"
-#include "Texto.h"
+#include "AnsiString.h"
 
 namespace vcl {
 namespace {

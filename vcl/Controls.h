@@ -13,7 +13,7 @@
 #include "Design.h"
 #include "Events.h"
 #include "Exceptions.h"
-#include "Texto.h"
+#include "AnsiString.h"
 
 namespace vcl {
 

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "Texto.h"
+#include "AnsiString.h"
 
 namespace vcl {
 

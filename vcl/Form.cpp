@@ -186,14 +186,7 @@ LRESULT TForm::Mensagem(UINT mensagem, WPARAM wParam, LPARAM lParam) {
   if (MensagemDeContainer(mensagem, wParam, lParam, resultado)) return resultado;
   switch (mensagem) {
     case WM_COMMAND:
-      // The dialog navigation names the button it presses only by its
-      // identifier when it cannot find the window itself.
-      if (lParam == 0 && HIWORD(wParam) == BN_CLICKED) {
-        for (const auto& componente : componentes_) {
-          auto* botao = dynamic_cast<TButton*>(componente.get());
-          if (botao != nullptr && GetDlgCtrlID(botao->Handle()) == LOWORD(wParam)) botao->Click();
-        }
-      }
+      if (lParam == 0 && HIWORD(wParam) == BN_CLICKED) ClicaPeloIdentificador(LOWORD(wParam));
       return 0;
 
     case WM_CLOSE:
@@ -219,40 +212,52 @@ LRESULT TForm::Mensagem(UINT mensagem, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcW(Handle(), mensagem, wParam, lParam);
 
     case WM_ACTIVATE:
-      // Like a dialog: the focus leaves with the window and comes back to the
-      // control that had it, or to the first tab stop the first time.
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND foco = GetFocus();
-        if (foco != nullptr && IsChild(Handle(), foco)) focoSalvo_ = foco;
-      } else if (focoSalvo_ != nullptr && IsWindow(focoSalvo_)) {
-        SetFocus(focoSalvo_);
-      } else {
-        FocaPrimeiraParada();
-      }
+      Ativa(LOWORD(wParam) != WA_INACTIVE);
       return 0;
 
-    case WM_NEXTDLGCTL: {
+    case WM_NEXTDLGCTL:
       // Sent by the dialog navigation for Tab, Shift+Tab and the arrow keys.
-      HWND alvo = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                 : GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0);
-      if (alvo != nullptr) {
-        SetFocus(alvo);
-        MostraFoco();
-        if (SendMessageW(alvo, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(alvo, EM_SETSEL, 0, -1);
-      }
+      Navega(LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0));
       return 0;
-    }
 
-    case DM_GETDEFID: {
+    case DM_GETDEFID:
       // Enter presses the focused button; elsewhere it has no meaning.
       if (auto* botao = dynamic_cast<TButton*>(ObjetoDaJanela(GetFocus())))
         return MAKELRESULT(GetDlgCtrlID(botao->Handle()), DC_HASDEFID);
       return 0;
-    }
 
     default:
       return DefWindowProcW(Handle(), mensagem, wParam, lParam);
   }
+}
+
+// The dialog navigation names the button it presses only by its identifier
+// when it cannot find the window itself.
+void TForm::ClicaPeloIdentificador(int identificador) {
+  for (const auto& componente : componentes_) {
+    auto* botao = dynamic_cast<TButton*>(componente.get());
+    if (botao != nullptr && GetDlgCtrlID(botao->Handle()) == identificador) botao->Click();
+  }
+}
+
+// Like a dialog: the focus leaves with the window and comes back to the
+// control that had it, or to the first tab stop the first time.
+void TForm::Ativa(bool ativa) {
+  if (!ativa) {
+    HWND foco = GetFocus();
+    if (foco != nullptr && IsChild(Handle(), foco)) focoSalvo_ = foco;
+  } else if (focoSalvo_ != nullptr && IsWindow(focoSalvo_)) {
+    SetFocus(focoSalvo_);
+  } else {
+    FocaPrimeiraParada();
+  }
+}
+
+void TForm::Navega(HWND alvo) {
+  if (alvo == nullptr) return;
+  SetFocus(alvo);
+  MostraFoco();
+  if (SendMessageW(alvo, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(alvo, EM_SETSEL, 0, -1);
 }
 
 }  // namespace vcl

@@ -98,6 +98,11 @@ class TForm : public TWinControl {
   // The outer size of the design, at the screen's scale.
   SIZE TamanhoDeDesign() const;
   void FocaPrimeiraParada();
+  // What the form does on a button pressed by its identifier, on activation
+  // and deactivation, and on a move of the focus by the dialog navigation.
+  void ClicaPeloIdentificador(int identificador);
+  void Ativa(bool ativa);
+  void Navega(HWND alvo);
 
   std::vector<std::unique_ptr<TComponent>> componentes_;
   int dpi_ = 96;
