@@ -13,6 +13,7 @@
 #include "Bytes.h"
 #include "Gravacao.h"
 #include "Oculta.h"
+#include "Registros.h"
 #include "Series.h"
 #include "Texto.h"
 
@@ -28,14 +29,11 @@ constexpr int kEscreve = formato::kEscreveDisplay;
 constexpr int kLer = formato::kLerBuffer;
 constexpr int kSerial = formato::kEnviaSerial;
 
+// A call of thread 7 at 1234.5 ms unless told otherwise.
 Registro Chamada(int funcao, formato::Argumentos argumentos, int resultado, double ms = 1234.5,
                  std::uint32_t thread = 7) {
-  Registro registro;
-  registro.milissegundos = ms;
+  Registro registro = teste::Linha(ms, funcao, std::move(argumentos), resultado);
   registro.thread = thread;
-  registro.funcao = funcao;
-  registro.argumentos = std::move(argumentos);
-  registro.resultado = resultado;
   return registro;
 }
 

@@ -137,8 +137,7 @@ class Trecho {
 class GravadorComOPrograma : public Formulario {
  protected:
   void Sessao(bool terminal) {
-    Escreve(form().txtIdTerminal, L"0");
-    Clica(form().btnIniciaComunicacao);
+    IniciaNoTerminal(0);
     Escreve(form().txtMensagem, L"Olá\t\"mundo\"\\");
     Clica(form().btnEscreveDisplay);
     Clica(form().btnLimpaDisplay);
@@ -235,8 +234,7 @@ TEST_F(GravadorComOPrograma, ReplayedWithTheSameClicksTheProgramShowsAndCallsThe
 // With the keypad read on and nothing typed, the program polls a hundred
 // times a second: ten minutes of it, on the fake clock, are a few lines.
 TEST_F(GravadorComOPrograma, TenIdleMinutesOfKeypadReadingAreAFewLines) {
-  Escreve(form().txtIdTerminal, L"0");
-  Clica(form().btnIniciaComunicacao);
+  IniciaNoTerminal(0);
   Trecho trecho;
   Clica(form().btnIniciaComunicacao);
   Clica(form().btnLerTeclado);

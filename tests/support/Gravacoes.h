@@ -1,15 +1,15 @@
 // Recordings in tests: a file of this test process in the temporary folder,
-// and one recorded call made from its fields.
+// and the sessions of the programs the tests run.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Gravacao.h"
 #include "KovaSim.h"
+#include "Registros.h"
 
 namespace teste {
 
@@ -19,19 +19,6 @@ inline std::wstring ArquivoTemporario(const std::wstring& nome, const wchar_t* e
   wchar_t pasta[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, pasta);
   return pasta + nome + L"-" + std::to_wstring(GetCurrentProcessId()) + extensao;
-}
-
-// One call of a recording; `texto` for EscreveDisplay.
-inline kova::formato::Registro Linha(double ms, int funcao, kova::formato::Argumentos argumentos, int resultado,
-                                     const char* texto = nullptr) {
-  kova::formato::Registro registro;
-  registro.milissegundos = ms;
-  registro.funcao = funcao;
-  registro.argumentos = std::move(argumentos);
-  registro.temTexto = texto != nullptr;
-  if (texto != nullptr) registro.texto = texto;
-  registro.resultado = resultado;
-  return registro;
 }
 
 // The console example's session: the key "1" and ENTER, then the code "7"
