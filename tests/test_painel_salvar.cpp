@@ -35,18 +35,6 @@ using teste::EscolheNoDialogo;
 using teste::EsperaDialogo;
 using teste::PainelPedidoNoAmbiente;
 
-std::string ConteudoDoArquivo(const std::wstring& caminho) {
-  std::string conteudo;
-  HANDLE arquivo = CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-  if (arquivo == INVALID_HANDLE_VALUE) return "(ausente)";
-  char bloco[4096];
-  for (DWORD lidos = 0; ReadFile(arquivo, bloco, sizeof bloco, &lidos, nullptr) && lidos > 0;)
-    conteudo.append(bloco, lidos);
-  CloseHandle(arquivo);
-  return conteudo;
-}
-
 // The trace as the control interface reads it, in the model's own terms.
 std::deque<kova::Chamada> Rastro() {
   std::deque<kova::Chamada> rastro;
@@ -210,7 +198,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarWritesTheWholeTraceAsARecordingWhileTheProg
   // too: wait for the dialog to go first.
   teste::EsperaFechar(salvar);
   fora.Espera();
-  const std::string gravado = ConteudoDoArquivo(caminho);
+  const std::string gravado = teste::LeArquivo(caminho);
   const auto lida = kova::formato::LeGravacao(gravado);
   ASSERT_TRUE(std::holds_alternative<kova::formato::Gravacao>(lida))
       << std::get<kova::formato::ErroDeLeitura>(lida).mensagem << "\n" << gravado.substr(0, 200);
@@ -272,7 +260,7 @@ TEST_F(PainelPedidoNoAmbiente, SalvarNamesTheFileItCouldNotWriteAndChangesNothin
   EXPECT_NE(texto.find(caminho), std::wstring::npos) << texto;
   fora.FechaCaixa(caixa);
   CloseHandle(ocupado);
-  EXPECT_TRUE(ConteudoDoArquivo(caminho) == gravado) << "the file was changed";
+  EXPECT_TRUE(teste::LeArquivo(caminho) == gravado) << "the file was changed";
   const std::deque<kova::Chamada> depois = Rastro();
   EXPECT_EQ(depois.size(), rastro.size() + ChamadasAoLado::kChamadas);
   EXPECT_EQ(Textos(depois), Textos(antesDaCaixaFechar));

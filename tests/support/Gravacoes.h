@@ -1,5 +1,5 @@
 // Recordings in tests: a file of this test process in the temporary folder,
-// and the sessions of the programs the tests run.
+// a file read whole, and the sessions of the programs the tests run.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +19,20 @@ inline std::wstring ArquivoTemporario(const std::wstring& nome, const wchar_t* e
   wchar_t pasta[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, pasta);
   return pasta + nome + L"-" + std::to_wstring(GetCurrentProcessId()) + extensao;
+}
+
+// The whole of a file, also while another process writes it; empty when it
+// cannot be opened.
+inline std::string LeArquivo(const std::wstring& caminho) {
+  const HANDLE arquivo = CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (arquivo == INVALID_HANDLE_VALUE) return {};
+  std::string texto;
+  char parte[65536];
+  DWORD lidos = 0;
+  while (ReadFile(arquivo, parte, sizeof parte, &lidos, nullptr) && lidos > 0) texto.append(parte, lidos);
+  CloseHandle(arquivo);
+  return texto;
 }
 
 // The console example's session: the key "1" and ENTER, then the code "7"
