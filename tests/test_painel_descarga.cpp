@@ -12,6 +12,7 @@
 #include "LUMQSB32.h"
 #include "Painel.h"
 #include "PainelDoTeste.h"
+#include "PastaDosTestes.h"
 #include "SimControl.h"
 #include "TextoJanela.h"
 
@@ -21,11 +22,7 @@ namespace painel = kova::painel;
 using teste::PainelPedidoNoAmbiente;
 
 // The copy of the library named `nome` beside the test executable.
-std::wstring Copia(const wchar_t* nome) {
-  std::wstring copia(MAX_PATH, L'\0');
-  copia.resize(GetModuleFileNameW(nullptr, copia.data(), MAX_PATH));
-  return copia.substr(0, copia.find_last_of(L'\\') + 1) + L"descarga\\" + nome;
-}
+std::wstring Copia(const wchar_t* nome) { return teste::PastaDosTestes() + L"descarga\\" + nome; }
 
 template <class F>
 F Funcao(HMODULE modulo, const char* nome) {
