@@ -32,6 +32,12 @@ std::vector<KovaSimChamada> Chamadas(KovaSimFuncao funcao) {
   return escolhidas;
 }
 
+std::vector<int> Funcoes() {
+  std::vector<int> funcoes;
+  for (const auto& chamada : Chamadas()) funcoes.push_back(chamada.funcao);
+  return funcoes;
+}
+
 int NumeroChamadas(KovaSimFuncao funcao) { return static_cast<int>(Chamadas(funcao).size()); }
 int NumeroChamadas() { return KOVASIM_FN(KovaSim_NumeroChamadas)(); }
 
