@@ -57,16 +57,7 @@ Registro Serie(double ms, std::uint64_t repeticoes, double duracao, int terminal
   return registro;
 }
 
-formato::Cabecalho Cabecalho(bool oculta = false) {
-  formato::Cabecalho cabecalho;
-  cabecalho.versaoGravador = "1.0.0";
-  cabecalho.data = "2026-12-16 18:40:00";
-  cabecalho.biblioteca = "C:\\Program Files\\Loja\\LUMQSB32.original.dll";
-  cabecalho.versaoBiblioteca = "2.10.0.0";
-  cabecalho.programa = "Caixa \xC1gil.exe";
-  cabecalho.oculta = oculta;
-  return cabecalho;
-}
+using teste::Cabecalho;
 
 std::string Texto(const formato::Cabecalho& cabecalho, const std::vector<Registro>& registros) {
   std::string texto = formato::LinhaDoCabecalho(cabecalho) + "\r\n";

@@ -30,16 +30,11 @@ using teste::PainelPedidoNoAmbiente;
 
 // A recording of a short session, and the same with its fourth line cut.
 std::string GravacaoCurta(bool cortada) {
-  kova::formato::Cabecalho cabecalho;
-  cabecalho.versaoGravador = "1.0.0.0";
-  cabecalho.data = "2026-12-16 18:40:00";
-  cabecalho.biblioteca = "C:\\kova\\LUMQSB32.original.dll";
-  cabecalho.programa = "KovaBasico.exe";
   kova::formato::Registro registros[] = {Linha(1, KovaSim_IniciaComunicacao, {}, 1),
                                          Linha(2, KovaSim_EscreveDisplay, {0}, 1, "Ola"),
                                          Linha(3, KovaSim_LerBuffer, {0}, '5'), Linha(4, KovaSim_LimpaDisplay, {0}, 1)};
   for (kova::formato::Registro& registro : registros) registro.thread = 7;
-  std::string texto = kova::formato::LinhaDoCabecalho(cabecalho) + "\r\n";
+  std::string texto = kova::formato::LinhaDoCabecalho(teste::Cabecalho()) + "\r\n";
   kova::formato::AcrescentaLinhas(registros, texto);
   if (cortada) texto.resize(texto.find("\tLerBuffer") + 5);
   return texto;
