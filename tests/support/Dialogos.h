@@ -1,5 +1,5 @@
-// The panel's Open and Save dialogs, and its boxes, answered from a test as
-// the operator would.
+// A panel on a thread of its own driven from a test, its Open and Save
+// dialogs and its boxes answered as the operator would.
 #pragma once
 
 #include <windows.h>
