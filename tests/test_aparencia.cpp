@@ -10,6 +10,7 @@
 #include "AreaDeTrabalho.h"
 #include "DesignPrincipal.h"
 #include "Formulario.h"
+#include "PastaDosTestes.h"
 #include "TextoJanela.h"
 #include "Utf8.h"
 
@@ -552,11 +553,8 @@ TEST_F(Aparencia, MinimiseBoxLeavesOnlyTheTaskbarEntryAndRestoringBringsTheWindo
 // KovaBasico.exe beside the tests, loaded for its resources only.
 // The resources of a program beside the tests (KovaBasico.exe unless named).
 HMODULE RecursosDoPrograma(const wchar_t* nome = L"KovaBasico.exe") {
-  wchar_t caminho[MAX_PATH];
-  GetModuleFileNameW(nullptr, caminho, MAX_PATH);
-  std::wstring programa(caminho);
-  programa = programa.substr(0, programa.rfind(L'\\') + 1) + nome;
-  return LoadLibraryExW(programa.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  return LoadLibraryExW((teste::PastaDosTestes() + nome).c_str(), nullptr,
+                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
 }
 
 // A program's manifest (RT_MANIFEST 1) with its blanks and line ends taken

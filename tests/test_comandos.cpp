@@ -45,11 +45,7 @@ class LeiturasDoCampo {
   std::wstring textoNovo_;
 };
 
-std::vector<int> Funcoes() {
-  std::vector<int> funcoes;
-  for (const auto& chamada : sim::Chamadas()) funcoes.push_back(chamada.funcao);
-  return funcoes;
-}
+using sim::Funcoes;
 
 }  // namespace
 

@@ -5,15 +5,7 @@
 
 using Comunicacao = Formulario;
 
-namespace {
-
-std::vector<int> Funcoes() {
-  std::vector<int> funcoes;
-  for (const auto& chamada : sim::Chamadas()) funcoes.push_back(chamada.funcao);
-  return funcoes;
-}
-
-}  // namespace
+using sim::Funcoes;
 
 TEST_F(Comunicacao, OpensWithTheCheckedProtocol) {
   Clica(form().btnIniciaComunicacao);

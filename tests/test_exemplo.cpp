@@ -18,6 +18,7 @@
 #include "Eco.h"
 #include "LinhaDoDisplay.h"
 #include "Painel.h"
+#include "PastaDosTestes.h"
 #include "Protocolo.h"
 #include "SimControl.h"
 #include "TextoJanela.h"
@@ -186,9 +187,7 @@ TEST_F(ExemploConsole, PanelOnItsOwnThreadAnswersWhileTheExampleWaits) {
 TEST(ExemploConsoleProcesso, WithThePanelUpEndsWithExitCodeZero) {
   constexpr DWORD kPrazo = 20000;  // ms: a few Wine process starts at most
 
-  std::wstring pasta(MAX_PATH, L'\0');
-  pasta.resize(GetModuleFileNameW(nullptr, pasta.data(), MAX_PATH));
-  pasta.resize(pasta.find_last_of(L'\\') + 1);
+  const std::wstring pasta = teste::PastaDosTestes();
   std::wstring linhaDeComando = L"\"" + pasta + L"ExemploConsole.exe\"";
 
   SECURITY_ATTRIBUTES herdavel{sizeof herdavel, nullptr, TRUE};

@@ -13,6 +13,7 @@
 #include "Bytes.h"
 #include "Gravacao.h"
 #include "Oculta.h"
+#include "Registros.h"
 #include "Series.h"
 #include "Texto.h"
 
@@ -28,14 +29,11 @@ constexpr int kEscreve = formato::kEscreveDisplay;
 constexpr int kLer = formato::kLerBuffer;
 constexpr int kSerial = formato::kEnviaSerial;
 
+// A call of thread 7 at 1234.5 ms unless told otherwise.
 Registro Chamada(int funcao, formato::Argumentos argumentos, int resultado, double ms = 1234.5,
                  std::uint32_t thread = 7) {
-  Registro registro;
-  registro.milissegundos = ms;
+  Registro registro = teste::Linha(ms, funcao, std::move(argumentos), resultado);
   registro.thread = thread;
-  registro.funcao = funcao;
-  registro.argumentos = std::move(argumentos);
-  registro.resultado = resultado;
   return registro;
 }
 
@@ -59,16 +57,7 @@ Registro Serie(double ms, std::uint64_t repeticoes, double duracao, int terminal
   return registro;
 }
 
-formato::Cabecalho Cabecalho(bool oculta = false) {
-  formato::Cabecalho cabecalho;
-  cabecalho.versaoGravador = "1.0.0";
-  cabecalho.data = "2026-12-16 18:40:00";
-  cabecalho.biblioteca = "C:\\Program Files\\Loja\\LUMQSB32.original.dll";
-  cabecalho.versaoBiblioteca = "2.10.0.0";
-  cabecalho.programa = "Caixa \xC1gil.exe";
-  cabecalho.oculta = oculta;
-  return cabecalho;
-}
+using teste::Cabecalho;
 
 std::string Texto(const formato::Cabecalho& cabecalho, const std::vector<Registro>& registros) {
   std::string texto = formato::LinhaDoCabecalho(cabecalho) + "\r\n";

@@ -17,6 +17,7 @@
 #include "DesignPainel.h"
 #include "FormatoPainel.h"
 #include "PosicaoPainel.h"
+#include "Registros.h"
 
 namespace {
 
@@ -130,12 +131,7 @@ TEST(FormatoPainel, ListLineOfARunCountsItsCallsAfterTheCallsOwnLine) {
 // thread's idle run is one line per call of its cycle, written where the run
 // ends, and a run still going at the end is written last.
 TEST(FormatoPainel, SavedTraceIsARecordingWithTimesThreadsAndIdleRunsFolded) {
-  kova::formato::Cabecalho cabecalho;
-  cabecalho.versaoGravador = "1.2.0.0";
-  cabecalho.data = "2026-12-16 18:40:00";
-  cabecalho.biblioteca = "C:\\kova\\LUMQSB32.DLL";
-  cabecalho.versaoBiblioteca = "1.2.0.0";
-  cabecalho.programa = "KovaBasico.exe";
+  const kova::formato::Cabecalho cabecalho = teste::Cabecalho();
 
   std::deque<kova::Chamada> rastro{NaThread(Chamada(KovaSim_IniciaComunicacao, {}, 1), 1.5, 7),
                                    NaThread(Escreve("a\tb\rc", 5, 1), 12.34, 7)};

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Ambiente.h"
+#include "ArquivoInteiro.h"
 #include "Formulario.h"
 #include "Gravacao.h"
 #include "Gravacoes.h"
@@ -25,6 +26,7 @@
 namespace {
 
 namespace formato = kova::formato;
+using teste::LeArquivo;
 
 // This process's recording and boxes, named before the first library call.
 const std::wstring kGravacao = teste::ArquivoTemporario(L"gravador-teste");
@@ -37,35 +39,12 @@ const bool kAmbiente = [] {
   return true;
 }();
 
-std::string LeArquivo(const std::wstring& caminho) {
-  const HANDLE arquivo = CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (arquivo == INVALID_HANDLE_VALUE) return {};
-  std::string texto;
-  char parte[65536];
-  DWORD lidos = 0;
-  while (ReadFile(arquivo, parte, sizeof parte, &lidos, nullptr) && lidos > 0) texto.append(parte, lidos);
-  CloseHandle(arquivo);
-  return texto;
-}
-
 // The recording's text while the recorder writes it: the file holds zeroed
 // room after it.
 std::string TextoDaGravacao(const std::wstring& caminho) {
   std::string texto = LeArquivo(caminho);
   texto.resize(std::min(texto.size(), texto.find('\0')));
   return texto;
-}
-
-bool EscreveArquivo(const std::wstring& caminho, const std::string& texto) {
-  const HANDLE arquivo =
-      CreateFileW(caminho.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (arquivo == INVALID_HANDLE_VALUE) return false;
-  DWORD escritos = 0;
-  const bool escrito = WriteFile(arquivo, texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr) &&
-                       escritos == texto.size();
-  CloseHandle(arquivo);
-  return escrito;
 }
 
 formato::Gravacao LeGravacao(const std::wstring& caminho) {
@@ -137,8 +116,7 @@ class Trecho {
 class GravadorComOPrograma : public Formulario {
  protected:
   void Sessao(bool terminal) {
-    Escreve(form().txtIdTerminal, L"0");
-    Clica(form().btnIniciaComunicacao);
+    IniciaNoTerminal(0);
     Escreve(form().txtMensagem, L"Olá\t\"mundo\"\\");
     Clica(form().btnEscreveDisplay);
     Clica(form().btnLimpaDisplay);
@@ -212,7 +190,7 @@ TEST_F(GravadorComOPrograma, ReplayedWithTheSameClicksTheProgramShowsAndCallsThe
   std::string texto = formato::LinhaDoCabecalho(LeGravacao(kGravacao).cabecalho) + "\r\n";
   formato::AcrescentaLinhas(registros, texto);
   const std::wstring arquivo = teste::ArquivoTemporario(L"gravador-sessao");
-  ASSERT_TRUE(EscreveArquivo(arquivo, texto));
+  ASSERT_TRUE(win::EscreveArquivoInteiro(arquivo, texto));
 
   Clica(form().btnLimpar);
   caixas_.clear();
@@ -235,8 +213,7 @@ TEST_F(GravadorComOPrograma, ReplayedWithTheSameClicksTheProgramShowsAndCallsThe
 // With the keypad read on and nothing typed, the program polls a hundred
 // times a second: ten minutes of it, on the fake clock, are a few lines.
 TEST_F(GravadorComOPrograma, TenIdleMinutesOfKeypadReadingAreAFewLines) {
-  Escreve(form().txtIdTerminal, L"0");
-  Clica(form().btnIniciaComunicacao);
+  IniciaNoTerminal(0);
   Trecho trecho;
   Clica(form().btnIniciaComunicacao);
   Clica(form().btnLerTeclado);

@@ -22,8 +22,7 @@ class LeituraLeitor : public Formulario {
  protected:
   void SetUp() override {
     Formulario::SetUp();
-    Escreve(form().txtIdTerminal, L"2");
-    Clica(form().btnIniciaComunicacao);
+    IniciaNoTerminal(kTerminal);
   }
 
   // Arms the reader and forgets the calls made so far.

@@ -24,8 +24,7 @@ class Modos : public Formulario {
  protected:
   void SetUp() override {
     Formulario::SetUp();
-    Escreve(form().txtIdTerminal, L"1");
-    Clica(form().btnIniciaComunicacao);
+    IniciaNoTerminal(kTerminal);
   }
 
   vcl::TNotifyEvent Evento(Rotina rotina) { return {&form(), rotina}; }

@@ -58,10 +58,9 @@ class PainelComRoteiro : public ::testing::Test {
   void SetUp() override {
     sim::Reinicia();
     sim::FechaPainel();
-    janela_ = teste::PainelNaThreadPropria();
-    ASSERT_NE(janela_, nullptr);
-    thread_ = GetWindowThreadProcessId(janela_, nullptr);
-    ASSERT_NE(thread_, GetCurrentThreadId());
+    fora_ = teste::PainelDeFora(teste::PainelNaThreadPropria());
+    ASSERT_NE(fora_.Janela(), nullptr);
+    ASSERT_NE(fora_.Thread(), GetCurrentThreadId());
   }
   void TearDown() override {
     sim::DefineCustoChamada(0);
@@ -71,52 +70,30 @@ class PainelComRoteiro : public ::testing::Test {
     ProcessaMensagens();
   }
 
-  void Clica(int id) const {
-    PostMessageW(janela_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(janela_, id)));
-  }
-  // Until the panel's thread has handled what was posted to it.
-  void Espera() const {
-    DWORD_PTR resposta = 0;
-    SendMessageTimeoutW(janela_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &resposta);
-  }
+  void Clica(int id) const { fora_.Clica(id); }
+  void Espera() const { fora_.Espera(); }
   // The script's line, once the panel has looked at the model.
-  std::wstring Linha() const {
-    SendMessageW(janela_, WM_TIMER, painel::kAtualiza, 0);
-    return win::TextoDaJanela(GetDlgItem(janela_, painel::kEstadoRoteiro));
-  }
+  std::wstring Linha() const { return fora_.Texto(painel::kEstadoRoteiro); }
   // Presses "Abrir roteiro…" and names `caminho` in the Open dialog; the
   // dialog, left open when the panel did not close it.
-  HWND Escolhe(const std::wstring& caminho) const {
-    Clica(painel::kAbrirRoteiro);
-    const HWND dialogo = teste::EsperaDialogo(thread_);
-    if (dialogo != nullptr) teste::EscolheNoDialogo(dialogo, caminho);
-    return dialogo;
-  }
+  HWND Escolhe(const std::wstring& caminho) const { return fora_.Escolhe(painel::kAbrirRoteiro, caminho); }
   void Abre(const std::wstring& caminho) const {
     const HWND dialogo = Escolhe(caminho);
     ASSERT_NE(dialogo, nullptr) << "no Open dialog";
-    for (const ULONGLONG limite = GetTickCount64() + 10000; IsWindow(dialogo) && GetTickCount64() < limite;)
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    teste::EsperaFechar(dialogo);
     Espera();
   }
   // The box that came up over the panel after `dialogo`, its text; the box
   // closed.
   std::wstring TextoDaCaixa(HWND dialogo) const {
-    HWND caixa = nullptr;
-    for (const ULONGLONG limite = GetTickCount64() + 10000; caixa == nullptr && GetTickCount64() < limite;) {
-      caixa = teste::EsperaDialogo(thread_, dialogo);
-      if (caixa == dialogo) caixa = nullptr;
-    }
+    const HWND caixa = fora_.Caixa(dialogo);
     if (caixa == nullptr) return L"(nenhuma caixa)";
-    wchar_t texto[2048] = {};
-    GetDlgItemTextW(caixa, 0xFFFF, texto, 2048);
-    PostMessageW(caixa, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    Espera();
+    const std::wstring texto = teste::TextoDaCaixa(caixa);
+    fora_.FechaCaixa(caixa);
     return texto;
   }
 
-  HWND janela_ = nullptr;
-  DWORD thread_ = 0;
+  teste::PainelDeFora fora_{nullptr};
 };
 
 TEST_F(PainelComRoteiro, TheScriptChosenAnswersTheProgramAndItsLineFollowsItUntilEncerrar) {

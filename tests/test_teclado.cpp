@@ -15,8 +15,7 @@ class LeituraTeclado : public Formulario {
  protected:
   void SetUp() override {
     Formulario::SetUp();
-    Escreve(form().txtIdTerminal, L"3");
-    Clica(form().btnIniciaComunicacao);
+    IniciaNoTerminal(kTerminal);
   }
 
   // Switches the reading on and forgets the calls made so far.

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,11 +24,6 @@ inline std::string TextoDaGravacao(const std::vector<kova::formato::Registro>& r
   std::string texto = kova::formato::LinhaDoCabecalho({}) + "\r\n";
   kova::formato::AcrescentaLinhas(registros, texto);
   return texto;
-}
-
-inline std::string LeArquivo(const std::wstring& caminho) {
-  std::ifstream arquivo(std::filesystem::path(caminho), std::ios::binary);
-  return {std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
 }
 
 // An environment variable of this process, set while the object lives (the

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ControlesPainel.h"
 #include "LUMQSB32.h"
 #include "Painel.h"
 #include "SimControl.h"
+#include "TextoJanela.h"
 
 namespace teste {
 
@@ -72,6 +74,55 @@ void EscolheNoDialogo(HWND dialogo, const std::wstring& caminho) {
   ASSERT_NE(nome, nullptr);
   SendMessageW(nome, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caminho.c_str()));
   PostMessageW(dialogo, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialogo, IDOK)));
+}
+
+void EsperaFechar(HWND janela) {
+  for (const ULONGLONG limite = GetTickCount64() + 10000; IsWindow(janela) && GetTickCount64() < limite;)
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+}
+
+void PainelDeFora::Clica(int id) const {
+  PostMessageW(janela_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(janela_, id)));
+}
+
+void PainelDeFora::Espera() const {
+  DWORD_PTR resposta = 0;
+  SendMessageTimeoutW(janela_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &resposta);
+}
+
+std::wstring PainelDeFora::Texto(int id) const {
+  SendMessageW(janela_, WM_TIMER, kova::painel::kAtualiza, 0);
+  return win::TextoDaJanela(GetDlgItem(janela_, id));
+}
+
+HWND PainelDeFora::AbreDialogo(int id) const {
+  Clica(id);
+  return EsperaDialogo(thread_);
+}
+
+HWND PainelDeFora::Escolhe(int id, const std::wstring& caminho) const {
+  const HWND dialogo = AbreDialogo(id);
+  if (dialogo != nullptr) EscolheNoDialogo(dialogo, caminho);
+  return dialogo;
+}
+
+HWND PainelDeFora::Caixa(HWND dialogo, HWND tambemNao) const {
+  for (const ULONGLONG limite = GetTickCount64() + 10000; GetTickCount64() < limite;) {
+    const HWND caixa = EsperaDialogo(thread_, dialogo);
+    if (caixa != nullptr && caixa != tambemNao) return caixa;
+  }
+  return nullptr;
+}
+
+void PainelDeFora::FechaCaixa(HWND caixa) const {
+  PostMessageW(caixa, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  Espera();
+}
+
+std::wstring TextoDaCaixa(HWND caixa) {
+  wchar_t texto[2048] = {};
+  GetDlgItemTextW(caixa, 0xFFFF, texto, 2048);
+  return texto;
 }
 
 }  // namespace teste

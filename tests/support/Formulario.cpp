@@ -49,6 +49,11 @@ void Formulario::Escreve(vcl::TControl* campo, const std::wstring& texto) {
   SetWindowTextW(campo->Handle(), texto.c_str());
 }
 
+void Formulario::IniciaNoTerminal(int terminal) {
+  Escreve(form().txtIdTerminal, std::to_wstring(terminal));
+  Clica(form().btnIniciaComunicacao);
+}
+
 void Formulario::Marca(vcl::TRadioButton* radio) { Clica(radio); }
 
 bool Formulario::TerminouAplicacao() {

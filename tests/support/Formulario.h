@@ -35,6 +35,8 @@ class Formulario : public ::testing::Test {
   static void Clica(vcl::TControl* botao);
   // Types a text into an edit box (UTF-16, as the operator's keyboard gives it).
   static void Escreve(vcl::TControl* campo, const std::wstring& texto);
+  // Types `terminal` into its field and presses "Iniciar Comunicação".
+  void IniciaNoTerminal(int terminal);
   // Checks a radio button as a click does.
   static void Marca(vcl::TRadioButton* radio);
   // Whether the application was told to terminate (WM_QUIT waiting); takes it.

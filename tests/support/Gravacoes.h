@@ -1,15 +1,15 @@
 // Recordings in tests: a file of this test process in the temporary folder,
-// and one recorded call made from its fields.
+// a file read whole, and the sessions of the programs the tests run.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Gravacao.h"
 #include "KovaSim.h"
+#include "Registros.h"
 
 namespace teste {
 
@@ -21,17 +21,18 @@ inline std::wstring ArquivoTemporario(const std::wstring& nome, const wchar_t* e
   return pasta + nome + L"-" + std::to_wstring(GetCurrentProcessId()) + extensao;
 }
 
-// One call of a recording; `texto` for EscreveDisplay.
-inline kova::formato::Registro Linha(double ms, int funcao, kova::formato::Argumentos argumentos, int resultado,
-                                     const char* texto = nullptr) {
-  kova::formato::Registro registro;
-  registro.milissegundos = ms;
-  registro.funcao = funcao;
-  registro.argumentos = std::move(argumentos);
-  registro.temTexto = texto != nullptr;
-  if (texto != nullptr) registro.texto = texto;
-  registro.resultado = resultado;
-  return registro;
+// The whole of a file, also while another process writes it; empty when it
+// cannot be opened.
+inline std::string LeArquivo(const std::wstring& caminho) {
+  const HANDLE arquivo = CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (arquivo == INVALID_HANDLE_VALUE) return {};
+  std::string texto;
+  char parte[65536];
+  DWORD lidos = 0;
+  while (ReadFile(arquivo, parte, sizeof parte, &lidos, nullptr) && lidos > 0) texto.append(parte, lidos);
+  CloseHandle(arquivo);
+  return texto;
 }
 
 // The console example's session: the key "1" and ENTER, then the code "7"

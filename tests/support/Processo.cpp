@@ -6,13 +6,6 @@
 
 namespace teste {
 
-std::wstring PastaDosTestes() {
-  wchar_t caminho[MAX_PATH];
-  GetModuleFileNameW(nullptr, caminho, MAX_PATH);
-  std::wstring pasta(caminho);
-  return pasta.substr(0, pasta.rfind(L'\\') + 1);
-}
-
 namespace {
 
 // A file made anew that a started process can write into; none when the

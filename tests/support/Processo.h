@@ -6,15 +6,14 @@
 
 #include <string>
 
+#include "PastaDosTestes.h"
+
 namespace teste {
 
 // How long a test waits for the program to show a window or to end. Generous:
 // a cold Wine start is slow, and the 32-bit build runs under an emulator here,
 // where each process start takes a minute or more.
 inline constexpr DWORD kEsperaProcesso = sizeof(void*) == 4 ? 600000 : 30000;
-
-// The folder of the running test executable, with its final backslash.
-std::wstring PastaDosTestes();
 
 class Processo {
  public:

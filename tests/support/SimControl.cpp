@@ -4,17 +4,14 @@
 
 #include "ControlesPainel.h"
 #include "JanelaDoProcesso.h"
+#include "PastaDosTestes.h"
 
 namespace sim {
 
 HMODULE TerminalVirtual() {
   const HMODULE biblioteca = GetModuleHandleW(L"LUMQSB32.DLL");
   if (biblioteca == nullptr || GetProcAddress(biblioteca, "KovaSim_Reinicia") != nullptr) return biblioteca;
-  wchar_t caminho[MAX_PATH];
-  const DWORD tamanho = GetModuleFileNameW(nullptr, caminho, MAX_PATH);
-  std::wstring original(caminho, tamanho);
-  original = original.substr(0, original.rfind(L'\\') + 1) + L"LUMQSB32.original.dll";
-  return LoadLibraryW(original.c_str());
+  return LoadLibraryW((teste::PastaDosTestes() + L"LUMQSB32.original.dll").c_str());
 }
 
 // The name of the function is also the text it is looked up by.
@@ -33,6 +30,12 @@ std::vector<KovaSimChamada> Chamadas(KovaSimFuncao funcao) {
   for (const auto& c : Chamadas())
     if (c.funcao == funcao) escolhidas.push_back(c);
   return escolhidas;
+}
+
+std::vector<int> Funcoes() {
+  std::vector<int> funcoes;
+  for (const auto& chamada : Chamadas()) funcoes.push_back(chamada.funcao);
+  return funcoes;
 }
 
 int NumeroChamadas(KovaSimFuncao funcao) { return static_cast<int>(Chamadas(funcao).size()); }

@@ -32,6 +32,8 @@ F Funcao(const char* nome) {
 std::vector<KovaSimChamada> Chamadas();
 // The calls of one function, in order.
 std::vector<KovaSimChamada> Chamadas(KovaSimFuncao funcao);
+// The function of every call, in order.
+std::vector<int> Funcoes();
 int NumeroChamadas(KovaSimFuncao funcao);
 // Calls in the trace, of every function (cheap: nothing is copied).
 int NumeroChamadas();
