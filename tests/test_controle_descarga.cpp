@@ -19,14 +19,6 @@
 
 namespace {
 
-std::uint16_t EsperaPorta(const std::wstring& arquivo) {
-  for (int tentativa = 0; tentativa < 3000; ++tentativa) {
-    if (const auto porta = kova::controle::LePorta(arquivo)) return *porta;
-    Sleep(10);  // the server's thread opens the port once the loading is over
-  }
-  return 0;
-}
-
 // Until the library at `caminho` is no longer loaded in this process (ten
 // seconds at most): its last reference may be a thread's, let go as the
 // thread ends.
@@ -94,7 +86,7 @@ TEST_F(ControleNaDescarga, FreeLibraryReturnsAtOnceAndTheLibraryServesUntilKovaS
     };
     if (ordem == Ordem::LiberaLogoAposCarregar) libera();
 
-    const std::uint16_t porta = EsperaPorta(arquivo_);
+    const std::uint16_t porta = teste::PortaNoArquivo(arquivo_);
     ASSERT_NE(porta, 0);
     EXPECT_EQ(kova::controle::LePorta(doProcesso_), porta);
     const HMODULE carregada = GetModuleHandleW(copia_.c_str());

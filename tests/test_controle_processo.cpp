@@ -185,6 +185,8 @@ TEST(ControleNoHospede, TheSecretTheVariableChoosesIsInThePortFilesForTheUserAlo
     id = hospede->Id();
     porta = teste::PortaDoControle(id);
     ASSERT_NE(porta, 0);
+    // The file the variable names is written after the process's own.
+    ASSERT_EQ(teste::PortaNoArquivo(pedido), porta);
     for (const std::wstring& arquivo : {kova::controle::ArquivoDaPorta(id), pedido}) {
       SCOPED_TRACE(std::string(arquivo.begin(), arquivo.end()));
       EXPECT_EQ(kova::controle::LeChave(arquivo), chave);

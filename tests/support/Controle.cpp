@@ -10,14 +10,15 @@
 
 namespace teste {
 
-std::uint16_t PortaDoControle(DWORD processo) {
-  const std::wstring arquivo = kova::controle::ArquivoDaPorta(processo);
+std::uint16_t PortaNoArquivo(const std::wstring& arquivo) {
   for (int tentativa = 0; tentativa < 3000; ++tentativa) {
     if (const auto porta = kova::controle::LePorta(arquivo)) return *porta;
     Sleep(10);  // the server's thread opens the port once the process has loaded the library
   }
   return 0;
 }
+
+std::uint16_t PortaDoControle(DWORD processo) { return PortaNoArquivo(kova::controle::ArquivoDaPorta(processo)); }
 
 std::string ChaveDoControle(std::uint16_t porta) {
   if (auto chave = kova::controle::ChaveDaPorta(porta)) return *chave;

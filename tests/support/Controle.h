@@ -12,8 +12,11 @@
 
 namespace teste {
 
-// The port the library of `processo` listens on (ArquivoDaPorta.h), once it
-// says it (a few seconds at most); 0 when it never does.
+// The port a port file names (ArquivoDaPorta.h), once the library has written
+// it (a few seconds at most); 0 when it never does.
+std::uint16_t PortaNoArquivo(const std::wstring& arquivo);
+
+// The port the library of `processo` listens on, from its own port file.
 std::uint16_t PortaDoControle(DWORD processo);
 
 struct RespostaJson {
