@@ -13,7 +13,11 @@
 // KovaSim_Roteiro: the system's code page, or UTF-16 in their W forms).
 #pragma once
 
+// The virtual terminal's own build adds __declspec(dllexport)
+// (entrada/CMakeLists.txt), so that each function is exported as declared.
+#ifndef KOVASIM_API
 #define KOVASIM_API __stdcall
+#endif
 
 struct HWND__;  // a window handle (HWND), without all of windows.h
 
