@@ -1,9 +1,8 @@
-# The device library's functions come from one list, device/LUMQSB32.spec:
-# their names in order, with the kinds of their arguments. From it the build
-# writes, when it is configured, the table device::kFuncoes
-# (FuncoesDaLista.h), a check of device/LUMQSB32.h against the list
-# (ConfereLUMQSB32.cpp), and the definition files of our LUMQSB32.DLLs and of
-# the device library's import library:
+# From the list of the device library's functions, device/LUMQSB32.spec, the
+# build writes the rows of device::kFuncoes (FuncoesDaLista.inc), a check of
+# device/LUMQSB32.h against the list (ConfereLUMQSB32.cpp), and the
+# definition files of our LUMQSB32.DLLs and of the import library (a file is
+# rewritten only when its text changes):
 # - x86_64: the plain names.
 # - i686: the __stdcall names carry the bytes of their arguments (`name@N`,
 #   4 for every kind); a DLL is linked with --kill-at and the import library
@@ -44,32 +43,12 @@ function(kova_le_lista)
 endfunction()
 kova_le_lista()
 
-# Writes <file> only when its text changes, so that nothing is rebuilt for it.
-function(kova_escreve_se_mudou arquivo texto)
-  set(antes "")
-  if(EXISTS ${arquivo})
-    file(READ ${arquivo} antes)
-  endif()
-  if(NOT antes STREQUAL texto)
-    file(WRITE ${arquivo} "${texto}")
-  endif()
-endfunction()
-
-# kova_escreve_tabela(<folder>): writes FuncoesDaLista.h (which
-# device/Funcoes.h includes) and ConfereLUMQSB32.cpp into <folder>.
+# kova_escreve_tabela(<folder>): writes FuncoesDaLista.inc (the rows of
+# device::kFuncoes) and ConfereLUMQSB32.cpp into <folder>.
 function(kova_escreve_tabela pasta)
   set(origem "// Written by the build from device/LUMQSB32.spec (cmake/Exportacoes.cmake)")
-  kova_escreve_se_mudou(${pasta}/FuncoesDaLista.h "${origem}.
-#pragma once
-
-namespace device {
-
-inline constexpr std::array kFuncoes = {
-${KOVA_TABELA_CPP}};
-
-}  // namespace device
-")
-  kova_escreve_se_mudou(${pasta}/ConfereLUMQSB32.cpp "${origem}:
+  file(GENERATE OUTPUT ${pasta}/FuncoesDaLista.inc CONTENT "${origem}.\n${KOVA_TABELA_CPP}")
+  file(GENERATE OUTPUT ${pasta}/ConfereLUMQSB32.cpp CONTENT "${origem}:
 // LUMQSB32.h declares each function of the list, with its arguments' kinds.
 #include <type_traits>
 
@@ -96,7 +75,7 @@ LIBRARY \"LUMQSB32.DLL\"\nEXPORTS\n")
     endif()
     string(APPEND texto "    ${funcao}\n")
   endforeach()
-  kova_escreve_se_mudou(${arquivo} "${texto}")
+  file(GENERATE OUTPUT ${arquivo} CONTENT "${texto}")
 endfunction()
 
 # kova_exporta_funcoes(<target>): the DLL <target> exports the functions of

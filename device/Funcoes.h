@@ -19,13 +19,11 @@ struct FuncaoDaBiblioteca {
   std::size_t argumentosInteiros;
 };
 
-}  // namespace device
-
-// device::kFuncoes, written by the build from the list, in its order: a
-// function's number is its place there counted from 1.
-#include "FuncoesDaLista.h"
-
-namespace device {
+// In the list's order: a function's number is its place there counted from
+// 1. The build writes the rows from the list (cmake/Exportacoes.cmake).
+inline constexpr std::array kFuncoes = {
+#include "FuncoesDaLista.inc"
+};
 
 // The name of the function numbered `numero`, without the prefix; "?" for a
 // number that names none.

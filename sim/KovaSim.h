@@ -13,9 +13,7 @@
 // KovaSim_Roteiro: the system's code page, or UTF-16 in their W forms).
 #pragma once
 
-// The virtual terminal's own build adds __declspec(dllexport)
-// (entrada/CMakeLists.txt), so that each function is exported as declared.
-#ifndef KOVASIM_API
+#ifndef KOVASIM_API  // the virtual terminal's own build adds dllexport (entrada/CMakeLists.txt)
 #define KOVASIM_API __stdcall
 #endif
 
