@@ -1,41 +1,28 @@
-// The eleven functions of the device library, listed once: the start-up
-// check looks each one up by these names, the virtual terminal numbers and
-// names the calls of its trace by their place here, and the build writes
-// every definition file of our LUMQSB32.DLLs from this table
-// (cmake/Exportacoes.cmake reads it as text: keep one function a line, in
-// the form `Funcao{"name", bytes},`).
+// The eleven functions of the device library, as device/LUMQSB32.spec lists
+// them: the start-up check looks each one up by name, the virtual terminal
+// numbers and names the calls of its trace by their place, the recording
+// format counts their integer arguments.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace device {
 
 inline constexpr std::string_view kPrefixo = "Lumarq_KOVA_";
 
-// A function of the library: its exported name and the bytes its arguments
-// take on the 32-bit stack, which its __stdcall name carries there
-// (`Lumarq_KOVA_LerBuffer@4`). A wrong size fails the 32-bit link of the
-// virtual terminal and the recorder.
-struct Funcao {
+// A function of the library: its exported name and how many of its
+// arguments are integers (EscreveDisplay's text not counted).
+struct FuncaoDaBiblioteca {
   std::string_view nome;
-  int bytesDosArgumentos;
+  std::size_t argumentosInteiros;
 };
 
-// In the order LUMQSB32.h declares them. A function's number is its place in
-// this list counted from 1.
+// In the list's order: a function's number is its place there counted from
+// 1. The build writes the rows from the list (cmake/Exportacoes.cmake).
 inline constexpr std::array kFuncoes = {
-    Funcao{"Lumarq_KOVA_IniciaComunicacao", 0},
-    Funcao{"Lumarq_KOVA_FechaComunicacao", 0},
-    Funcao{"Lumarq_KOVA_SelecionaProtocolo", 4},
-    Funcao{"Lumarq_KOVA_LimpaDisplay", 4},
-    Funcao{"Lumarq_KOVA_EscreveDisplay", 8},
-    Funcao{"Lumarq_KOVA_PosicionaCursor", 12},
-    Funcao{"Lumarq_KOVA_LerBuffer", 4},
-    Funcao{"Lumarq_KOVA_EnviaSerial", 12},
-    Funcao{"Lumarq_KOVA_VersaoFirmware", 4},
-    Funcao{"Lumarq_KOVA_ComandoGenerico", 8},
-    Funcao{"Lumarq_KOVA_LeituraCodigoBarras", 4},
+#include "FuncoesDaLista.inc"
 };
 
 // The name of the function numbered `numero`, without the prefix; "?" for a

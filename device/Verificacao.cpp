@@ -10,7 +10,7 @@ namespace device {
 std::vector<std::string> FuncoesAusentes() {
   HMODULE biblioteca = GetModuleHandleW(L"LUMQSB32.DLL");
   std::vector<std::string> ausentes;
-  for (const Funcao& funcao : kFuncoes) {
+  for (const FuncaoDaBiblioteca& funcao : kFuncoes) {
     const std::string nome(funcao.nome);
     if (biblioteca == nullptr || GetProcAddress(biblioteca, nome.c_str()) == nullptr) ausentes.push_back(nome);
   }

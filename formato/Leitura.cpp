@@ -1,7 +1,6 @@
 // Reading a whole recording back, line by line, refusing what it cannot read
 // exactly: another format version, a cut line, a field that is not what it
 // should be.
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -15,11 +14,6 @@
 
 namespace kova::formato {
 namespace {
-
-// The integer arguments of each function, in the order of device::kFuncoes
-// (EscreveDisplay's text not counted).
-constexpr std::array<std::size_t, 11> kArgumentosInteiros = {0, 0, 1, 1, 1, 3, 1, 3, 1, 2, 1};
-static_assert(kArgumentosInteiros.size() == device::kFuncoes.size());
 
 constexpr std::size_t kCamposDoCabecalho = 8;
 constexpr std::size_t kCamposDaChamada = 5;
@@ -97,7 +91,7 @@ double Milissegundos(std::string_view campo, std::string_view oQue) {
   return valor;
 }
 
-int Funcao(std::string_view campo) {
+int NumeroDaFuncaoOuDefeito(std::string_view campo) {
   const int funcao = NumeroDaFuncao(campo);
   if (funcao == 0) throw Defeito{Aspas(campo) + " não é uma das onze funções da biblioteca"};
   return funcao;
@@ -134,7 +128,7 @@ std::string TextoDoDisplay(std::string_view campo) {
 void LeArgumentos(std::string_view campo, int versao, Registro& registro) {
   const std::string_view nome = device::NomeCurto(registro.funcao);
   const auto indice = static_cast<std::size_t>(registro.funcao - 1);
-  const std::size_t esperados = indice < kArgumentosInteiros.size() ? kArgumentosInteiros[indice] : 0;
+  const std::size_t esperados = indice < device::kFuncoes.size() ? device::kFuncoes[indice].argumentosInteiros : 0;
   std::vector<std::string_view> partes;
   if (registro.funcao == kEscreveDisplay) {
     const std::size_t separador = campo.find(", ");
@@ -183,7 +177,7 @@ void LeRegistro(const std::vector<std::string_view>& campos, int versao, Registr
   registro.duracao = 0;
   registro.milissegundos = Milissegundos(campos[0], "o tempo");
   registro.thread = NumeroOuDefeito<std::uint32_t>(campos[1], "a thread");
-  registro.funcao = Funcao(campos[2]);
+  registro.funcao = NumeroDaFuncaoOuDefeito(campos[2]);
   LeArgumentos(campos[3], versao, registro);
   registro.resultado = Resultado(campos[4], registro.funcao);
   if (campos.size() == kCamposDaSerie) {

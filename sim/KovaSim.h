@@ -13,7 +13,9 @@
 // KovaSim_Roteiro: the system's code page, or UTF-16 in their W forms).
 #pragma once
 
+#ifndef KOVASIM_API  // the virtual terminal's own build adds dllexport (entrada/CMakeLists.txt)
 #define KOVASIM_API __stdcall
+#endif
 
 struct HWND__;  // a window handle (HWND), without all of windows.h
 
