@@ -37,13 +37,13 @@ Relatorios& DoRoteiro() {
 namespace reproducao {
 
 void Comeca(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome) {
-  if (rede.Reproduz(std::move(reproducao),
+  if (kova::reproducao::Reproduz(rede, std::move(reproducao),
                     [](const Reproducao& fim) { DaReproducao().ultimo = fim.Relatorio(DaReproducao().nome); }))
     DaReproducao().nome = std::move(nome);
 }
 
 std::string Relatorio(const Rede& rede) {
-  const Reproducao* emCurso = rede.ReproducaoEmCurso();
+  const Reproducao* emCurso = kova::reproducao::EmCurso(rede);
   return emCurso != nullptr ? emCurso->Relatorio(DaReproducao().nome) : DaReproducao().ultimo;
 }
 

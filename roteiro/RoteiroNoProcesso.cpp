@@ -9,14 +9,13 @@
 
 #include "Ambiente.h"
 #include "ArquivoInteiro.h"
-#include "CargaDaReproducao.h"
+#include "CargaUnica.h"
 #include "ExecucaoDoRoteiro.h"
 #include "NomeDoArquivo.h"
 #include "PosseDaReproducao.h"
 #include "ProblemaDoAmbiente.h"
 #include "RelatorioEmCurso.h"
 #include "RelatorioDoRoteiro.h"
-#include "Reproducao.h"
 #include "Texto1252.h"
 #include "Utf8.h"
 

@@ -18,6 +18,7 @@
 #include "Arquivo.h"
 #include "Aviso.h"
 #include "CargaDaReproducao.h"
+#include "CargaUnica.h"
 #include "EntreCargas.h"
 #include "Gravacao.h"
 #include "LeituraDoArquivo.h"
@@ -41,7 +42,7 @@ Estado& Unico();
 // Owned by the network's lock.
 struct Estado {
   RelatorioEmCurso relatorio{[](const Rede& rede) {
-    const Reproducao* reproducao = rede.ReproducaoEmCurso();
+    const Reproducao* reproducao = kova::reproducao::EmCurso(rede);
     return reproducao != nullptr ? reproducao->Relatorio(Unico().relatorio.Nome()) : std::string();
   }};
   bool ambienteTratado = false;      // this load had the replay the environment names (whatever came of it)
@@ -153,7 +154,7 @@ bool DesteProcesso(const std::wstring& gravacao, const std::wstring& relatorio) 
 // load of the library left it) when there is one; false, and nothing
 // changed, when it cannot go on from there. With the lock held.
 bool Poe(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome, std::string_view retrato) {
-  const bool posta = rede.Reproduz(
+  const bool posta = kova::reproducao::Reproduz(rede,
       std::move(reproducao),
       [](const Reproducao& fim) {
         RelatorioEmCurso& relatorio = Unico().relatorio;
@@ -205,7 +206,7 @@ std::wstring DaGravacaoDoAmbiente(Rede& rede, const std::wstring& gravacao) {
 // to go on with the environment's replay, or to know it was had here.
 void GuardaParaAProximaCarga(const Rede& rede) {
   const Estado& estado = Unico();
-  const Reproducao* emCurso = estado.doAmbiente ? rede.ReproducaoEmCurso() : nullptr;
+  const Reproducao* emCurso = estado.doAmbiente ? kova::reproducao::EmCurso(rede) : nullptr;
   std::wstring dados = emCurso != nullptr ? GuardaRetrato(emCurso->Retrato()) : L"";
   dados = dados.empty() ? kJaReproduzida : std::to_wstring(estado.marcaDoArquivo) + L' ' + dados;
   win::GuardaContinuacao(kVariavelContinua, {estado.inicioDoRelogio, dados});
@@ -228,7 +229,7 @@ void Comeca(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome
 }
 
 std::string Relatorio(const Rede& rede) {
-  const Reproducao* emCurso = rede.ReproducaoEmCurso();
+  const Reproducao* emCurso = kova::reproducao::EmCurso(rede);
   return emCurso != nullptr ? emCurso->Relatorio(Unico().relatorio.Nome()) : Unico().relatorio.Ultimo();
 }
 
@@ -256,7 +257,7 @@ void DoAmbiente(Rede& rede) {
 }
 
 void AposChamada(const Rede& rede) {
-  if (rede.ReproducaoEmCurso() != nullptr) Unico().relatorio.AposChamada(rede);
+  if (kova::reproducao::EmCurso(rede) != nullptr) Unico().relatorio.AposChamada(rede);
 }
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
@@ -267,7 +268,7 @@ void AoDescarregar(Rede& rede, bool processoTerminando) {
   const Rede::Travamento trava = rede.TentaTravar();
   if (trava.owns_lock()) {
     if (!processoTerminando && Unico().ambienteTratado) GuardaParaAProximaCarga(rede);
-    rede.EncerraReproducao();
+    kova::reproducao::Encerra(rede);
   }
   // The library's code goes away with it.
   if (!processoTerminando) RelatorioEmCurso::DeixaDeVigiar();

@@ -49,7 +49,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,11 +77,11 @@ struct Ritmo {
 std::optional<Ritmo> RitmoDoTexto(std::string_view texto);
 
 // The environment that has the virtual terminal replay a recording from the
-// program's first library call: the recording, the speed (RitmoDoTexto; as
-// recorded when unset) and the file the report goes to when the replay ends.
+// program's first library call: the recording and the speed (RitmoDoTexto;
+// as recorded when unset); the report's file is kVariavelRelatorio
+// (CargaUnica.h).
 inline constexpr wchar_t kVariavelReproduz[] = L"KOVASIM_REPRODUZ";
 inline constexpr wchar_t kVariavelVelocidade[] = L"KOVASIM_VELOCIDADE";
-inline constexpr wchar_t kVariavelRelatorio[] = L"KOVASIM_RELATORIO";
 
 // Where the replay stands, for the panel and for the report's last line.
 // Everything in it follows recorded time, whatever the order of the lines in
@@ -286,4 +288,24 @@ class Reproducao : public Atendente {
   std::uint64_t anotados_ = 0;        // every one noted
 };
 
+namespace reproducao {
+
+// A replay answering the network's calls (Atendente.h) from now on.
+// aoEncerrar runs with the replay as it ends: at Encerra, Rede::Reinicia, or
+// the next replay or answerer put on the network. retrato: where another
+// load of the library left a replay of the same recording
+// (Reproducao::Retrato), to go on from there; false, and nothing changed,
+// when it is no place of this recording. A replay made ready beforehand,
+// off the lock (CargaDaReproducao.h), is only handed over here.
+using AoEncerrar = std::function<void(const Reproducao&)>;
+bool Reproduz(Rede& rede, std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar = {},
+              std::string_view retrato = {});
+bool Reproduz(Rede& rede, const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {},
+              std::string_view retrato = {});
+// Ends the replay in progress; whoever else answers goes on.
+void Encerra(Rede& rede);
+// The replay in progress; null when there is none.
+const Reproducao* EmCurso(const Rede& rede);
+
+}  // namespace reproducao
 }  // namespace kova
