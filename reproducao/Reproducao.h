@@ -137,12 +137,16 @@ class Reproducao : public Atendente {
   // Where the replay stands, written out (bytes, not text) for another load
   // of the library in the same process; Retoma takes it up in a replay of
   // the same recording made anew, which goes on from there as if it had been
-  // the same, its clock included. False, and nothing changed, when the bytes
-  // are not such a place of this recording.
+  // the same, its clock included. False when the bytes are not such a place
+  // of this recording: the replay is then not to be used.
   std::string Retrato() const;
   bool Retoma(std::string_view retrato);
 
  private:
+  // What Retrato writes and Retoma reads back, each field once
+  // (RetomadaDaReproducao.cpp).
+  template <typename R, typename V>
+  static void Campos(R& reproducao, V& visitante);
   // kCiclo: a line of an idle cycle, made any number of times.
   enum class Estado : std::uint8_t { kPendente, kFeita, kOutra, kSaltada, kCiclo };
   enum class Tipo { kOutrosArgumentos, kSemGravacao, kNuncaFeita, kAMais };
