@@ -219,7 +219,8 @@ namespace reproducao {
 
 bool Reproduz(Rede& rede, const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar,
               std::string_view retrato) {
-  return Reproduz(rede, std::make_unique<Reproducao>(gravadas::Linhas(gravacao), ritmo), std::move(aoEncerrar), retrato);
+  return Reproduz(rede, std::make_unique<Reproducao>(gravadas::Linhas(gravacao), ritmo), std::move(aoEncerrar),
+                  retrato);
 }
 
 bool Reproduz(Rede& rede, std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar, std::string_view retrato) {

@@ -146,14 +146,11 @@ std::variant<std::unique_ptr<Reproducao>, std::wstring> Prepara(const std::wstri
 // load of the library left it) when there is one; false, and nothing
 // changed, when it cannot go on from there. With the lock held.
 bool Poe(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome, std::string_view retrato) {
-  const bool posta = Reproduz(rede,
-      std::move(reproducao),
-      [](const Reproducao& fim) {
-        RelatorioEmCurso& relatorio = EstadoNoProcesso().corrida.Relatorio();
-        relatorio.Termina(fim.Relatorio(relatorio.Nome()));
-      },
-      retrato);
-  if (!posta) return false;
+  const auto termina = [](const Reproducao& fim) {
+    RelatorioEmCurso& relatorio = EstadoNoProcesso().corrida.Relatorio();
+    relatorio.Termina(fim.Relatorio(relatorio.Nome()));
+  };
+  if (!Reproduz(rede, std::move(reproducao), termina, retrato)) return false;
   EstadoNoProcesso().corrida.Comeca(std::move(nome));
   EstadoNoProcesso().doAmbiente = false;
   return true;
