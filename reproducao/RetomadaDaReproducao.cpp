@@ -28,11 +28,6 @@ class EscritaDoRetrato {
     Tamanho(texto.size());
     texto_ += texto;
   }
-  template <typename T>
-  void Vetor(const std::vector<T>& valores) {
-    Tamanho(valores.size());
-    for (const T& valor : valores) Valor(valor);
-  }
   template <typename K, typename V>
   void Mapa(const std::map<K, V>& mapa) {
     Tamanho(mapa.size());
@@ -90,11 +85,6 @@ class LeituraDoRetrato {
     const std::size_t tamanho = Tamanho(1);
     texto.assign(texto_.substr(0, tamanho));
     texto_.remove_prefix(tamanho);
-  }
-  template <typename T>
-  void Vetor(std::vector<T>& valores) {
-    valores.resize(Tamanho(sizeof(T)));
-    for (T& valor : valores) Valor(valor);
   }
   template <typename K, typename V>
   void Mapa(std::map<K, V>& mapa) {
@@ -155,9 +145,10 @@ void Reproducao::Campos(R& r, V& v) {
   const auto noArquivo = [&](long registro) { return registro < static_cast<long>(linhas); };
   v.Valor(r.ritmo_);
   v.Valor(r.inicio_);
-  v.Vetor(r.estados_);
-  v.Vetor(r.quando_);
-  v.Vetor(r.numeros_);
+  const auto valor = [&](auto& campo) { v.Valor(campo); };
+  v.Lista(r.estados_, valor);
+  v.Lista(r.quando_, valor);
+  v.Lista(r.numeros_, valor);
   v.Confere(r.estados_.size() == linhas && r.quando_.size() == linhas && r.numeros_.size() == linhas);
   v.Cada(r.filas_, [&](auto& fila) {
     v.Valor(fila.cabeca);
@@ -180,7 +171,7 @@ void Reproducao::Campos(R& r, V& v) {
     v.Valor(varredura.varridas);
     v.Confere(varredura.varridas <= varredura.linhas.size());
   });
-  v.Vetor(r.passagens_);
+  v.Lista(r.passagens_, valor);
   for (const Passagem& passagem : r.passagens_) v.Confere(passagem.registro < linhas);
   v.Valor(r.primeiraPassagem_);
   v.Confere(r.primeiraPassagem_ <= r.passagens_.size());
