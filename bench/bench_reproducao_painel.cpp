@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     std::printf("a grava\xE7\xE3o n\xE3o carregou\n");
     return 1;
   }
-  rede.Reproduz(std::move(std::get<std::unique_ptr<kova::Reproducao>>(carregada)));
+  kova::reproducao::Reproduz(rede, std::move(std::get<std::unique_ptr<kova::Reproducao>>(carregada)));
   const auto depoisDoInicio = Relogio::now();
   std::printf("Carga (fora da trava): %.1f ms \xB7 in\xED" "cio (sob a trava): %.3f ms\n",
               Milissegundos(depoisDaCarga - antesDaCarga), Milissegundos(depoisDoInicio - depoisDaCarga));
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     rede.LerBuffer(terminal);
   }
 
-  const kova::Reproducao& reproducao = *rede.ReproducaoEmCurso();
+  const kova::Reproducao& reproducao = *kova::reproducao::EmCurso(rede);
   constexpr int kOlhadas = 1000;
   std::size_t soma = 0;
   const auto antes = Relogio::now();

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   }
   std::uint32_t agora = 0;
   kova::Rede rede([&] { return agora; });
-  rede.Reproduz(gravacao, kova::Ritmo{1.0, true});
+  kova::reproducao::Reproduz(rede, gravacao, kova::Ritmo{1.0, true});
   for (std::size_t i = 0; i < linhas / 2; ++i) {
     const int terminal = static_cast<int>((i / 2) % 4);
     if (i % 2 == 0)
@@ -61,14 +61,14 @@ int main(int argc, char** argv) {
   std::string retrato;
   for (int rodada = 0; rodada < kRodadas; ++rodada) {
     const auto inicio = Relogio::now();
-    retrato = rede.ReproducaoEmCurso()->Retrato();
+    retrato = kova::reproducao::EmCurso(rede)->Retrato();
     feito = std::min(feito, Milissegundos(Relogio::now() - inicio));
     kova::Rede outra([&] { return agora; });
     const auto antes = Relogio::now();
-    outra.Reproduz(gravacao, kova::Ritmo{});
+    kova::reproducao::Reproduz(outra, gravacao, kova::Ritmo{});
     novo = std::min(novo, Milissegundos(Relogio::now() - antes));
     const auto depois = Relogio::now();
-    if (!outra.Reproduz(gravacao, kova::Ritmo{}, {}, retrato)) {
+    if (!kova::reproducao::Reproduz(outra, gravacao, kova::Ritmo{}, {}, retrato)) {
       std::printf("the place was not taken up\n");
       return 1;
     }

@@ -13,6 +13,7 @@
 #include "Consulta.h"
 #include "DocumentoOpenApi.h"
 #include "JsonDeFora.h"
+#include "Reproducao.h"
 #include "RoteiroNoProcesso.h"
 #include "Rotas.h"
 #include "Texto1252Json.h"
@@ -123,7 +124,7 @@ Json Estado(const Rede& rede) {
           {"custoChamada", rede.CustoChamada()},
           {"recusaSerial", rede.RecusaSerialPendente()},
           {"totalChamadas", rede.TotalChamadas()},
-          {"reproducaoEmCurso", rede.ReproducaoEmCurso() != nullptr},
+          {"reproducaoEmCurso", kova::reproducao::EmCurso(rede) != nullptr},
           {"roteiroEmCurso", roteiro::EmCurso(rede) != nullptr}};
 }
 

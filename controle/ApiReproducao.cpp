@@ -24,7 +24,7 @@ Ritmo RitmoDoCorpo(const Json& corpo) {
 }
 
 Json Situacao(const Rede& rede) {
-  const Reproducao* emCurso = rede.ReproducaoEmCurso();
+  const Reproducao* emCurso = kova::reproducao::EmCurso(rede);
   if (emCurso == nullptr) return {{"emCurso", false}};
   const SituacaoDaReproducao situacao = emCurso->Situacao();
   return {{"emCurso", true},
@@ -61,7 +61,7 @@ const std::array kRotas = {
     Rota{"DELETE", caminho::kReproducao,
          [](const Contexto& c) {
            const auto trava = c.rede.Trava();
-           c.rede.EncerraReproducao();
+           kova::reproducao::Encerra(c.rede);
            return Resultado{200, Relatorio(c.rede)};
          }},
 };

@@ -331,7 +331,7 @@ int KOVASIM_API KovaSim_RelatorioReproducao(char* destino, int tamanho) {
 }
 
 void KOVASIM_API KovaSim_EncerraReproducao() {
-  Barreira([&] { Modelo()->EncerraReproducao(); });
+  Barreira([&] { kova::reproducao::Encerra(*Modelo()); });
 }
 
 int KOVASIM_API KovaSim_Roteiro(const char* caminho, char* erro, int tamanhoErro) {

@@ -1,7 +1,7 @@
 // The few functions of the replay and the script inside our DLL that the
 // control API's paths call, for the native build of the fuzz targets: the
 // same starts and ends on the network, the report kept in memory where the
-// DLL's writes its file too (sim/ReproducaoNoProcesso.cpp and
+// DLL's writes its file too (reproducao/ReproducaoNoProcesso.cpp and
 // roteiro/RoteiroNoProcesso.cpp hold the real ones, with Windows calls; a
 // script is made ready by roteiro/PreparoDoRoteiro.cpp in both).
 #include <memory>
@@ -37,13 +37,13 @@ Relatorios& DoRoteiro() {
 namespace reproducao {
 
 void Comeca(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome) {
-  if (rede.Reproduz(std::move(reproducao),
+  if (kova::reproducao::Reproduz(rede, std::move(reproducao),
                     [](const Reproducao& fim) { DaReproducao().ultimo = fim.Relatorio(DaReproducao().nome); }))
     DaReproducao().nome = std::move(nome);
 }
 
 std::string Relatorio(const Rede& rede) {
-  const Reproducao* emCurso = rede.ReproducaoEmCurso();
+  const Reproducao* emCurso = kova::reproducao::EmCurso(rede);
   return emCurso != nullptr ? emCurso->Relatorio(DaReproducao().nome) : DaReproducao().ultimo;
 }
 

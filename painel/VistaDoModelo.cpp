@@ -24,7 +24,7 @@ VistaDoModelo LeModelo(const Rede& rede, int terminal, std::uint64_t chamadasVis
   vista.serial2 = consultado.Serial(device::kSerial2);
   vista.custo = rede.CustoChamada();
   vista.recusa = rede.RecusaSerialPendente();
-  if (const Reproducao* reproducao = rede.ReproducaoEmCurso()) vista.reproducao = reproducao->Situacao();
+  if (const Reproducao* reproducao = kova::reproducao::EmCurso(rede)) vista.reproducao = reproducao->Situacao();
   vista.roteiro = roteiro::SituacaoEmCurso(rede);
 
   const auto& chamadas = rede.Chamadas();

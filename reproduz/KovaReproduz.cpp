@@ -31,6 +31,7 @@
 #include "Limite.h"
 #include "NomeDoArquivo.h"
 #include "OutraBiblioteca.h"
+#include "CargaUnica.h"
 #include "PosseDaReproducao.h"
 #include "Reproducao.h"
 #include "TerminalVirtual.h"

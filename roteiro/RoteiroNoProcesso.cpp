@@ -7,16 +7,12 @@
 
 #include <variant>
 
-#include "Ambiente.h"
 #include "ArquivoInteiro.h"
-#include "CargaDaReproducao.h"
+#include "CorridaDoAmbiente.h"
 #include "ExecucaoDoRoteiro.h"
 #include "NomeDoArquivo.h"
-#include "PosseDaReproducao.h"
-#include "ProblemaDoAmbiente.h"
 #include "RelatorioEmCurso.h"
 #include "RelatorioDoRoteiro.h"
-#include "Reproducao.h"
 #include "Texto1252.h"
 #include "Utf8.h"
 
@@ -38,24 +34,18 @@ const char* Antecipa(const Rede& rede, PreviaDoTexto& previa) {
 
 namespace {
 
-struct Situacao;
-Situacao& Unico();
+CorridaDoAmbiente& Corrida();
 
-// Owned by the network's lock.
-struct Situacao {
-  RelatorioEmCurso relatorio{[](const Rede& rede) {
-    const ExecucaoDoRoteiro* execucao = EmCurso(rede);
-    return execucao != nullptr ? roteiro::Relatorio(*execucao, Unico().relatorio.Nome()) : std::string();
-  }};
-};
-Situacao& Unico() {
-  static Situacao estado;
-  return estado;
+// The report of the script in progress; empty when none runs.
+std::string TextoEmCurso(const Rede& rede) {
+  const ExecucaoDoRoteiro* execucao = EmCurso(rede);
+  return execucao != nullptr ? roteiro::Relatorio(*execucao, Corrida().Relatorio().Nome()) : std::string();
 }
 
-bool DesteProcesso(const std::wstring& roteiro, const std::wstring& relatorio) {
-  static reproducao::PosseDaReproducao posse(roteiro, relatorio);
-  return posse.Reivindica(GetCurrentProcessId());
+// Owned by the network's lock.
+CorridaDoAmbiente& Corrida() {
+  static CorridaDoAmbiente corrida{kVariavelRoteiro, kNaoLido, L"n\u00e3o segue o roteiro", TextoEmCurso};
+  return corrida;
 }
 
 }  // namespace
@@ -63,10 +53,10 @@ bool DesteProcesso(const std::wstring& roteiro, const std::wstring& relatorio) {
 void Comeca(Rede& rede, std::unique_ptr<ExecucaoDoRoteiro> execucao, std::string nome) {
   execucao->ComecaEm(rede.AgoraEmMilissegundos());
   rede.PoeAtendente(std::move(execucao), [](const Atendente& fim) {
-    RelatorioEmCurso& relatorio = Unico().relatorio;
+    RelatorioEmCurso& relatorio = Corrida().Relatorio();
     relatorio.Termina(roteiro::Relatorio(static_cast<const ExecucaoDoRoteiro&>(fim), relatorio.Nome()));
   });
-  Unico().relatorio.Comeca(win::Variavel(kVariavelRelatorio), std::move(nome));
+  Corrida().Comeca(std::move(nome));
 }
 
 std::wstring Inicia(Rede& rede, const std::wstring& caminho) {
@@ -80,14 +70,13 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho) {
 }
 
 std::string Relatorio(const Rede& rede) {
-  const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
-  return emCurso != nullptr ? roteiro::Relatorio(*emCurso, Unico().relatorio.Nome()) : Unico().relatorio.Ultimo();
+  return EmCurso(rede) != nullptr ? TextoEmCurso(rede) : Corrida().Relatorio().Ultimo();
 }
 
 std::optional<SituacaoDoRoteiro> SituacaoEmCurso(const Rede& rede) {
   const ExecucaoDoRoteiro* emCurso = EmCurso(rede);
   if (emCurso == nullptr) return std::nullopt;
-  SituacaoDoRoteiro situacao{Unico().relatorio.Nome(), emCurso->Estado(), {}, emCurso->Desviadas()};
+  SituacaoDoRoteiro situacao{Corrida().Relatorio().Nome(), emCurso->Estado(), {}, emCurso->Desviadas()};
   const auto& regras = emCurso->Dados().regras;
   situacao.regras.reserve(regras.size());
   for (std::size_t i = 0; i < regras.size(); ++i) situacao.regras.push_back({regras[i].nome, emCurso->Disparos()[i]});
@@ -98,44 +87,16 @@ void Encerra(Rede& rede) {
   if (EmCurso(rede) != nullptr) rede.EncerraAtendente();
 }
 
-namespace {
-
-// A script the environment names that cannot be followed, told once.
-win::Aviso& AvisoDoRoteiro() {
-  static win::Aviso aviso{L"Terminal virtual KOVA", nullptr};
-  return aviso;
-}
-
-}  // namespace
-
 void DoAmbiente(Rede& rede) {
-  static CargaUnica carga;
-  const std::wstring problema = carga.Carrega([&] {
-    const std::wstring roteiro = win::Variavel(kVariavelRoteiro);
-    const std::wstring relatorio = win::Variavel(kVariavelRelatorio);
-    // Watched from outside, as a replay with a report file is.
-    if (!roteiro.empty() && !relatorio.empty()) Unico().relatorio.Vigia();
-    if (roteiro.empty() || !DesteProcesso(roteiro, relatorio)) return std::wstring();
-    return Inicia(rede, win::CaminhoCompleto(roteiro));
-  });
-  if (problema.empty()) return;
-  // Told in the report file when there is one, else from outside the call,
-  // which answers as the simulation at once.
-  ContaProblema(AvisoDoRoteiro(), win::Variavel(kVariavelRelatorio), kNaoLido, L"n\u00e3o segue o roteiro",
-                win::Variavel(kVariavelRoteiro), problema);
+  Corrida().DoAmbiente([&](const std::wstring& caminho) { return Inicia(rede, caminho); });
 }
 
 void AposChamada(const Rede& rede) {
-  if (EmCurso(rede) != nullptr) Unico().relatorio.AposChamada(rede);
+  if (EmCurso(rede) != nullptr) Corrida().Relatorio().AposChamada(rede);
 }
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
-  AvisoDoRoteiro().AoTerminar();
-  // Only tried, as the replay's (ReproducaoNoProcesso.cpp): never waited
-  // for under the loader's lock.
-  const Rede::Travamento trava = rede.TentaTravar();
-  if (trava.owns_lock()) Encerra(rede);
-  if (!processoTerminando) RelatorioEmCurso::DeixaDeVigiar();
+  Corrida().AoDescarregar(rede, processoTerminando, [&] { Encerra(rede); });
 }
 
 }  // namespace kova::roteiro

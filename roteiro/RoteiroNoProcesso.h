@@ -78,8 +78,8 @@ std::optional<SituacaoDoRoteiro> SituacaoEmCurso(const Rede& rede);
 void Encerra(Rede& rede);
 
 // At every library call, before the lock: the first time, the script the
-// environment names, when this process is the one it belongs to (the same
-// claim as a replay's, PosseDaReproducao.h). A script that cannot be run is
+// environment names, when this process is the one it belongs to
+// (sim/CorridaDoAmbiente.h, as a replay's). A script that cannot be run is
 // told once: in the report file (its first line kNaoLido, the reason on the
 // next), or in a box when no report file is named.
 void DoAmbiente(Rede& rede);

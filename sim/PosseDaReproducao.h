@@ -1,16 +1,13 @@
-// Which process a replay asked for by the environment belongs to: the first
-// that loads the virtual terminal with that recording and that report file.
-// Its children inherit the environment, and so may the program's other
-// processes; they answer as the simulation, so that no other process
-// replays the recording or writes over the owner's report. A new load in
-// the owner's process is the owner again.
-//
-// The claim is a named section of the session holding the owner's process
-// id (0 while there is none), the user's alone (win/ObjetoDoUsuario.h): a
-// section of that name that another user made first is not trusted, and
-// the replay is then left to every process, as when the system refuses. KovaReproduz makes it before it starts the
-// program and keeps it for the whole run, so that a process started after
-// the owner has ended cannot claim the replay again.
+// Which process a run the environment names (a replay, a script) belongs
+// to: the first that loads the virtual terminal with that file and that
+// report file (a new load in it is the owner again); the others, its
+// children among them, answer as the simulation. The claim is a named
+// section of the session holding the owner's process id (0 while there is
+// none), the user's alone (win/ObjetoDoUsuario.h): one that another user
+// made first is not trusted, and the run is then every process's, as when
+// the system refuses. KovaReproduz makes it before it starts the program
+// and keeps it for the whole run, so that a process started after the
+// owner has ended cannot claim the run again.
 #pragma once
 
 #include <windows.h>

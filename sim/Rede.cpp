@@ -7,8 +7,6 @@
 #include <climits>
 #include <utility>
 
-#include "Reproducao.h"
-
 namespace kova {
 namespace {
 
@@ -129,34 +127,6 @@ void Rede::EncerraAtendente() {
   if (aoEncerrar) aoEncerrar(*encerrado);
   ++alteracoes_;
 }
-
-bool Rede::Reproduz(const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar,
-                    std::string_view retrato) {
-  return Reproduz(gravadas::Linhas(gravacao), ritmo, std::move(aoEncerrar), retrato);
-}
-
-bool Rede::Reproduz(gravadas::Linhas gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar, std::string_view retrato) {
-  return Reproduz(std::make_unique<Reproducao>(std::move(gravacao), ritmo), std::move(aoEncerrar), retrato);
-}
-
-bool Rede::Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar, std::string_view retrato) {
-  reproducao->Comeca(AgoraEmMilissegundos());
-  if (!retrato.empty() && !reproducao->Retoma(retrato)) return false;
-  EncerraAtendente();
-  AoEncerrarAtendente aoEncerrarAtendente;
-  if (aoEncerrar)
-    aoEncerrarAtendente = [aoEncerrar = std::move(aoEncerrar)](const Atendente& fim) {
-      aoEncerrar(static_cast<const Reproducao&>(fim));
-    };
-  PoeAtendente(std::move(reproducao), std::move(aoEncerrarAtendente));
-  return true;
-}
-
-void Rede::EncerraReproducao() {
-  if (ReproducaoEmCurso() != nullptr) EncerraAtendente();
-}
-
-const Reproducao* Rede::ReproducaoEmCurso() const { return dynamic_cast<const Reproducao*>(atendente_.get()); }
 
 bool NomeiaTerminal(KovaSimFuncao funcao) {
   return funcao != KovaSim_IniciaComunicacao && funcao != KovaSim_FechaComunicacao &&

@@ -72,14 +72,6 @@ struct Chamada {
   std::uint32_t thread = 0;  // the calling thread's number
 };
 
-namespace formato {
-struct Gravacao;
-}
-namespace gravadas {
-class Linhas;
-}
-class Reproducao;
-struct Ritmo;
 
 // Whether the function's first argument is a terminal number: every one but
 // opening, closing and the protocol.
@@ -187,25 +179,6 @@ class Rede {
   void PoeAtendente(std::unique_ptr<Atendente> atendente, AoEncerrarAtendente aoEncerrar = {});
   void EncerraAtendente();
   const Atendente* AtendenteEmCurso() const { return atendente_.get(); }
-
-  // Replaying a recording (Reproducao.h): the answerer above, a replay.
-  // aoEncerrar runs with the replay as it ends: at EncerraReproducao,
-  // Reinicia, or the next Reproduz or PoeAtendente.
-  using AoEncerrar = std::function<void(const Reproducao&)>;
-  // retrato: where another load of the library left a replay of the same
-  // recording (Reproducao::Retrato), to go on from there; false, and nothing
-  // changed, when it is no place of this recording.
-  bool Reproduz(gravadas::Linhas gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {},
-                std::string_view retrato = {});
-  bool Reproduz(const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {},
-                std::string_view retrato = {});
-  // The same with a replay made ready beforehand, off the lock
-  // (CargaDaReproducao.h): only handed over here.
-  bool Reproduz(std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar = {}, std::string_view retrato = {});
-  // Ends the replay in progress; whoever else answers goes on.
-  void EncerraReproducao();
-  // The replay in progress; null when there is none.
-  const Reproducao* ReproducaoEmCurso() const;
 
   // The clock in whole milliseconds, as answerers count them.
   std::uint32_t AgoraEmMilissegundos() const { return static_cast<std::uint32_t>(Agora()); }

@@ -15,7 +15,7 @@ struct Vigilancia {
   LPTOP_LEVEL_EXCEPTION_FILTER anterior = nullptr;
   bool posto = false;
 };
-Vigilancia& Unica() {
+Vigilancia& VigilanciaDoProcesso() {
   static Vigilancia vigilancia;
   return vigilancia;
 }
@@ -25,9 +25,9 @@ LONG WINAPI AoFalhar(EXCEPTION_POINTERS* excecao) {
   {
     const Rede::Travamento trava = rede.TentaTravar();
     if (trava.owns_lock())
-      for (RelatorioEmCurso* relatorio : Unica().relatorios) relatorio->Escreve(rede);
+      for (RelatorioEmCurso* relatorio : VigilanciaDoProcesso().relatorios) relatorio->Escreve(rede);
   }
-  const LPTOP_LEVEL_EXCEPTION_FILTER anterior = Unica().anterior;
+  const LPTOP_LEVEL_EXCEPTION_FILTER anterior = VigilanciaDoProcesso().anterior;
   const LONG doPrograma = anterior != nullptr ? anterior(excecao) : EXCEPTION_CONTINUE_SEARCH;
   return doPrograma == EXCEPTION_CONTINUE_SEARCH ? EXCEPTION_EXECUTE_HANDLER : doPrograma;
 }
@@ -56,7 +56,7 @@ void RelatorioEmCurso::Termina(std::string relatorio) {
 }
 
 void RelatorioEmCurso::Vigia() {
-  Vigilancia& vigilancia = Unica();
+  Vigilancia& vigilancia = VigilanciaDoProcesso();
   if (std::find(vigilancia.relatorios.begin(), vigilancia.relatorios.end(), this) == vigilancia.relatorios.end())
     vigilancia.relatorios.push_back(this);
   if (vigilancia.posto) return;
@@ -65,7 +65,7 @@ void RelatorioEmCurso::Vigia() {
 }
 
 void RelatorioEmCurso::DeixaDeVigiar() {
-  Vigilancia& vigilancia = Unica();
+  Vigilancia& vigilancia = VigilanciaDoProcesso();
   if (!vigilancia.posto) return;
   const LPTOP_LEVEL_EXCEPTION_FILTER atual = SetUnhandledExceptionFilter(vigilancia.anterior);
   if (atual != AoFalhar) SetUnhandledExceptionFilter(atual);

@@ -149,8 +149,8 @@ struct Reproduzida {
   std::uint32_t thread = 1;
   Rede rede{[this] { return agora; }, Rede::kLimiteChamadas, {}, {}, [this] { return thread; }};
 
-  Reproduzida(const kova::formato::Gravacao& gravacao, Ritmo ritmo = {}) { rede.Reproduz(gravacao, ritmo); }
-  const Reproducao& Replay() const { return *rede.ReproducaoEmCurso(); }
+  Reproduzida(const kova::formato::Gravacao& gravacao, Ritmo ritmo = {}) { kova::reproducao::Reproduz(rede, gravacao, ritmo); }
+  const Reproducao& Replay() const { return *kova::reproducao::EmCurso(rede); }
   std::string Relatorio() const { return Replay().Relatorio("sessao.kova"); }
 };
 
@@ -934,7 +934,7 @@ TEST(Reproducao, WhatTheSimulationQueuedDuringTheReplayEndsWithIt) {
   const unsigned char antes[] = {'a', 'b'};
   rede.EnfileiraBytes(kT, {antes, 1});
   rede.EnfileiraBytes(2, antes);
-  rede.Reproduz(gravada.gravacao, Ritmo{});
+  kova::reproducao::Reproduz(rede, gravada.gravacao, Ritmo{});
   rede.IniciaComunicacao();
   rede.VersaoFirmware(kT);
   const unsigned char tecla = '7';
@@ -944,7 +944,7 @@ TEST(Reproducao, WhatTheSimulationQueuedDuringTheReplayEndsWithIt) {
   rede.EnfileiraBytes(2, {&tecla, 1});
   EXPECT_EQ(rede.LerBuffer(2), 'a') << "a terminal the recording never read answers as the simulation";
   EXPECT_EQ(rede.LerBuffer(kT), 0) << "the replay answers terminal 0: its first key is not due yet";
-  rede.EncerraReproducao();
+  kova::reproducao::Encerra(rede);
 
   EXPECT_EQ(rede.Consulta(kT).Pendentes(), 1);
   EXPECT_EQ(rede.LerBuffer(kT), 'a');
@@ -969,7 +969,7 @@ TEST(Reproducao, ThePlaceAndTheFirstDivergenceAreKnownWhileItRuns) {
             "chamada n\xBA 2: veio SelecionaProtocolo(1) = 1 onde a linha 3 tem SelecionaProtocolo(0) = 1");
   // Reinicia ends the replay; the simulation answers alone again.
   replay.rede.Reinicia();
-  EXPECT_EQ(replay.rede.ReproducaoEmCurso(), nullptr);
+  EXPECT_EQ(kova::reproducao::EmCurso(replay.rede), nullptr);
 }
 
 }  // namespace
@@ -1008,7 +1008,7 @@ TEST(Reproducao, AReplayTakenUpAgainBeforeEveryReadGoesOnAsIfUninterrupted) {
     aosPedacos.Executa(retomada.rede, retomada.agora, [&] {
       const std::string retrato = retomada.Replay().Retrato();
       ++retomada.agora;  // the new load's clock has moved on
-      ASSERT_TRUE(retomada.rede.Reproduz(gravada.gravacao, Ritmo{3.0, false}, {}, retrato));
+      ASSERT_TRUE(kova::reproducao::Reproduz(retomada.rede, gravada.gravacao, Ritmo{3.0, false}, {}, retrato));
       --retomada.agora;
       ++retomadas;
     });
@@ -1033,12 +1033,12 @@ TEST(Reproducao, APlaceOfAnotherRecordingOrCutShortIsNotTakenUp) {
 
   kova::formato::Gravacao outra = gravada.gravacao;
   outra.registros.pop_back();
-  EXPECT_FALSE(replay.rede.Reproduz(outra, {}, {}, retrato));
+  EXPECT_FALSE(kova::reproducao::Reproduz(replay.rede, outra, {}, {}, retrato));
   for (const std::size_t corte : {std::size_t{1}, std::size_t{10}, retrato.size() / 2, retrato.size() - 1}) {
     SCOPED_TRACE(corte);
-    EXPECT_FALSE(replay.rede.Reproduz(gravada.gravacao, {}, {}, retrato.substr(0, corte)));
+    EXPECT_FALSE(kova::reproducao::Reproduz(replay.rede, gravada.gravacao, {}, {}, retrato.substr(0, corte)));
   }
-  EXPECT_FALSE(replay.rede.Reproduz(gravada.gravacao, {}, {}, retrato + "x"));
+  EXPECT_FALSE(kova::reproducao::Reproduz(replay.rede, gravada.gravacao, {}, {}, retrato + "x"));
   EXPECT_EQ(replay.Relatorio(), relatorio) << "the replay in progress goes on";
 }
 

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "CargaDaReproducao.h"
+#include "CargaUnica.h"
 #include "Gravacao.h"
 #include "Gravacoes.h"
 #include "Rede.h"
@@ -116,14 +117,14 @@ TEST(CargaDaReproducao, AFailedLoadIsToldOnceAndTheSimulationAnswersFromThenOn) 
         Desarma();
         return aviso;
       }
-      rede.Reproduz(std::move(std::get<std::unique_ptr<kova::Reproducao>>(carregada)));
+      kova::reproducao::Reproduz(rede, std::move(std::get<std::unique_ptr<kova::Reproducao>>(carregada)));
       return {};
     };
     EXPECT_EQ(carga.Carrega(carrega), caso.aviso);
     Desarma();
     for (int chamada = 0; chamada < 3; ++chamada) EXPECT_EQ(carga.Carrega(carrega), L"");
     EXPECT_EQ(vezes, 1) << "loaded at the first call only";
-    EXPECT_EQ(rede.ReproducaoEmCurso() != nullptr, caso.reproduz);
+    EXPECT_EQ(kova::reproducao::EmCurso(rede) != nullptr, caso.reproduz);
     rede.IniciaComunicacao();
     EXPECT_EQ(rede.EscreveDisplay(0, "Ol\xE1"), caso.reproduz ? 0 : 1) << "the recorded answer, or the simulation's";
   }

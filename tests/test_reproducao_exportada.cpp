@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CargaUnica.h"
 #include "Gravacao.h"
 #include "Gravacoes.h"
 #include "LUMQSB32.h"

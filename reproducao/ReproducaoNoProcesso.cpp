@@ -16,15 +16,13 @@
 
 #include "Ambiente.h"
 #include "Arquivo.h"
-#include "Aviso.h"
 #include "CargaDaReproducao.h"
+#include "CorridaDoAmbiente.h"
 #include "EntreCargas.h"
 #include "Gravacao.h"
 #include "LeituraDoArquivo.h"
 #include "LinhasGravadas.h"
 #include "NomeDoArquivo.h"
-#include "PosseDaReproducao.h"
-#include "ProblemaDoAmbiente.h"
 #include "RedeDoProcesso.h"
 #include "RelatorioEmCurso.h"
 #include "Texto1252.h"
@@ -35,24 +33,26 @@
 namespace kova::reproducao {
 namespace {
 
-struct Estado;
-Estado& Unico();
+// The report of the replay in progress; empty when none runs.
+std::string TextoEmCurso(const Rede& rede);
 
 // Owned by the network's lock.
 struct Estado {
-  RelatorioEmCurso relatorio{[](const Rede& rede) {
-    const Reproducao* reproducao = rede.ReproducaoEmCurso();
-    return reproducao != nullptr ? reproducao->Relatorio(Unico().relatorio.Nome()) : std::string();
-  }};
+  CorridaDoAmbiente corrida{kVariavelReproduz, Reproducao::kNaoReproduzida, L"n\u00e3o reproduz a grava\u00e7\u00e3o",
+                            TextoEmCurso};
   bool ambienteTratado = false;      // this load had the replay the environment names (whatever came of it)
   bool doAmbiente = false;           // the replay in progress is that one
   std::uint64_t marcaDoArquivo = 0;  // of the recording's text, for the next load
   LONGLONG inicioDoRelogio = 0;      // the library's clock counts from it
-  win::Aviso aviso{L"Terminal virtual KOVA", nullptr};  // a recording the environment names that cannot be replayed
 };
-Estado& Unico() {
+Estado& EstadoNoProcesso() {
   static Estado estado;
   return estado;
+}
+
+std::string TextoEmCurso(const Rede& rede) {
+  const Reproducao* emCurso = EmCurso(rede);
+  return emCurso != nullptr ? emCurso->Relatorio(EstadoNoProcesso().corrida.Relatorio().Nome()) : std::string();
 }
 
 // What a load leaves the next one in the same process, after the clock's
@@ -142,27 +142,17 @@ std::variant<std::unique_ptr<Reproducao>, std::wstring> Prepara(const std::wstri
   }
 }
 
-// The process a replay from the environment belongs to (PosseDaReproducao.h),
-// claimed for as long as the library stays loaded.
-bool DesteProcesso(const std::wstring& gravacao, const std::wstring& relatorio) {
-  static PosseDaReproducao posse(gravacao, relatorio);
-  return posse.Reivindica(GetCurrentProcessId());
-}
-
 // Starts the replay made ready, going on from `retrato` (where an earlier
 // load of the library left it) when there is one; false, and nothing
 // changed, when it cannot go on from there. With the lock held.
 bool Poe(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome, std::string_view retrato) {
-  const bool posta = rede.Reproduz(
-      std::move(reproducao),
-      [](const Reproducao& fim) {
-        RelatorioEmCurso& relatorio = Unico().relatorio;
-        relatorio.Termina(fim.Relatorio(relatorio.Nome()));
-      },
-      retrato);
-  if (!posta) return false;
-  Unico().relatorio.Comeca(win::Variavel(kVariavelRelatorio), std::move(nome));
-  Unico().doAmbiente = false;
+  const auto termina = [](const Reproducao& fim) {
+    RelatorioEmCurso& relatorio = EstadoNoProcesso().corrida.Relatorio();
+    relatorio.Termina(fim.Relatorio(relatorio.Nome()));
+  };
+  if (!Reproduz(rede, std::move(reproducao), termina, retrato)) return false;
+  EstadoNoProcesso().corrida.Comeca(std::move(nome));
+  EstadoNoProcesso().doAmbiente = false;
   return true;
 }
 
@@ -179,15 +169,15 @@ std::wstring Inicia(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo,
   if (!Poe(rede, std::move(std::get<std::unique_ptr<Reproducao>>(preparada)), NomeDoArquivo(caminho),
            retrato != nullptr ? retrato->Bytes() : std::string_view()))
     return L"A reprodu\u00e7\u00e3o de " + caminho + L" n\u00e3o p\u00f4de continuar nesta carga da biblioteca.";
-  Unico().marcaDoArquivo = marca;
-  Unico().doAmbiente = doAmbiente;
+  EstadoNoProcesso().marcaDoArquivo = marca;
+  EstadoNoProcesso().doAmbiente = doAmbiente;
   return {};
 }
 
 // The replay the environment names, at this load: started, gone on with
 // from the last load, or left alone when it was had here already; what
 // keeps it from being replayed.
-std::wstring DaGravacaoDoAmbiente(Rede& rede, const std::wstring& gravacao) {
+std::wstring DaGravacaoDoAmbiente(Rede& rede, const std::wstring& caminho) {
   const std::optional<win::Continuacao>& anterior = DaCargaAnterior();
   if (anterior && anterior->dados == kJaReproduzida) return {};
   const std::wstring velocidade = win::Variavel(kVariavelVelocidade);
@@ -198,14 +188,14 @@ std::wstring DaGravacaoDoAmbiente(Rede& rede, const std::wstring& gravacao) {
   const std::optional<RetratoGuardado> retrato =
       anterior ? std::optional<RetratoGuardado>(std::in_place, anterior->dados) : std::nullopt;
   if (retrato && retrato->Bytes().empty()) return L"O lugar da reprodu\u00e7\u00e3o n\u00e3o passou \u00e0 nova carga da biblioteca.";
-  return Inicia(rede, win::CaminhoCompleto(gravacao), *ritmo, retrato ? &*retrato : nullptr, true);
+  return Inicia(rede, caminho, *ritmo, retrato ? &*retrato : nullptr, true);
 }
 
 // As the library unloads while the process goes on: what the next load needs
 // to go on with the environment's replay, or to know it was had here.
 void GuardaParaAProximaCarga(const Rede& rede) {
-  const Estado& estado = Unico();
-  const Reproducao* emCurso = estado.doAmbiente ? rede.ReproducaoEmCurso() : nullptr;
+  const Estado& estado = EstadoNoProcesso();
+  const Reproducao* emCurso = estado.doAmbiente ? EmCurso(rede) : nullptr;
   std::wstring dados = emCurso != nullptr ? GuardaRetrato(emCurso->Retrato()) : L"";
   dados = dados.empty() ? kJaReproduzida : std::to_wstring(estado.marcaDoArquivo) + L' ' + dados;
   win::GuardaContinuacao(kVariavelContinua, {estado.inicioDoRelogio, dados});
@@ -215,8 +205,8 @@ void GuardaParaAProximaCarga(const Rede& rede) {
 
 std::int64_t InicioDoRelogio(std::int64_t agora) {
   const std::optional<win::Continuacao>& anterior = DaCargaAnterior();
-  Unico().inicioDoRelogio = anterior ? anterior->inicio : agora;
-  return Unico().inicioDoRelogio;
+  EstadoNoProcesso().inicioDoRelogio = anterior ? anterior->inicio : agora;
+  return EstadoNoProcesso().inicioDoRelogio;
 }
 
 std::wstring Reproduz(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo) {
@@ -228,49 +218,27 @@ void Comeca(Rede& rede, std::unique_ptr<Reproducao> reproducao, std::string nome
 }
 
 std::string Relatorio(const Rede& rede) {
-  const Reproducao* emCurso = rede.ReproducaoEmCurso();
-  return emCurso != nullptr ? emCurso->Relatorio(Unico().relatorio.Nome()) : Unico().relatorio.Ultimo();
+  return EmCurso(rede) != nullptr ? TextoEmCurso(rede) : EstadoNoProcesso().corrida.Relatorio().Ultimo();
 }
 
 void DoAmbiente(Rede& rede) {
-  static CargaUnica carga;
-  const std::wstring problema = carga.Carrega([&] {
-    const std::wstring gravacao = win::Variavel(kVariavelReproduz);
-    const std::wstring relatorio = win::Variavel(kVariavelRelatorio);
-    // A replay with a report file is watched from outside (KovaReproduz):
-    // a crash of any of the program's processes must end it, not wait on a
-    // dialog.
-    if (!gravacao.empty() && !relatorio.empty()) Unico().relatorio.Vigia();
-    if (gravacao.empty() || !DesteProcesso(gravacao, relatorio)) return std::wstring();
-    std::wstring problema = DaGravacaoDoAmbiente(rede, gravacao);
+  EstadoNoProcesso().corrida.DoAmbiente([&](const std::wstring& caminho) {
+    std::wstring problema = DaGravacaoDoAmbiente(rede, caminho);
     const auto trava = rede.Trava();
-    Unico().ambienteTratado = true;
+    EstadoNoProcesso().ambienteTratado = true;
     return problema;
   });
-  if (problema.empty()) return;
-  // Told in the report file when there is one (whoever watches the replay
-  // reads it), else from outside the call, which answers as the simulation
-  // at once.
-  ContaProblema(Unico().aviso, win::Variavel(kVariavelRelatorio), Reproducao::kNaoReproduzida,
-                L"n\u00e3o reproduz a grava\u00e7\u00e3o", win::Variavel(kVariavelReproduz), problema);
 }
 
 void AposChamada(const Rede& rede) {
-  if (rede.ReproducaoEmCurso() != nullptr) Unico().relatorio.AposChamada(rede);
+  if (EmCurso(rede) != nullptr) EstadoNoProcesso().corrida.Relatorio().AposChamada(rede);
 }
 
 void AoDescarregar(Rede& rede, bool processoTerminando) {
-  Unico().aviso.AoTerminar();
-  // The lock is only tried, never waited for, under the loader's lock: its
-  // holder may be a thread the system has already ended, or one waiting for
-  // the loader's lock itself. Then the report is left unwritten.
-  const Rede::Travamento trava = rede.TentaTravar();
-  if (trava.owns_lock()) {
-    if (!processoTerminando && Unico().ambienteTratado) GuardaParaAProximaCarga(rede);
-    rede.EncerraReproducao();
-  }
-  // The library's code goes away with it.
-  if (!processoTerminando) RelatorioEmCurso::DeixaDeVigiar();
+  EstadoNoProcesso().corrida.AoDescarregar(rede, processoTerminando, [&] {
+    if (!processoTerminando && EstadoNoProcesso().ambienteTratado) GuardaParaAProximaCarga(rede);
+    Encerra(rede);
+  });
 }
 
 }  // namespace kova::reproducao

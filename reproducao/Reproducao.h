@@ -1,55 +1,16 @@
 // Replaying a recording: the virtual terminal answers the program as the
 // recorded terminals answered, and tells where the program strays from what
-// the recorded program did.
-//
-// Plain C++ with no Windows calls. The network (Rede) holds one replay at a
-// time and asks it, under its lock, for the answer to each library call; the
-// time of each call is the model's clock, in milliseconds.
-//
-// - What the terminals sent (LerBuffer's non-zero results) is released by
-//   time, tied to what the program did to that terminal: each byte to the
-//   last call before it in recorded time, other than a read or an idle
-//   cycle's, that names its terminal or names none (its anchor), whatever
-//   thread made it; so another thread writing on another terminal, and a
-//   thread's idle run written when it ends after other threads' later
-//   lines, move no byte. A byte that came
-//   2.3 s after the program armed the reader comes 2.3 s after the program
-//   arms the reader, whatever number of reads lie between; bytes of one
-//   terminal come in their order, one a read, and the bytes a recorded
-//   thread read from several terminals in the order it read them (at once
-//   too, where every byte is due from its anchor on: a program that polls
-//   four terminals sees their keys in the recorded order). Reads that found
-//   nothing stand for time only: each read before a byte is due gives 0.
-// - Every other call is answered with the recorded result of the first
-//   recorded call of the same function on the same terminal not yet made,
-//   when the arguments are the same (in a hidden recording, EnviaSerial's
-//   byte as its placeholder, and a display text any text of its length). A recorded call a few places further in that order that has the
-//   same arguments is taken, and the ones before it counted as never made.
-// - Where the program strays (other arguments, a call the recording lacks,
-//   reads of a terminal the recording never read) the simulation answers,
-//   and the report names it. A byte whose anchor the program skipped (it
-//   reads the terminal where the recording read it only after that call) is
-//   released from the read that stands in for the skipped call.
-// - Idle polling stands for time, not for a count of calls: a recorded line
-//   of an idle cycle (a call repeated after each empty read, counted on one
-//   line, formato/Series.h) answers any number of the same call, none
-//   included, and no byte is tied to it. A program that repeats the call it
-//   made right after an empty read gets the same answer again, once more
-//   each time its thread read nothing again in between. So a recording made
-//   at one polling rate replays at another. A run ends, as it ended in the
-//   recording, when the program reaches a later line of its thread (the byte
-//   that broke it, a call after it): its lines answer no more calls, and the
-//   same call after that is the recorded one that followed the run.
-// - A recorded call the program makes again where it is no such repeat (a
-//   byte sent twice to the printer's port) is a call too many ("a mais"):
-//   the simulation answers it, the report names it, and the recorded calls
-//   after it still wait for the program.
+// the recorded program did (the rules: README.md). Plain C++ with no Windows
+// calls; the network asks it under its lock, with the model's clock in
+// milliseconds.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,11 +36,11 @@ struct Ritmo {
 std::optional<Ritmo> RitmoDoTexto(std::string_view texto);
 
 // The environment that has the virtual terminal replay a recording from the
-// program's first library call: the recording, the speed (RitmoDoTexto; as
-// recorded when unset) and the file the report goes to when the replay ends.
+// program's first library call: the recording and the speed (RitmoDoTexto;
+// as recorded when unset); the report's file is kVariavelRelatorio
+// (CargaUnica.h).
 inline constexpr wchar_t kVariavelReproduz[] = L"KOVASIM_REPRODUZ";
 inline constexpr wchar_t kVariavelVelocidade[] = L"KOVASIM_VELOCIDADE";
-inline constexpr wchar_t kVariavelRelatorio[] = L"KOVASIM_RELATORIO";
 
 // Where the replay stands, for the panel and for the report's last line.
 // Everything in it follows recorded time, whatever the order of the lines in
@@ -106,7 +67,7 @@ class Reproducao : public Atendente {
   static constexpr std::string_view kNaoReproduzida = "Grava\xE7\xE3o n\xE3o reproduzida";
 
   // Made ready off the network's lock (its indexes take a while for a long
-  // recording); started by Rede::Reproduz.
+  // recording); started by reproducao::Reproduz.
   Reproducao(gravadas::Linhas gravacao, Ritmo ritmo);
 
   // agora: the model's clock when the replay starts.
@@ -135,12 +96,16 @@ class Reproducao : public Atendente {
   // Where the replay stands, written out (bytes, not text) for another load
   // of the library in the same process; Retoma takes it up in a replay of
   // the same recording made anew, which goes on from there as if it had been
-  // the same, its clock included. False, and nothing changed, when the bytes
-  // are not such a place of this recording.
+  // the same, its clock included. False when the bytes are not such a place
+  // of this recording: the replay is then not to be used.
   std::string Retrato() const;
   bool Retoma(std::string_view retrato);
 
  private:
+  // What Retrato writes and Retoma reads back, each field once
+  // (RetomadaDaReproducao.cpp).
+  template <typename R, typename V>
+  static void Campos(R& reproducao, V& visitante);
   // kCiclo: a line of an idle cycle, made any number of times.
   enum class Estado : std::uint8_t { kPendente, kFeita, kOutra, kSaltada, kCiclo };
   enum class Tipo { kOutrosArgumentos, kSemGravacao, kNuncaFeita, kAMais };
@@ -286,4 +251,24 @@ class Reproducao : public Atendente {
   std::uint64_t anotados_ = 0;        // every one noted
 };
 
+namespace reproducao {
+
+// A replay answering the network's calls (Atendente.h) from now on.
+// aoEncerrar runs with the replay as it ends: at Encerra, Rede::Reinicia, or
+// the next replay or answerer put on the network. retrato: where another
+// load of the library left a replay of the same recording
+// (Reproducao::Retrato), to go on from there; false, and nothing changed,
+// when it is no place of this recording. A replay made ready beforehand,
+// off the lock (CargaDaReproducao.h), is only handed over here.
+using AoEncerrar = std::function<void(const Reproducao&)>;
+bool Reproduz(Rede& rede, std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar = {},
+              std::string_view retrato = {});
+bool Reproduz(Rede& rede, const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar = {},
+              std::string_view retrato = {});
+// Ends the replay in progress; whoever else answers goes on.
+void Encerra(Rede& rede);
+// The replay in progress; null when there is none.
+const Reproducao* EmCurso(const Rede& rede);
+
+}  // namespace reproducao
 }  // namespace kova

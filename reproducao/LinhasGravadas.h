@@ -20,7 +20,8 @@ namespace kova::gravadas {
 
 inline std::size_t Linha(std::size_t registro) { return registro + 2; }  // the header is line 1
 
-// One recorded line, its text a view into the lines that hold it.
+// One recorded line, its text a view into the lines that hold it: not a
+// formato::Registro, whose text and arguments it would copy at every read.
 struct Gravada {
   double milissegundos = 0;
   std::uint32_t thread = 0;

@@ -1,7 +1,7 @@
-// The replay inside our LUMQSB32.DLL: started from the environment at the
-// program's first library call (Reproducao.h names the variables) or through
-// KovaSim_Reproduz; its report written, when it ends, where the environment
-// says, and kept for KovaSim_RelatorioReproducao.
+// The replay inside our LUMQSB32.DLL: started from the environment
+// (Reproducao.h names the variables) or through KovaSim_Reproduz; its report
+// written where the environment says, and kept for
+// KovaSim_RelatorioReproducao.
 //
 // Reproduz and DoAmbiente take the network's lock themselves, and
 // InicioDoRelogio needs none; every other function runs with it held.
@@ -33,19 +33,10 @@ std::string Relatorio(const Rede& rede);
 
 // At every library call, before the lock: the first time, the replay the
 // environment names, when this process is the one it belongs to
-// (PosseDaReproducao.h). After an unload and a new load of the library in
-// the process, that replay goes on where the unload left it, with one
-// report, and one that had ended, or could not start, is not had again.
-// A recording that cannot be replayed is told once, never inside the call,
-// which answers as the simulation at once: in the report file; or, when no
-// report file is named, in a box on a thread of its own (win/Aviso.h), or
-// in <recording>.avisos.txt where no box can be seen or the process ends
-// before the box is closed; the later calls are the simulation's and never
-// read the file again, whatever the loading met (memory running out
-// included). With a report file, a crash of the process writes its report
-// so far, if the
-// replay is its own, and, unless a filter the program set before handles
-// it, ends the process with the exception's code, no crash dialog waiting.
+// (sim/CorridaDoAmbiente.h, which tells a recording that cannot be replayed
+// once). After an unload and a new load of the library in the process, that
+// replay goes on where the unload left it, with one report, and one that had
+// ended, or could not start, is not had again.
 void DoAmbiente(Rede& rede);
 
 // After every library call, the lock still held: the report file of the

@@ -215,4 +215,31 @@ void Reproducao::Lembra(std::string texto) {
   if (feitas_.size() < kLembradas) feitas_.push_back({numero_, std::move(texto), 1});
 }
 
+namespace reproducao {
+
+bool Reproduz(Rede& rede, const formato::Gravacao& gravacao, const Ritmo& ritmo, AoEncerrar aoEncerrar,
+              std::string_view retrato) {
+  return Reproduz(rede, std::make_unique<Reproducao>(gravadas::Linhas(gravacao), ritmo), std::move(aoEncerrar),
+                  retrato);
+}
+
+bool Reproduz(Rede& rede, std::unique_ptr<Reproducao> reproducao, AoEncerrar aoEncerrar, std::string_view retrato) {
+  reproducao->Comeca(rede.AgoraEmMilissegundos());
+  if (!retrato.empty() && !reproducao->Retoma(retrato)) return false;
+  Rede::AoEncerrarAtendente aoEncerrarAtendente;
+  if (aoEncerrar)
+    aoEncerrarAtendente = [aoEncerrar = std::move(aoEncerrar)](const Atendente& fim) {
+      aoEncerrar(static_cast<const Reproducao&>(fim));
+    };
+  rede.PoeAtendente(std::move(reproducao), std::move(aoEncerrarAtendente));
+  return true;
+}
+
+void Encerra(Rede& rede) {
+  if (EmCurso(rede) != nullptr) rede.EncerraAtendente();
+}
+
+const Reproducao* EmCurso(const Rede& rede) { return dynamic_cast<const Reproducao*>(rede.AtendenteEmCurso()); }
+
+}  // namespace reproducao
 }  // namespace kova
