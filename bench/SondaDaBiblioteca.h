@@ -17,6 +17,7 @@
 
 #include "ArquivoDaPorta.h"
 #include "ClienteHttp.h"
+#include "FuncaoDoModulo.h"
 
 namespace bench {
 
@@ -24,10 +25,6 @@ using Relogio = std::chrono::steady_clock;
 
 constexpr double kAlvoMs = 100;
 
-template <typename F>
-F Funcao(HMODULE modulo, const char* nome) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(modulo, nome)));
-}
 
 struct Medida {
   std::vector<double> ms;  // each call's time
@@ -40,9 +37,9 @@ struct Medida {
 
 // The program's polling for `segundos`, each library call timed.
 inline Medida Sonda(HMODULE biblioteca, double segundos) {
-  const auto ler = Funcao<int(__stdcall*)(int)>(biblioteca, "Lumarq_KOVA_LerBuffer");
-  const auto escreve = Funcao<int(__stdcall*)(int, const char*)>(biblioteca, "Lumarq_KOVA_EscreveDisplay");
-  const auto envia = Funcao<int(__stdcall*)(int, unsigned char, char)>(biblioteca, "Lumarq_KOVA_EnviaSerial");
+  const auto ler = win::FuncaoDoModulo<int(__stdcall*)(int)>(biblioteca, "Lumarq_KOVA_LerBuffer");
+  const auto escreve = win::FuncaoDoModulo<int(__stdcall*)(int, const char*)>(biblioteca, "Lumarq_KOVA_EscreveDisplay");
+  const auto envia = win::FuncaoDoModulo<int(__stdcall*)(int, unsigned char, char)>(biblioteca, "Lumarq_KOVA_EnviaSerial");
   Medida medida;
   const auto fim = Relogio::now() + std::chrono::duration<double>(segundos);
   for (int i = 0; Relogio::now() < fim; ++i) {
@@ -89,7 +86,7 @@ inline std::uint16_t CarregaComControle(HMODULE& biblioteca) {
     porta = kova::controle::LePorta(kova::controle::ArquivoDaPorta(GetCurrentProcessId())).value_or(0);
   }
   if (porta == 0) std::printf("the control API did not start\n");
-  else Funcao<int(__stdcall*)()>(biblioteca, "Lumarq_KOVA_IniciaComunicacao")();
+  else win::FuncaoDoModulo<int(__stdcall*)()>(biblioteca, "Lumarq_KOVA_IniciaComunicacao")();
   return porta;
 }
 

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
 
   // The flood twice: the journal as the first rounds left it, then full
   // (a million calls).
-  const auto ler = bench::Funcao<int(__stdcall*)(int)>(biblioteca, "Lumarq_KOVA_LerBuffer");
+  const auto ler = win::FuncaoDoModulo<int(__stdcall*)(int)>(biblioteca, "Lumarq_KOVA_LerBuffer");
   for (const char* fase : {"flooded", "flooded, journal full"}) {
     if (fase[7] != '\0') {
       for (int i = 0; i < 1'000'000; ++i) ler(2);

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   std::snprintf(titulo, sizeof titulo, "%d waits", quantas);
   bench::Mostra(titulo, bench::Sonda(biblioteca, segundos), 0, segundos);
 
-  const auto ler = bench::Funcao<int(__stdcall*)(int)>(biblioteca, "Lumarq_KOVA_LerBuffer");
+  const auto ler = win::FuncaoDoModulo<int(__stdcall*)(int)>(biblioteca, "Lumarq_KOVA_LerBuffer");
   for (const bool cheio : {false, true}) {
     if (cheio) {
       for (int i = 0; i < 1'000'000; ++i) ler(2);
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   }
   if (Pendentes(porta) != quantas) std::printf("some waits ended early\n");
 
-  bench::Funcao<int(__stdcall*)(int, const char*)>(biblioteca, "Lumarq_KOVA_EscreveDisplay")(3, "FIM");
+  win::FuncaoDoModulo<int(__stdcall*)(int, const char*)>(biblioteca, "Lumarq_KOVA_EscreveDisplay")(3, "FIM");
   std::printf("one change answered %d of %d waits\n", esperas.Atendidas(), quantas);
   FreeLibrary(biblioteca);
   return 0;

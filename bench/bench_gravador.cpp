@@ -17,6 +17,7 @@
 #include <string>
 
 #include "LUMQSB32.h"
+#include "FuncaoDoModulo.h"
 
 namespace {
 
@@ -29,25 +30,21 @@ constexpr int kPollsPorTecla = 100;
 // slower rounds measure the other work.
 constexpr int kRodadas = 15;
 
-template <typename F>
-F Funcao(HMODULE modulo, const char* nome) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(modulo, nome)));
-}
 
 // The eleven functions of one of the two libraries.
 struct Biblioteca {
   explicit Biblioteca(HMODULE modulo)
-      : inicia(Funcao<decltype(inicia)>(modulo, "Lumarq_KOVA_IniciaComunicacao")),
-        fecha(Funcao<decltype(fecha)>(modulo, "Lumarq_KOVA_FechaComunicacao")),
-        protocolo(Funcao<decltype(protocolo)>(modulo, "Lumarq_KOVA_SelecionaProtocolo")),
-        limpa(Funcao<decltype(limpa)>(modulo, "Lumarq_KOVA_LimpaDisplay")),
-        escreve(Funcao<decltype(escreve)>(modulo, "Lumarq_KOVA_EscreveDisplay")),
-        cursor(Funcao<decltype(cursor)>(modulo, "Lumarq_KOVA_PosicionaCursor")),
-        lerBuffer(Funcao<decltype(lerBuffer)>(modulo, "Lumarq_KOVA_LerBuffer")),
-        serial(Funcao<decltype(serial)>(modulo, "Lumarq_KOVA_EnviaSerial")),
-        firmware(Funcao<decltype(firmware)>(modulo, "Lumarq_KOVA_VersaoFirmware")),
-        comando(Funcao<decltype(comando)>(modulo, "Lumarq_KOVA_ComandoGenerico")),
-        codigoBarras(Funcao<decltype(codigoBarras)>(modulo, "Lumarq_KOVA_LeituraCodigoBarras")) {}
+      : inicia(win::FuncaoDoModulo<decltype(inicia)>(modulo, "Lumarq_KOVA_IniciaComunicacao")),
+        fecha(win::FuncaoDoModulo<decltype(fecha)>(modulo, "Lumarq_KOVA_FechaComunicacao")),
+        protocolo(win::FuncaoDoModulo<decltype(protocolo)>(modulo, "Lumarq_KOVA_SelecionaProtocolo")),
+        limpa(win::FuncaoDoModulo<decltype(limpa)>(modulo, "Lumarq_KOVA_LimpaDisplay")),
+        escreve(win::FuncaoDoModulo<decltype(escreve)>(modulo, "Lumarq_KOVA_EscreveDisplay")),
+        cursor(win::FuncaoDoModulo<decltype(cursor)>(modulo, "Lumarq_KOVA_PosicionaCursor")),
+        lerBuffer(win::FuncaoDoModulo<decltype(lerBuffer)>(modulo, "Lumarq_KOVA_LerBuffer")),
+        serial(win::FuncaoDoModulo<decltype(serial)>(modulo, "Lumarq_KOVA_EnviaSerial")),
+        firmware(win::FuncaoDoModulo<decltype(firmware)>(modulo, "Lumarq_KOVA_VersaoFirmware")),
+        comando(win::FuncaoDoModulo<decltype(comando)>(modulo, "Lumarq_KOVA_ComandoGenerico")),
+        codigoBarras(win::FuncaoDoModulo<decltype(codigoBarras)>(modulo, "Lumarq_KOVA_LeituraCodigoBarras")) {}
 
   decltype(&Lumarq_KOVA_IniciaComunicacao) inicia;
   decltype(&Lumarq_KOVA_FechaComunicacao) fecha;

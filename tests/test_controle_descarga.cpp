@@ -16,6 +16,7 @@
 #include "Controle.h"
 #include "Gravacoes.h"
 #include "Processo.h"
+#include "FuncaoDoModulo.h"
 
 namespace {
 
@@ -32,10 +33,6 @@ bool EsperaDescarga(const std::wstring& caminho) {
 
 bool Existe(const std::wstring& arquivo) { return GetFileAttributesW(arquivo.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-template <class F>
-F Funcao(HMODULE modulo, const char* nome) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(modulo, nome)));
-}
 
 class ControleNaDescarga : public ::testing::Test {
  protected:
@@ -91,19 +88,19 @@ TEST_F(ControleNaDescarga, FreeLibraryReturnsAtOnceAndTheLibraryServesUntilKovaS
     EXPECT_EQ(kova::controle::LePorta(doProcesso_), porta);
     const HMODULE carregada = GetModuleHandleW(copia_.c_str());
     ASSERT_NE(carregada, nullptr) << "the server's thread keeps the library loaded";
-    EXPECT_EQ(Funcao<int(__stdcall*)()>(carregada, "Lumarq_KOVA_IniciaComunicacao")(), 1);
+    EXPECT_EQ(win::FuncaoDoModulo<int(__stdcall*)()>(carregada, "Lumarq_KOVA_IniciaComunicacao")(), 1);
     if (ordem == Ordem::LiberaEnquantoServe) libera();
     const auto estado = teste::Pede(porta, "GET", "/v1/estado");
     ASSERT_EQ(estado.status, 200) << "it serves while its thread holds it";
     EXPECT_EQ(estado.corpo["comunicacaoAberta"], true) << "the copy's own terminals";
 
-    const auto encerra = Funcao<void(__stdcall*)()>(carregada, "KovaSim_EncerraControle");
+    const auto encerra = win::FuncaoDoModulo<void(__stdcall*)()>(carregada, "KovaSim_EncerraControle");
     ASSERT_NE(encerra, nullptr);
     encerra();
     if (ordem == Ordem::EncerraAntesDeLiberar) {
       for (int tentativa = 0; tentativa < 1000 && Existe(arquivo_); ++tentativa) Sleep(10);
       EXPECT_FALSE(Existe(arquivo_)) << "the server's thread removes its files as it ends";
-      EXPECT_EQ(Funcao<int(__stdcall*)()>(carregada, "Lumarq_KOVA_FechaComunicacao")(), 1)
+      EXPECT_EQ(win::FuncaoDoModulo<int(__stdcall*)()>(carregada, "Lumarq_KOVA_FechaComunicacao")(), 1)
           << "the library goes on answering the program";
       libera();
     }
@@ -118,7 +115,7 @@ TEST_F(ControleNaDescarga, KovaSimEncerraControleRightAfterTheLoadingEndsTheServ
     SCOPED_TRACE(carga);
     const HMODULE biblioteca = LoadLibraryW(copia_.c_str());
     ASSERT_NE(biblioteca, nullptr);
-    Funcao<void(__stdcall*)()>(biblioteca, "KovaSim_EncerraControle")();
+    win::FuncaoDoModulo<void(__stdcall*)()>(biblioteca, "KovaSim_EncerraControle")();
     EXPECT_TRUE(FreeLibrary(biblioteca));
     EsperaOFim(0);
   }
@@ -144,9 +141,9 @@ TEST(DescargaComATravaPresa, FreeLibraryDoesNotWaitForTheLockOfAThreadEndedInACa
   const HMODULE biblioteca = LoadLibraryW(copia.c_str());
   ASSERT_NE(biblioteca, nullptr);
   // Each call spends its cost, a minute here, busy under the lock.
-  Funcao<void(__stdcall*)(int)>(biblioteca, "KovaSim_DefineCustoChamada")(60'000'000);
+  win::FuncaoDoModulo<void(__stdcall*)(int)>(biblioteca, "KovaSim_DefineCustoChamada")(60'000'000);
   const HANDLE thread = CreateThread(nullptr, 0, &ChamaLerBuffer,
-                                     reinterpret_cast<void*>(Funcao<Chamada>(biblioteca, "Lumarq_KOVA_LerBuffer")), 0,
+                                     reinterpret_cast<void*>(win::FuncaoDoModulo<Chamada>(biblioteca, "Lumarq_KOVA_LerBuffer")), 0,
                                      nullptr);
   ASSERT_NE(thread, nullptr);
   // Once it has spent a fifth of a second busy, it is spending the cost.

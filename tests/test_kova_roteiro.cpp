@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "EstruturaJUnit.h"
@@ -18,11 +17,6 @@
 #include "Xml.h"
 
 namespace {
-
-std::string LeArquivo(const std::wstring& caminho) {
-  std::ifstream arquivo(std::filesystem::path(caminho), std::ios::binary);
-  return {std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
-}
 
 // The example's rules: its keys typed once it puts the cursor on line 2,
 // and what the reader gives once it is armed.
@@ -73,8 +67,8 @@ Execucao KovaReproduz(const std::string& roteiro, const std::wstring& opcoes = L
     EXPECT_TRUE(processo.Iniciou());
     execucao.codigo = processo.CodigoDeSaida();
   }
-  execucao.saida = LeArquivo(saida);
-  execucao.erros = LeArquivo(erros);
+  execucao.saida = teste::LeArquivo(saida);
+  execucao.erros = teste::LeArquivo(erros);
   for (const std::wstring& feito : {arquivo, saida, erros}) DeleteFileW(feito.c_str());
   return execucao;
 }
@@ -155,7 +149,7 @@ TEST(KovaReproduzRoteiro, ADamagedScriptNamedByTheEnvironmentIsToldInTheReportFi
   }
   SetEnvironmentVariableW(L"KOVASIM_ROTEIRO", nullptr);
   SetEnvironmentVariableW(L"KOVASIM_RELATORIO", nullptr);
-  const std::string texto = LeArquivo(relatorio);
+  const std::string texto = teste::LeArquivo(relatorio);
   for (const std::wstring& feito : {roteiro, relatorio}) DeleteFileW(feito.c_str());
   EXPECT_EQ(texto.rfind("Roteiro n\xE3o lido: kova-roteiro-ambiente-", 0), 0u) << texto;
   EXPECT_NE(texto.find(".json, linha 2, coluna 12: JSON malformado"), std::string::npos) << texto;
@@ -167,7 +161,7 @@ TEST(KovaReproduzRoteiro, TheJUnitFileHasACasePerExpectationInTheFormCIServersRe
   const std::wstring junit = teste::ArquivoTemporario(L"kova-roteiro-junit", L".xml");
   const Execucao execucao = KovaReproduz(Roteiro(kCodigo, kUmaNao), L"--junit \"" + junit + L"\"");
   EXPECT_EQ(execucao.codigo, 1u) << execucao.saida << execucao.erros;
-  const std::string xml = LeArquivo(junit);
+  const std::string xml = teste::LeArquivo(junit);
   DeleteFileW(junit.c_str());
   std::string erro;
   const auto raiz = teste::LeXml(xml, &erro);
@@ -200,7 +194,7 @@ TEST(KovaReproduzRoteiro, ARecordingConvertedIntoAScriptGivesTheProgramWhatTheTe
     ASSERT_TRUE(processo.Iniciou());
     EXPECT_EQ(processo.CodigoDeSaida(), 0u);
   }
-  const std::string roteiro = LeArquivo(saida);
+  const std::string roteiro = teste::LeArquivo(saida);
   for (const std::wstring& feito : {arquivo, saida}) DeleteFileW(feito.c_str());
   // Each byte tied to the call before it: "1" to the cursor on line 2, ENTER
   // to the echo, the frame to the armed reader.

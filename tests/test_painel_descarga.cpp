@@ -15,6 +15,7 @@
 #include "PastaDosTestes.h"
 #include "SimControl.h"
 #include "TextoJanela.h"
+#include "FuncaoDoModulo.h"
 
 namespace {
 
@@ -24,10 +25,6 @@ using teste::PainelPedidoNoAmbiente;
 // The copy of the library named `nome` beside the test executable.
 std::wstring Copia(const wchar_t* nome) { return teste::PastaDosTestes() + L"descarga\\" + nome; }
 
-template <class F>
-F Funcao(HMODULE modulo, const char* nome) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(modulo, nome)));
-}
 
 // A program that loads the library, uses it from a thread without windows
 // and frees it: FreeLibrary returns at once, and the panel's thread, which
@@ -41,7 +38,7 @@ TEST_F(PainelPedidoNoAmbiente, FreeLibraryLeavesThePanelOfItsOwnThreadServingUnt
       [&copia](HWND) {
         // The program's own reference for the call.
         const HMODULE biblioteca = LoadLibraryW(copia.c_str());
-        Funcao<void(__stdcall*)()>(biblioteca, "KovaSim_FechaPainel")();
+        win::FuncaoDoModulo<void(__stdcall*)()>(biblioteca, "KovaSim_FechaPainel")();
         FreeLibrary(biblioteca);
       },
       [](HWND janela) { SendMessageW(janela, WM_SYSCOMMAND, SC_CLOSE, 0); },
@@ -51,7 +48,7 @@ TEST_F(PainelPedidoNoAmbiente, FreeLibraryLeavesThePanelOfItsOwnThreadServingUnt
     ASSERT_EQ(GetModuleHandleW(copia.c_str()), nullptr);
     const HMODULE biblioteca = LoadLibraryW(copia.c_str());
     ASSERT_NE(biblioteca, nullptr);
-    EXPECT_EQ(Funcao<decltype(&Lumarq_KOVA_IniciaComunicacao)>(biblioteca, "Lumarq_KOVA_IniciaComunicacao")(), 1);
+    EXPECT_EQ(win::FuncaoDoModulo<decltype(&Lumarq_KOVA_IniciaComunicacao)>(biblioteca, "Lumarq_KOVA_IniciaComunicacao")(), 1);
 
     const HWND janela = sim::PainelDoProcesso();
     ASSERT_NE(janela, nullptr);
@@ -85,7 +82,7 @@ TEST_F(PainelPedidoNoAmbiente, FreeLibraryFromAnotherThreadLeavesAPanelOfTheProg
   const std::wstring copia = Copia(L"KOVAPRESA.DLL");
   const HMODULE biblioteca = LoadLibraryW(copia.c_str());
   ASSERT_NE(biblioteca, nullptr);
-  const HWND janela = Funcao<HWND(__stdcall*)()>(biblioteca, "KovaSim_MostraPainel")();
+  const HWND janela = win::FuncaoDoModulo<HWND(__stdcall*)()>(biblioteca, "KovaSim_MostraPainel")();
   ASSERT_NE(janela, nullptr);
   EXPECT_EQ(GetWindowThreadProcessId(janela, nullptr), GetCurrentThreadId());
 
@@ -108,8 +105,8 @@ TEST_F(PainelPedidoNoAmbiente, FreeLibraryFromAnotherThreadLeavesAPanelOfTheProg
   ASSERT_TRUE(IsWindow(janela));
   SendMessageW(janela, WM_COMMAND, MAKEWPARAM(painel::kTecla + '5', BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(janela, painel::kTecla + '5')));
-  EXPECT_EQ(Funcao<int(__stdcall*)(int)>(biblioteca, "KovaSim_Pendentes")(0), 1) << "its keys still reach its terminal";
-  Funcao<void(__stdcall*)()>(biblioteca, "KovaSim_FechaPainel")();
+  EXPECT_EQ(win::FuncaoDoModulo<int(__stdcall*)(int)>(biblioteca, "KovaSim_Pendentes")(0), 1) << "its keys still reach its terminal";
+  win::FuncaoDoModulo<void(__stdcall*)()>(biblioteca, "KovaSim_FechaPainel")();
   EXPECT_FALSE(IsWindow(janela));
 }
 

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "FuncaoDoModulo.h"
+
 namespace win {
 
 // What reads the system folder: GetSystemDirectoryW, or a stand-in with its
@@ -29,7 +31,7 @@ template <class F>
 F FuncaoDoSistema(const wchar_t* biblioteca, const char* funcao) {
   const HMODULE modulo = BibliotecaDoSistema(biblioteca);
   if (modulo == nullptr) return nullptr;
-  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(modulo, funcao)));
+  return FuncaoDoModulo<F>(modulo, funcao);
 }
 
 }  // namespace win

@@ -11,13 +11,10 @@
 #include <string>
 
 #include "LUMQSB32.h"
+#include "FuncaoDoModulo.h"
 
 namespace {
 
-template <typename F>
-F Funcao(HMODULE modulo, const char* nome) {
-  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(modulo, nome)));
-}
 
 // Whether every recording beside the program can be opened with no sharing.
 bool GravacoesFechadas(const std::wstring& pasta) {
@@ -44,9 +41,9 @@ int main() {
   for (int carga = 1; carga <= 2; ++carga) {
     const HMODULE gravador = LoadLibraryW((pasta + L"LUMQSB32.DLL").c_str());
     if (gravador == nullptr) return 3;
-    Funcao<decltype(&Lumarq_KOVA_IniciaComunicacao)>(gravador, "Lumarq_KOVA_IniciaComunicacao")();
-    Funcao<decltype(&Lumarq_KOVA_LimpaDisplay)>(gravador, "Lumarq_KOVA_LimpaDisplay")(carga);
-    const auto ler = Funcao<decltype(&Lumarq_KOVA_LerBuffer)>(gravador, "Lumarq_KOVA_LerBuffer");
+    win::FuncaoDoModulo<decltype(&Lumarq_KOVA_IniciaComunicacao)>(gravador, "Lumarq_KOVA_IniciaComunicacao")();
+    win::FuncaoDoModulo<decltype(&Lumarq_KOVA_LimpaDisplay)>(gravador, "Lumarq_KOVA_LimpaDisplay")(carga);
+    const auto ler = win::FuncaoDoModulo<decltype(&Lumarq_KOVA_LerBuffer)>(gravador, "Lumarq_KOVA_LerBuffer");
     for (int i = 0; i < 3; ++i) ler(carga);
     FreeLibrary(gravador);
     if (GetModuleHandleW(L"LUMQSB32.original.dll") != nullptr) return 1;
