@@ -1,7 +1,8 @@
 // The panel of the virtual terminal: a window of our LUMQSB32.DLL that shows
 // what the program does to the terminals and answers as a terminal would
-// (README.md). This header is all the model and the exports know of it:
-// bringing it up and down, at a library call and at the library's unloading.
+// (README.md). This header is all the exports know of it (bringing it up and
+// down, at a library call and at the library's unloading); the model knows
+// nothing of it.
 //
 // It comes up by itself at the first call of one of the eleven library
 // functions (never while the library is being loaded), unless

@@ -123,7 +123,7 @@ void KOVASIM_API KovaSim_FechaPainel();
 
 // Replaying a recording (the recorder's file, or the panel's "Salvar…"): from
 // now on the program's calls are answered as the recorded terminals
-// answered, and the replay notes where the program strays (sim/README.md).
+// answered, and the replay notes where the program strays (reproducao/README.md).
 // The same starts by itself at the program's first library call when
 // KOVASIM_REPRODUZ names a recording (KOVASIM_VELOCIDADE: a factor or
 // "imediata"); when the replay ends (EncerraReproducao, Reinicia, another

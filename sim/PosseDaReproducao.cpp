@@ -1,5 +1,5 @@
-// The process a replay asked for by the environment belongs to (see
-// PosseDaReproducao.h).
+// The process a run the environment names (a replay, a script) belongs to
+// (see PosseDaReproducao.h).
 #include "PosseDaReproducao.h"
 
 #include <cstdint>

@@ -22,12 +22,13 @@ namespace kova::reproducao {
 
 class PosseDaReproducao {
  public:
-  // The claim for the recording and the report file, as the environment
-  // names them (Reproducao.h), made or opened; none when the system refuses.
+  // The claim for the run's file (a recording, a script) and the report
+  // file, as the environment names them (CorridaDoAmbiente.h), made or
+  // opened; none when the system refuses.
   PosseDaReproducao(const std::wstring& gravacao, const std::wstring& relatorio);
 
-  // Whether the replay is `processo`'s: the first to ask takes it. A claim
-  // that could not be made or opened leaves the replay to every process.
+  // Whether the run is `processo`'s: the first to ask takes it. A claim
+  // that could not be made or opened leaves the run to every process.
   bool Reivindica(DWORD processo);
 
   // The claim's name for the pair of paths (win::NomeDoUsuario makes it the
