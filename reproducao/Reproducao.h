@@ -21,15 +21,10 @@
 #include "Gravacao.h"
 #include "LinhasGravadas.h"
 #include "Rede.h"
+#include "RelatorioDaReproducao.h"
+#include "TempoDaReproducao.h"
 
 namespace kova {
-
-// How fast the recorded time passes: fator 2 is twice as fast; imediata
-// releases every byte at the first read after its anchor.
-struct Ritmo {
-  double fator = 1.0;
-  bool imediata = false;
-};
 
 // The speed as an operator writes it: "imediata", or a factor greater than
 // 0 ("2", "0.5" or "0,5"); no value for anything else.
@@ -71,7 +66,7 @@ class Reproducao : public Atendente {
   Reproducao(gravadas::Linhas gravacao, Ritmo ritmo);
 
   // agora: the model's clock when the replay starts.
-  void Comeca(std::uint32_t agora) { inicio_ = agora; }
+  void Comeca(std::uint32_t agora) { tempo_.Comeca(agora); }
 
   // A read of the terminal by the program's thread: the byte (or 0) the
   // recording releases now; no value when the recording never read this
@@ -108,14 +103,7 @@ class Reproducao : public Atendente {
   static void Campos(R& reproducao, V& visitante);
   // kCiclo: a line of an idle cycle, made any number of times.
   enum class Estado : std::uint8_t { kPendente, kFeita, kOutra, kSaltada, kCiclo };
-  enum class Tipo { kOutrosArgumentos, kSemGravacao, kNuncaFeita, kAMais };
-  // A byte a terminal sent, released by time after its anchor.
-  struct Byte {
-    std::uint32_t registro;
-    std::int32_t ancora;  // the recorded call it is tied to; -1: the replay's start
-  };
-  // Recorded milliseconds from the byte's anchor to it.
-  double Atraso(const Byte& byte) const;
+  using Tipo = RelatorioDaReproducao::Tipo;
   // A recorded function on one terminal (-1 for the calls that name none):
   // its calls in order, and the first one that may still be pending.
   struct Fila {
@@ -125,19 +113,9 @@ class Reproducao : public Atendente {
     std::uint32_t threadDaUltima = 0;  // the program's thread that matched it
     std::uint64_t numeroDaUltima = 0;  // the program's call that matched or repeated it last
   };
-  struct Desvio {
-    std::uint64_t numero;  // the program's call it stands at (from 1)
-    Tipo tipo;
-    long registro;         // the recorded call concerned, or the place reached; -1 none
-    std::string feita;     // the program's call; empty for a call never made
-  };
-  // The program's calls in order, identical calls in a row counted once.
-  struct Feita {
-    std::uint64_t numero;
-    std::string texto;
-    std::uint64_t vezes;
-  };
 
+  // The call matched in its fila: the result to give the program.
+  int Casa(Fila& fila, const Chamada& chamada, std::string_view texto, std::uint32_t agora);
   bool Iguais(const gravadas::Gravada& gravado, const Chamada& chamada, std::string_view texto) const;
   // The call repeats the fila's last line as a program repeats its idle
   // cycle: that line came right after an empty read (or is a cycle's), and
@@ -147,11 +125,8 @@ class Reproducao : public Atendente {
   // The program's call answered from a recorded line: the line `j` of the
   // fila, the pending lines before it counted as never made.
   int Confere(Fila& fila, std::size_t j, std::uint32_t thread, std::uint32_t agora);
-  void Anota(Tipo tipo, long registro, std::string feita);
-  void Lembra(std::string texto);
-  // Where a line stands in recorded time: its time, then its place in the file.
-  using Chave = std::pair<double, std::size_t>;
-  Chave ChaveDe(std::size_t registro) const;
+  using Chave = gravadas::Linhas::Chave;
+  Chave ChaveDe(std::size_t registro) const { return gravacao_.ChaveDe(registro); }
   // Lines in recorded time: the first at `chave` or after it; the first after it.
   using Linhas = std::vector<std::uint32_t>;
   Linhas::const_iterator Desde(const Linhas& linhas, const Chave& chave) const;
@@ -169,10 +144,6 @@ class Reproducao : public Atendente {
   // The anchor counted as skipped, with the calls on its terminal (or on
   // none) between the program's place and it.
   void SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora);
-  // Whether the thread that read the byte in the recording read another
-  // terminal's byte before it that the program has not read yet: a
-  // thread's bytes come in the order it read them, whatever their terminals.
-  bool OutroVemAntes(const Byte& byte);
   // The line made or skipped: the place reached, if it lies later in
   // recorded time, overall and on its terminal; the lines it passes that are
   // still pending counted as not used so far. A line other than an idle
@@ -185,18 +156,12 @@ class Reproducao : public Atendente {
   void Varre(int dono);
   // Whether the place on its terminal has passed the line in recorded time.
   bool Passada(std::size_t registro) const;
-  // The divergences at the end, in the program's order, with the recorded
-  // calls never made.
-  std::vector<Desvio> Desvios() const;
   // Recorded calls and bytes skipped or never made, at the end.
   std::uint64_t NaoUsadas() const { return saltadas_ + pendentes_; }
-  std::string TextoDoRegistro(std::size_t registro) const;
-  std::string ResumoDoDesvio(const Desvio& desvio) const;
-  void DescreveDesvio(const Desvio& desvio, std::string& texto) const;
 
   gravadas::Linhas gravacao_;
-  Ritmo ritmo_;
-  std::uint32_t inicio_ = 0;
+  TempoDaReproducao tempo_;
+  RelatorioDaReproducao relatorio_;
 
   std::vector<Estado> estados_;
   std::vector<bool> aposVazia_;         // a call that came right after an empty read of its thread
@@ -205,7 +170,6 @@ class Reproducao : public Atendente {
   // 4,294,967,295 calls the later ones stand at that number in the report.
   std::vector<std::uint32_t> numeros_;
   std::map<std::pair<int, int>, Fila> filas_;
-  std::map<int, std::deque<Byte>> bytes_;  // per terminal the recording reads, in recorded time
   // Per terminal (-1: the calls that name none), in recorded time: the calls
   // a byte can be tied to, and the reads.
   std::map<int, Linhas> ancoras_;
@@ -214,9 +178,6 @@ class Reproducao : public Atendente {
   // Per recorded thread, its idle cycles' lines other than reads in
   // recorded time, and how many of them have ended.
   std::map<std::uint32_t, std::pair<Linhas, std::size_t>> ciclos_;
-  // Per recorded thread, the bytes it read in recorded time, and how many
-  // of them from the first have been read in the replay.
-  std::map<std::uint32_t, std::pair<Linhas, std::size_t>> bytesDaThread_;
   long alcance_ = -1;            // the latest line in recorded time made or skipped so far
 
   // Per terminal (-1: the calls that name none), its lines in recorded time;
@@ -241,14 +202,7 @@ class Reproducao : public Atendente {
   std::uint64_t pendentes_ = 0;       // lines pending
   std::uint64_t pendentesAntes_ = 0;  // lines pending before the place
   std::uint64_t saltadas_ = 0;        // lines skipped
-
-  std::uint64_t numero_ = 0;  // the program's calls so far
   std::map<std::uint32_t, std::uint64_t> vazias_;  // per thread of the program: its last empty read's call number
-  std::uint64_t conferidas_ = 0;
-  std::uint64_t desviadas_ = 0;
-  std::vector<Feita> feitas_;
-  std::vector<Desvio> desvios_;       // the first kDesviosDescritos noted
-  std::uint64_t anotados_ = 0;        // every one noted
 };
 
 namespace reproducao {

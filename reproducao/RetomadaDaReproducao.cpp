@@ -133,55 +133,28 @@ class LeituraDoRetrato {
   bool ok_ = true;
 };
 
+// A count kept beside lines the recording fixes: how far along `linhas` it has gone.
+template <typename V, typename N, typename L>
+void Contagem(V& v, N& feitas, const L& linhas) {
+  v.Valor(feitas);
+  v.Confere(feitas <= linhas.size());
+}
+
 }  // namespace
 
-// Every field of a replay that changes as it goes, once, with what a place
-// read back must hold; the fields the recording fixes only as keys.
+// Every field that changes as the replay goes, once, with what a place read
+// back must hold; the fields the recording fixes only as keys.
 template <typename R, typename V>
-void Reproducao::Campos(R& r, V& v) {
-  std::uint64_t linhas = r.gravacao_.size();
-  v.Valor(linhas);
-  v.Confere(linhas == r.gravacao_.size());
-  const auto noArquivo = [&](long registro) { return registro < static_cast<long>(linhas); };
-  v.Valor(r.ritmo_);
-  v.Valor(r.inicio_);
-  const auto valor = [&](auto& campo) { v.Valor(campo); };
-  v.Lista(r.estados_, valor);
-  v.Lista(r.quando_, valor);
-  v.Lista(r.numeros_, valor);
-  v.Confere(r.estados_.size() == linhas && r.quando_.size() == linhas && r.numeros_.size() == linhas);
-  v.Cada(r.filas_, [&](auto& fila) {
-    v.Valor(fila.cabeca);
-    v.Valor(fila.ultima);
-    v.Valor(fila.threadDaUltima);
-    v.Valor(fila.numeroDaUltima);
-    v.Confere(fila.cabeca <= fila.registros.size() && noArquivo(fila.ultima));
-  });
-  v.Cada(r.bytes_, [&](auto& fila) { v.Restantes(fila); });
-  v.Mapa(r.lugares_);
-  for (const auto& [dono, lugar] : r.lugares_) v.Confere(lugar >= 0 && noArquivo(lugar));
-  // The counts kept beside lines the recording fixes: how far each has gone.
-  const auto contagem = [&](auto& par) {
-    v.Valor(par.second);
-    v.Confere(par.second <= par.first.size());
-  };
-  v.Cada(r.ciclos_, contagem);
-  v.Cada(r.bytesDaThread_, contagem);
-  v.Cada(r.varreduras_, [&](auto& varredura) {
-    v.Valor(varredura.varridas);
-    v.Confere(varredura.varridas <= varredura.linhas.size());
-  });
-  v.Lista(r.passagens_, valor);
-  for (const Passagem& passagem : r.passagens_) v.Confere(passagem.registro < linhas);
-  v.Valor(r.primeiraPassagem_);
-  v.Confere(r.primeiraPassagem_ <= r.passagens_.size());
-  v.Valor(r.pendentes_);
-  v.Valor(r.pendentesAntes_);
-  v.Valor(r.saltadas_);
-  v.Valor(r.alcance_);
-  v.Confere(noArquivo(r.alcance_));
+void TempoDaReproducao::Campos(R& t, V& v) {
+  v.Valor(t.ritmo_);
+  v.Valor(t.inicio_);
+  v.Cada(t.bytes_, [&](auto& fila) { v.Restantes(fila); });
+  v.Cada(t.bytesDaThread_, [&](auto& par) { Contagem(v, par.second, par.first); });
+}
+
+template <typename R, typename V, typename N>
+void RelatorioDaReproducao::Campos(R& r, V& v, const N& noArquivo) {
   v.Valor(r.numero_);
-  v.Mapa(r.vazias_);
   v.Valor(r.conferidas_);
   v.Valor(r.desviadas_);
   v.Valor(r.anotados_);
@@ -197,6 +170,42 @@ void Reproducao::Campos(R& r, V& v) {
     v.Texto(desvio.feita);
     v.Confere(noArquivo(desvio.registro));
   });
+}
+
+template <typename R, typename V>
+void Reproducao::Campos(R& r, V& v) {
+  std::uint64_t linhas = r.gravacao_.size();
+  v.Valor(linhas);
+  v.Confere(linhas == r.gravacao_.size());
+  const auto noArquivo = [&](long registro) { return registro < static_cast<long>(linhas); };
+  TempoDaReproducao::Campos(r.tempo_, v);
+  const auto valor = [&](auto& campo) { v.Valor(campo); };
+  v.Lista(r.estados_, valor);
+  v.Lista(r.quando_, valor);
+  v.Lista(r.numeros_, valor);
+  v.Confere(r.estados_.size() == linhas && r.quando_.size() == linhas && r.numeros_.size() == linhas);
+  v.Cada(r.filas_, [&](auto& fila) {
+    v.Valor(fila.cabeca);
+    v.Valor(fila.ultima);
+    v.Valor(fila.threadDaUltima);
+    v.Valor(fila.numeroDaUltima);
+    v.Confere(fila.cabeca <= fila.registros.size() && noArquivo(fila.ultima));
+  });
+  v.Mapa(r.lugares_);
+  for (const auto& [dono, lugar] : r.lugares_) v.Confere(lugar >= 0 && noArquivo(lugar));
+  v.Cada(r.ciclos_, [&](auto& par) { Contagem(v, par.second, par.first); });
+  v.Cada(r.varreduras_, [&](auto& varredura) { Contagem(v, varredura.varridas, varredura.linhas); });
+  v.Lista(r.passagens_, valor);
+  for (const Passagem& passagem : r.passagens_) v.Confere(passagem.registro < linhas);
+  v.Valor(r.primeiraPassagem_);
+  v.Confere(r.primeiraPassagem_ <= r.passagens_.size());
+  v.Valor(r.pendentes_);
+  v.Valor(r.pendentesAntes_);
+  v.Valor(r.saltadas_);
+  v.Valor(r.alcance_);
+  v.Confere(noArquivo(r.alcance_));
+  v.Mapa(r.vazias_);
+  RelatorioDaReproducao::Campos(r.relatorio_, v, noArquivo);
 }
 
 std::string Reproducao::Retrato() const {
