@@ -23,29 +23,26 @@ Reproducao::Linhas::const_iterator Reproducao::Depois(const Linhas& linhas, cons
                           [this](const Chave& c, std::size_t i) { return c < ChaveDe(i); });
 }
 
+long Reproducao::MaisTarde(long uma, long outra) const {
+  if (uma < 0) return outra;
+  return outra >= 0 && ChaveDe(static_cast<std::size_t>(uma)) < ChaveDe(static_cast<std::size_t>(outra)) ? outra : uma;
+}
+
 long Reproducao::AncoraAntes(int terminal, std::size_t registro) const {
-  const Chave chave = ChaveDe(registro);
   long ancora = -1;
   for (const int dono : {terminal, -1}) {
     const auto lista = ancoras_.find(dono);
     if (lista == ancoras_.end()) continue;
-    const auto desde = Desde(lista->second, chave);
-    if (desde == lista->second.begin()) continue;
-    const std::size_t candidata = *std::prev(desde);
-    if (ancora < 0 || ChaveDe(static_cast<std::size_t>(ancora)) < ChaveDe(candidata))
-      ancora = static_cast<long>(candidata);
+    const auto desde = Desde(lista->second, ChaveDe(registro));
+    if (desde != lista->second.begin()) ancora = MaisTarde(ancora, static_cast<long>(*std::prev(desde)));
   }
   return ancora;
 }
 
 long Reproducao::Lugar(int terminal) const {
   long lugar = -1;
-  for (const int dono : {terminal, -1}) {
-    const auto feito = lugares_.find(dono);
-    if (feito == lugares_.end()) continue;
-    if (lugar < 0 || ChaveDe(static_cast<std::size_t>(lugar)) < ChaveDe(static_cast<std::size_t>(feito->second)))
-      lugar = feito->second;
-  }
+  for (const int dono : {terminal, -1})
+    if (const auto feito = lugares_.find(dono); feito != lugares_.end()) lugar = MaisTarde(lugar, feito->second);
   return lugar;
 }
 
@@ -115,8 +112,7 @@ std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std
 }
 
 void Reproducao::Alcanca(std::size_t registro) {
-  if (alcance_ < 0 || ChaveDe(static_cast<std::size_t>(alcance_)) < ChaveDe(registro))
-    alcance_ = static_cast<long>(registro);
+  alcance_ = MaisTarde(alcance_, static_cast<long>(registro));
   const gravadas::Gravada alcancada = gravacao_[registro];
   if (const auto ciclos = ciclos_.find(alcancada.thread); ciclos != ciclos_.end() && alcancada.repeticoes <= 1) {
     auto& [linhas, encerradas] = ciclos->second;
@@ -125,7 +121,7 @@ void Reproducao::Alcanca(std::size_t registro) {
   }
   const int dono = Dono(alcancada);
   long& lugar = lugares_.try_emplace(dono, -1).first->second;
-  if (lugar < 0 || ChaveDe(static_cast<std::size_t>(lugar)) < ChaveDe(registro)) lugar = static_cast<long>(registro);
+  lugar = MaisTarde(lugar, static_cast<long>(registro));
   if (dono >= 0) {
     Varre(dono);
   } else {

@@ -3,8 +3,6 @@
 #include "Reproducao.h"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
 
 #include "FormatoPainel.h"
 #include "LinhasGravadas.h"
@@ -24,19 +22,6 @@ using gravadas::TerminalDoRegistro;
 constexpr std::size_t kBusca = 8;
 
 }  // namespace
-
-std::optional<Ritmo> RitmoDoTexto(std::string_view texto) {
-  if (texto == "imediata") return Ritmo{1.0, true};
-  std::string numero(texto);
-  std::replace(numero.begin(), numero.end(), ',', '.');
-  // Read with the C locale's point whatever locale the program set (the
-  // library runs inside it, sharing its C runtime).
-  double fator = 0;
-  const char* fim = numero.data() + numero.size();
-  const auto [parou, erro] = std::from_chars(numero.data(), fim, fator);
-  if (numero.empty() || erro != std::errc{} || parou != fim || !(fator > 0) || fator > 1e6) return std::nullopt;
-  return Ritmo{fator, false};
-}
 
 Reproducao::Reproducao(gravadas::Linhas gravacao, Ritmo ritmo) : gravacao_(std::move(gravacao)), tempo_(ritmo) {
   const auto& registros = gravacao_;

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,10 +25,6 @@
 
 namespace kova {
 
-// The speed as an operator writes it: "imediata", or a factor greater than
-// 0 ("2", "0.5" or "0,5"); no value for anything else.
-std::optional<Ritmo> RitmoDoTexto(std::string_view texto);
-
 // The environment that has the virtual terminal replay a recording from the
 // program's first library call: the recording and the speed (RitmoDoTexto;
 // as recorded when unset); the report's file is kVariavelRelatorio
@@ -37,11 +32,9 @@ std::optional<Ritmo> RitmoDoTexto(std::string_view texto);
 inline constexpr wchar_t kVariavelReproduz[] = L"KOVASIM_REPRODUZ";
 inline constexpr wchar_t kVariavelVelocidade[] = L"KOVASIM_VELOCIDADE";
 
-// Where the replay stands, for the panel and for the report's last line.
-// Everything in it follows recorded time, whatever the order of the lines in
-// the file: a thread's idle run is written when it ends, after other threads'
-// later lines. Kept up to date call by call, so reading it costs little
-// however long the recording.
+// Where the replay stands, for the panel and for the report's last line, in
+// recorded time whatever the order of the lines in the file; kept up to date
+// call by call, so reading it costs little however long the recording.
 struct SituacaoDaReproducao {
   std::size_t linha = 0;           // of the recording (the header is line 1): the latest in recorded time made so far; 0 before any
   std::size_t linhas = 0;          // the recording's last line
@@ -131,6 +124,8 @@ class Reproducao : public Atendente {
   using Linhas = std::vector<std::uint32_t>;
   Linhas::const_iterator Desde(const Linhas& linhas, const Chave& chave) const;
   Linhas::const_iterator Depois(const Linhas& linhas, const Chave& chave) const;
+  // The later of two lines in recorded time; -1 is none.
+  long MaisTarde(long uma, long outra) const;
   // The byte's anchor: the last call before it in recorded time, other than
   // a read or an idle cycle's, that names its terminal or names none; -1
   // when there is none.

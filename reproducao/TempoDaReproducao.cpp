@@ -2,8 +2,24 @@
 #include "TempoDaReproducao.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
+#include <system_error>
 
 namespace kova {
+
+std::optional<Ritmo> RitmoDoTexto(std::string_view texto) {
+  if (texto == "imediata") return Ritmo{1.0, true};
+  std::string numero(texto);
+  std::replace(numero.begin(), numero.end(), ',', '.');
+  // Read with the C locale's point whatever locale the program set (the
+  // library runs inside it, sharing its C runtime).
+  double fator = 0;
+  const char* fim = numero.data() + numero.size();
+  const auto [parou, erro] = std::from_chars(numero.data(), fim, fator);
+  if (numero.empty() || erro != std::errc{} || parou != fim || !(fator > 0) || fator > 1e6) return std::nullopt;
+  return Ritmo{fator, false};
+}
 
 TempoDaReproducao::TempoDaReproducao(Ritmo ritmo) : ritmo_(ritmo) {
   if (!(ritmo_.fator > 0)) ritmo_.imediata = true;

@@ -8,6 +8,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,10 @@ struct Ritmo {
   double fator = 1.0;
   bool imediata = false;
 };
+
+// The speed as an operator writes it: "imediata", or a factor greater than
+// 0 ("2", "0.5" or "0,5"); no value for anything else.
+std::optional<Ritmo> RitmoDoTexto(std::string_view texto);
 
 class TempoDaReproducao {
  public:
