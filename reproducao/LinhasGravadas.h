@@ -43,8 +43,6 @@ class Linhas : public formato::LeitorDeGravacao::Destino {
  public:
   Linhas() = default;
   explicit Linhas(const formato::Gravacao& gravacao);
-  Linhas(Linhas&&) = default;
-  Linhas& operator=(Linhas&&) = default;
 
   void Cabecalho(const formato::Cabecalho& cabecalho) override { cabecalho_ = cabecalho; }
   void Registro(const formato::Registro& registro) override;

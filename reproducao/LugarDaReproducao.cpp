@@ -78,7 +78,7 @@ bool Reproducao::LidaAntes(int terminal, std::size_t ancora) const {
 
 std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std::uint32_t agora) {
   relatorio_.Chega();
-  if (!tempo_.Lida(terminal)) {
+  if (!leituras_.contains(terminal)) {
     std::string feita = "LerBuffer(" + std::to_string(terminal) + ")";
     relatorio_.Desvia(Tipo::kSemGravacao, alcance_, feita);
     relatorio_.Lembra(std::move(feita));
@@ -164,12 +164,16 @@ void Reproducao::Muda(std::size_t registro, Estado estado) {
     ++primeiraPassagem_;
 }
 
+bool Reproducao::Salta(std::size_t registro) {
+  if (estados_[registro] != Estado::kPendente) return false;
+  Muda(registro, Estado::kSaltada);
+  relatorio_.NuncaFeita(static_cast<long>(registro));
+  return true;
+}
+
 void Reproducao::SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora) {
   const auto salta = [&](std::size_t registro) {
-    if (estados_[registro] != Estado::kPendente) return;
-    Muda(registro, Estado::kSaltada);
-    quando_[registro] = agora;
-    relatorio_.NuncaFeita(static_cast<long>(registro));
+    if (Salta(registro)) quando_[registro] = agora;
   };
   const long lugar = Lugar(terminal);
   for (const int dono : {terminal, -1}) {

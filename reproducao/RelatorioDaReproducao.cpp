@@ -72,18 +72,6 @@ void RelatorioDaReproducao::Lembra(std::string texto) {
   if (feitas_.size() < kLembradas) feitas_.push_back({numero_, std::move(texto), 1});
 }
 
-std::vector<RelatorioDaReproducao::Desvio> RelatorioDaReproducao::Desvios(
-    const std::vector<Desvio>& nuncaFeitas) const {
-  std::vector<Desvio> desvios = desvios_;
-  desvios.insert(desvios.end(), nuncaFeitas.begin(), nuncaFeitas.end());
-  std::stable_sort(desvios.begin(), desvios.end(), [](const Desvio& a, const Desvio& b) {
-    if (a.numero != b.numero) return a.numero < b.numero;
-    // Calls never made come before the call that stands in their place.
-    return a.tipo == Tipo::kNuncaFeita && b.tipo != Tipo::kNuncaFeita;
-  });
-  return desvios;
-}
-
 std::string RelatorioDaReproducao::Resumo(const gravadas::Linhas& gravacao, const Desvio& desvio) {
   std::string texto = "chamada n\xBA " + std::to_string(desvio.numero) + ": ";
   switch (desvio.tipo) {
@@ -112,8 +100,7 @@ void RelatorioDaReproducao::Descreve(const gravadas::Linhas& gravacao, const Des
       "chamada a mais: o programa repetiu uma chamada gravada uma vez",
   };
   texto += "Primeiro desvio, na chamada n\xBA " + std::to_string(desvio.numero) + " do programa: ";
-  texto += kTitulos[static_cast<int>(desvio.tipo)];
-  texto += "\r\n";
+  texto.append(kTitulos[static_cast<int>(desvio.tipo)]).append("\r\n");
   const bool temGravada = desvio.tipo != Tipo::kSemGravacao && desvio.registro >= 0;
   texto += "  Gravada: ";
   texto += temGravada ? TextoDoRegistro(gravacao, desvio.registro) + " (linha " + std::to_string(Linha(desvio.registro)) + ")"
@@ -139,23 +126,23 @@ void RelatorioDaReproducao::Descreve(const gravadas::Linhas& gravacao, const Des
     for (auto feita = antes; feita != depois; ++feita) {
       const std::uint64_t ultima = std::min(feita->numero + feita->vezes - 1, desvio.numero - 1);
       const bool repetida = ultima > feita->numero;
-      texto += "      n\xBA ";
-      texto += std::to_string(feita->numero);
-      if (repetida) texto.append("\x96").append(std::to_string(ultima));
-      texto.append("  ").append(feita->texto);
-      if (repetida) texto.append(" \xD7 ").append(std::to_string(ultima - feita->numero + 1));
-      texto += "\r\n";
+      texto += "      n\xBA " + std::to_string(feita->numero) + (repetida ? "\x96" + std::to_string(ultima) : "");
+      texto += "  " + feita->texto + (repetida ? " \xD7 " + std::to_string(ultima - feita->numero + 1) : "") + "\r\n";
     }
   }
 }
 
 std::string RelatorioDaReproducao::Texto(const gravadas::Linhas& gravacao, std::string_view nomeDaGravacao,
                                          std::uint64_t naoUsadas, const std::vector<Desvio>& nuncaFeitas) const {
-  const auto desvios = Desvios(nuncaFeitas);
+  std::vector<Desvio> desvios = desvios_;
+  desvios.insert(desvios.end(), nuncaFeitas.begin(), nuncaFeitas.end());
+  std::stable_sort(desvios.begin(), desvios.end(), [](const Desvio& a, const Desvio& b) {
+    if (a.numero != b.numero) return a.numero < b.numero;
+    // Calls never made come before the call that stands in their place.
+    return a.tipo == Tipo::kNuncaFeita && b.tipo != Tipo::kNuncaFeita;
+  });
   std::string texto(desviadas_ == 0 && naoUsadas == 0 ? Reproducao::kSemDesvios : Reproducao::kComDesvios);
-  texto += ": ";
-  texto += nomeDaGravacao;
-  texto += "\r\n";
+  texto.append(": ").append(nomeDaGravacao).append("\r\n");
   if (!desvios.empty()) {
     texto += "\r\n";
     Descreve(gravacao, desvios.front(), texto);

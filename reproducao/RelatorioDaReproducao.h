@@ -58,7 +58,6 @@ class RelatorioDaReproducao {
     std::uint64_t vezes;
   };
   void Anota(Tipo tipo, long registro, std::string feita);
-  std::vector<Desvio> Desvios(const std::vector<Desvio>& nuncaFeitas) const;
   void Descreve(const gravadas::Linhas& gravacao, const Desvio& desvio, std::string& texto) const;
 
   std::uint64_t numero_ = 0;  // the program's calls so far

@@ -37,7 +37,6 @@ Reproducao::Reproducao(gravadas::Linhas gravacao, Ritmo ritmo) : gravacao_(std::
     const int terminal = TerminalDoRegistro(registro);
     if (EhLeitura(registro)) {
       leituras_[terminal].push_back(i);
-      tempo_.Le(terminal);
       if (EhByte(registro)) {
         tempo_.Acrescenta(terminal, i, registro.thread);
         desdeVazia.erase(registro.thread);
@@ -127,12 +126,7 @@ int Reproducao::Casa(Fila& fila, const Chamada& chamada, std::string_view textoI
 }
 
 int Reproducao::Confere(Fila& fila, std::size_t j, std::uint32_t thread, std::uint32_t agora) {
-  for (std::size_t passada = fila.cabeca; passada < j; ++passada) {
-    const std::size_t registro = fila.registros[passada];
-    if (estados_[registro] != Estado::kPendente) continue;
-    Muda(registro, Estado::kSaltada);
-    relatorio_.NuncaFeita(static_cast<long>(registro));
-  }
+  for (std::size_t passada = fila.cabeca; passada < j; ++passada) Salta(fila.registros[passada]);
   relatorio_.Confere();
   const std::size_t gravada = fila.registros[j];
   const bool ciclo = estados_[gravada] == Estado::kCiclo;

@@ -46,12 +46,11 @@ struct SituacaoDaReproducao {
 
 class Reproducao : public Atendente {
  public:
-  // The first line of a report without divergence begins with this text
-  // (Windows-1252, as the whole report).
+  // How the report's first line begins (Windows-1252, as the whole report),
+  // and the report file's when the recording could not be replayed at all
+  // (the reason on the next line).
   static constexpr std::string_view kSemDesvios = "Reprodu\xE7\xE3o sem desvios";
   static constexpr std::string_view kComDesvios = "Reprodu\xE7\xE3o com desvios";
-  // ... and the first line of the report file when the recording could not
-  // be replayed at all (the reason on the next line).
   static constexpr std::string_view kNaoReproduzida = "Grava\xE7\xE3o n\xE3o reproduzida";
 
   // Made ready off the network's lock (its indexes take a while for a long
@@ -90,8 +89,7 @@ class Reproducao : public Atendente {
   bool Retoma(std::string_view retrato);
 
  private:
-  // What Retrato writes and Retoma reads back, each field once
-  // (RetomadaDaReproducao.cpp).
+  // What Retrato writes and Retoma reads back, each field once.
   template <typename R, typename V>
   static void Campos(R& reproducao, V& visitante);
   // kCiclo: a line of an idle cycle, made any number of times.
@@ -106,13 +104,11 @@ class Reproducao : public Atendente {
     std::uint32_t threadDaUltima = 0;  // the program's thread that matched it
     std::uint64_t numeroDaUltima = 0;  // the program's call that matched or repeated it last
   };
-
   // The call matched in its fila: the result to give the program.
   int Casa(Fila& fila, const Chamada& chamada, std::string_view texto, std::uint32_t agora);
   bool Iguais(const gravadas::Gravada& gravado, const Chamada& chamada, std::string_view texto) const;
   // The call repeats the fila's last line as a program repeats its idle
-  // cycle: that line came right after an empty read (or is a cycle's), and
-  // the same thread read nothing again since it last made it.
+  // cycle (README.md).
   bool RepeteOCiclo(const Fila& fila, const Chamada& chamada, std::string_view texto) const;
   void Usa(std::size_t registro, Estado estado, std::uint32_t agora);
   // The program's call answered from a recorded line: the line `j` of the
@@ -126,9 +122,7 @@ class Reproducao : public Atendente {
   Linhas::const_iterator Depois(const Linhas& linhas, const Chave& chave) const;
   // The later of two lines in recorded time; -1 is none.
   long MaisTarde(long uma, long outra) const;
-  // The byte's anchor: the last call before it in recorded time, other than
-  // a read or an idle cycle's, that names its terminal or names none; -1
-  // when there is none.
+  // The byte's anchor (README.md); -1 when there is none.
   long AncoraAntes(int terminal, std::size_t registro) const;
   // The program's place on the terminal: the latest line in recorded time
   // it made that names the terminal or names none; -1 before any.
@@ -136,14 +130,14 @@ class Reproducao : public Atendente {
   // Whether the recording read the terminal after the program's place on
   // it and before the anchor: a read there is still to come.
   bool LidaAntes(int terminal, std::size_t ancora) const;
+  // A pending line counted as never made; false when it is not pending.
+  bool Salta(std::size_t registro);
   // The anchor counted as skipped, with the calls on its terminal (or on
   // none) between the program's place and it.
   void SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora);
-  // The line made or skipped: the place reached, if it lies later in
-  // recorded time, overall and on its terminal; the lines it passes that are
-  // still pending counted as not used so far. A line other than an idle
-  // cycle's ends its thread's idle runs begun before it, as it ended them
-  // in the recording: their lines answer no more calls.
+  // The line made or skipped: the place reached, overall and on its
+  // terminal, the pending lines it passes counted as not used so far, and
+  // its thread's idle runs begun before it ended (README.md).
   void Alcanca(std::size_t registro);
   // Every change of a line's state, so that the counts follow it.
   void Muda(std::size_t registro, Estado estado);
@@ -165,13 +159,12 @@ class Reproducao : public Atendente {
   // 4,294,967,295 calls the later ones stand at that number in the report.
   std::vector<std::uint32_t> numeros_;
   std::map<std::pair<int, int>, Fila> filas_;
-  // Per terminal (-1: the calls that name none), in recorded time: the calls
-  // a byte can be tied to, and the reads.
+  // Per terminal (-1: none), in recorded time: the anchors, and the reads.
   std::map<int, Linhas> ancoras_;
   std::map<int, Linhas> leituras_;
   std::map<int, long> lugares_;  // per terminal (-1: none) the latest line in recorded time made so far
-  // Per recorded thread, its idle cycles' lines other than reads in
-  // recorded time, and how many of them have ended.
+  // Per recorded thread, its idle cycles' lines other than reads in recorded
+  // time, and how many of them have ended.
   std::map<std::uint32_t, std::pair<Linhas, std::size_t>> ciclos_;
   long alcance_ = -1;            // the latest line in recorded time made or skipped so far
 

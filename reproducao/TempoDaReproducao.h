@@ -40,16 +40,13 @@ class TempoDaReproducao {
   // agora: the model's clock when the replay starts.
   void Comeca(std::uint32_t agora) { inicio_ = agora; }
 
-  // While the recording is indexed: a read of the terminal, and the byte it
-  // gave if any (the line `registro`, read by the recorded `thread`).
-  void Le(int terminal) { bytes_[terminal]; }
+  // While the recording is indexed: a byte the terminal sent, the line
+  // `registro`, read by the recorded `thread`.
   void Acrescenta(int terminal, std::uint32_t registro, std::uint32_t thread);
   // Once every line is in: the bytes in recorded time, each tied to
   // ancora(terminal, registro).
   void Ordena(const gravadas::Linhas& gravacao, const std::function<long(int, std::size_t)>& ancora);
 
-  // Whether the recording ever read the terminal.
-  bool Lida(int terminal) const { return bytes_.contains(terminal); }
   // The terminal's next byte; null when none is left.
   const Byte* Proximo(int terminal) const;
   // Whether the byte is due at `agora`, its anchor made at `quandoDaAncora`,
@@ -66,7 +63,7 @@ class TempoDaReproducao {
  private:
   Ritmo ritmo_;
   std::uint32_t inicio_ = 0;
-  std::map<int, std::deque<Byte>> bytes_;  // per terminal the recording reads, in recorded time
+  std::map<int, std::deque<Byte>> bytes_;  // per terminal, in recorded time
   // Per recorded thread, the bytes it read in recorded time, and how many
   // of them from the first have been read in the replay.
   std::map<std::uint32_t, std::pair<std::vector<std::uint32_t>, std::size_t>> bytesDaThread_;
