@@ -23,12 +23,10 @@ constexpr std::size_t kBusca = 8;
 
 }  // namespace
 
-Reproducao::Reproducao(gravadas::Linhas gravacao, Ritmo ritmo) : gravacao_(std::move(gravacao)), tempo_(ritmo) {
+Reproducao::Reproducao(gravadas::Linhas gravacao, Ritmo ritmo)
+    : gravacao_(std::move(gravacao)), tempo_(ritmo), estados_(gravacao_.size(), Estado::kPendente),
+      aposVazia_(gravacao_.size()), quando_(gravacao_.size()), numeros_(gravacao_.size()) {
   const auto& registros = gravacao_;
-  estados_.assign(registros.size(), Estado::kPendente);
-  aposVazia_.assign(registros.size(), false);
-  quando_.assign(registros.size(), 0);
-  numeros_.assign(registros.size(), 0);
   // Per thread: the calls other than reads since its last empty read; none
   // when its last read gave a byte.
   std::map<std::uint32_t, std::size_t> desdeVazia;
@@ -63,14 +61,16 @@ Reproducao::Reproducao(gravadas::Linhas gravacao, Ritmo ritmo) : gravacao_(std::
   for (std::size_t i = 0; i < registros.size(); ++i) varreduras_[Dono(registros[i])].linhas.push_back(i);
   for (auto& [dono, varredura] : varreduras_) std::sort(varredura.linhas.begin(), varredura.linhas.end(), antes);
   pendentes_ = static_cast<std::uint64_t>(std::count(estados_.begin(), estados_.end(), Estado::kPendente));
-  for (auto& [dono, lista] : ancoras_) std::sort(lista.begin(), lista.end(), antes);
-  for (auto& [terminal, lista] : leituras_) std::sort(lista.begin(), lista.end(), antes);
   for (auto& [thread, linhas] : ciclos_) std::sort(linhas.first.begin(), linhas.first.end(), antes);
-  tempo_.Ordena(gravacao_, [this](int terminal, std::size_t registro) { return AncoraAntes(terminal, registro); });
   // Each list its own size: a long recording's replay holds no room to spare.
+  for (auto* listas : {&ancoras_, &leituras_}) {
+    for (auto& [dono, lista] : *listas) {
+      std::sort(lista.begin(), lista.end(), antes);
+      lista.shrink_to_fit();
+    }
+  }
   for (auto& [chave, fila] : filas_) fila.registros.shrink_to_fit();
-  for (auto* listas : {&ancoras_, &leituras_})
-    for (auto& [dono, lista] : *listas) lista.shrink_to_fit();
+  tempo_.Ordena(gravacao_, [this](int terminal, std::size_t registro) { return AncoraAntes(terminal, registro); });
 }
 
 int Reproducao::Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora) {

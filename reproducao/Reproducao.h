@@ -80,11 +80,10 @@ class Reproducao : public Atendente {
   // the counts.
   std::string Relatorio(std::string_view nomeDaGravacao) const;
 
-  // Where the replay stands, written out (bytes, not text) for another load
-  // of the library in the same process; Retoma takes it up in a replay of
-  // the same recording made anew, which goes on from there as if it had been
-  // the same, its clock included. False when the bytes are not such a place
-  // of this recording: the replay is then not to be used.
+  // Where the replay stands, as bytes, for another load of the library in
+  // the process; Retoma takes it up in the same recording's replay made anew,
+  // which goes on as if it had been the same, its clock included. False when
+  // the bytes are no such place of this recording: the replay is not to be used.
   std::string Retrato() const;
   bool Retoma(std::string_view retrato);
 
