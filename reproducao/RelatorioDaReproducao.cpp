@@ -52,6 +52,11 @@ std::string TextoDoRegistro(const gravadas::Linhas& gravacao, std::size_t regist
   return texto;
 }
 
+// ... and its line in the file.
+std::string ComLinha(const gravadas::Linhas& gravacao, std::size_t registro) {
+  return TextoDoRegistro(gravacao, registro) + " (linha " + std::to_string(Linha(registro)) + ")";
+}
+
 }  // namespace
 
 void RelatorioDaReproducao::Desvia(Tipo tipo, long registro, std::string feita) {
@@ -87,8 +92,7 @@ std::string RelatorioDaReproducao::Resumo(const gravadas::Linhas& gravacao, cons
       break;
   }
   const bool byte = EhByte(gravacao[desvio.registro]);
-  return texto + (byte ? "o programa n\xE3o leu " : "o programa n\xE3o fez ") + TextoDoRegistro(gravacao, desvio.registro) +
-         " (linha " + std::to_string(Linha(desvio.registro)) + ")";
+  return texto + (byte ? "o programa n\xE3o leu " : "o programa n\xE3o fez ") + ComLinha(gravacao, desvio.registro);
 }
 
 void RelatorioDaReproducao::Descreve(const gravadas::Linhas& gravacao, const Desvio& desvio,
@@ -103,8 +107,7 @@ void RelatorioDaReproducao::Descreve(const gravadas::Linhas& gravacao, const Des
   texto.append(kTitulos[static_cast<int>(desvio.tipo)]).append("\r\n");
   const bool temGravada = desvio.tipo != Tipo::kSemGravacao && desvio.registro >= 0;
   texto += "  Gravada: ";
-  texto += temGravada ? TextoDoRegistro(gravacao, desvio.registro) + " (linha " + std::to_string(Linha(desvio.registro)) + ")"
-                      : std::string("nada");
+  texto += temGravada ? ComLinha(gravacao, desvio.registro) : std::string("nada");
   texto += "\r\n  Veio:    " + (desvio.feita.empty() ? std::string("nada") : desvio.feita) + "\r\n";
 
   const long total = static_cast<long>(gravacao.size());
