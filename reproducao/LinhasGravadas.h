@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Gravacao.h"
@@ -42,8 +43,6 @@ class Linhas : public formato::LeitorDeGravacao::Destino {
  public:
   Linhas() = default;
   explicit Linhas(const formato::Gravacao& gravacao);
-  Linhas(Linhas&&) = default;
-  Linhas& operator=(Linhas&&) = default;
 
   void Cabecalho(const formato::Cabecalho& cabecalho) override { cabecalho_ = cabecalho; }
   void Registro(const formato::Registro& registro) override;
@@ -52,6 +51,11 @@ class Linhas : public formato::LeitorDeGravacao::Destino {
   std::size_t size() const { return linhas_.size(); }
   Gravada operator[](std::size_t i) const;
   double Milissegundos(std::size_t i) const { return linhas_[i].milissegundos; }
+  // Where a line stands in recorded time: its time, then its place in the
+  // file (a thread's idle run is written when it ends, after other threads'
+  // later lines).
+  using Chave = std::pair<double, std::size_t>;
+  Chave ChaveDe(std::size_t i) const { return {Milissegundos(i), i}; }
 
  private:
   static constexpr std::uint32_t kNenhum = 0xFFFFFFFF;

@@ -3,8 +3,6 @@
 #include "Reproducao.h"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
 
 #include "FormatoPainel.h"
 #include "LinhasGravadas.h"
@@ -22,32 +20,13 @@ using gravadas::TerminalDoRegistro;
 // How far along its function's order a call may find its recorded twin, the
 // recorded calls it passes counted as never made.
 constexpr std::size_t kBusca = 8;
-// The program's calls kept for the report; a longer run keeps counting.
-constexpr std::size_t kLembradas = 100'000;
-constexpr std::size_t kDesviosDescritos = 1'000;
 
 }  // namespace
 
-std::optional<Ritmo> RitmoDoTexto(std::string_view texto) {
-  if (texto == "imediata") return Ritmo{1.0, true};
-  std::string numero(texto);
-  std::replace(numero.begin(), numero.end(), ',', '.');
-  // Read with the C locale's point whatever locale the program set (the
-  // library runs inside it, sharing its C runtime).
-  double fator = 0;
-  const char* fim = numero.data() + numero.size();
-  const auto [parou, erro] = std::from_chars(numero.data(), fim, fator);
-  if (numero.empty() || erro != std::errc{} || parou != fim || !(fator > 0) || fator > 1e6) return std::nullopt;
-  return Ritmo{fator, false};
-}
-
-Reproducao::Reproducao(gravadas::Linhas gravacao, Ritmo ritmo) : gravacao_(std::move(gravacao)), ritmo_(ritmo) {
-  if (!(ritmo_.fator > 0)) ritmo_.imediata = true;
+Reproducao::Reproducao(gravadas::Linhas gravacao, Ritmo ritmo)
+    : gravacao_(std::move(gravacao)), tempo_(ritmo), estados_(gravacao_.size(), Estado::kPendente),
+      aposVazia_(gravacao_.size()), quando_(gravacao_.size()), numeros_(gravacao_.size()) {
   const auto& registros = gravacao_;
-  estados_.assign(registros.size(), Estado::kPendente);
-  aposVazia_.assign(registros.size(), false);
-  quando_.assign(registros.size(), 0);
-  numeros_.assign(registros.size(), 0);
   // Per thread: the calls other than reads since its last empty read; none
   // when its last read gave a byte.
   std::map<std::uint32_t, std::size_t> desdeVazia;
@@ -56,10 +35,8 @@ Reproducao::Reproducao(gravadas::Linhas gravacao, Ritmo ritmo) : gravacao_(std::
     const int terminal = TerminalDoRegistro(registro);
     if (EhLeitura(registro)) {
       leituras_[terminal].push_back(i);
-      auto& fila = bytes_[terminal];
       if (EhByte(registro)) {
-        fila.push_back({i, -1});
-        bytesDaThread_[registro.thread].first.push_back(i);
+        tempo_.Acrescenta(terminal, i, registro.thread);
         desdeVazia.erase(registro.thread);
       } else {
         estados_[i] = Estado::kFeita;  // reads that found nothing stand for time only
@@ -84,93 +61,80 @@ Reproducao::Reproducao(gravadas::Linhas gravacao, Ritmo ritmo) : gravacao_(std::
   for (std::size_t i = 0; i < registros.size(); ++i) varreduras_[Dono(registros[i])].linhas.push_back(i);
   for (auto& [dono, varredura] : varreduras_) std::sort(varredura.linhas.begin(), varredura.linhas.end(), antes);
   pendentes_ = static_cast<std::uint64_t>(std::count(estados_.begin(), estados_.end(), Estado::kPendente));
-  for (auto& [dono, lista] : ancoras_) std::sort(lista.begin(), lista.end(), antes);
-  for (auto& [terminal, lista] : leituras_) std::sort(lista.begin(), lista.end(), antes);
-  for (auto* porThread : {&ciclos_, &bytesDaThread_})
-    for (auto& [thread, linhas] : *porThread) std::sort(linhas.first.begin(), linhas.first.end(), antes);
-  for (auto& [terminal, fila] : bytes_) {
-    std::stable_sort(fila.begin(), fila.end(),
-                     [&](const Byte& a, const Byte& b) { return antes(a.registro, b.registro); });
-    for (Byte& byte : fila) byte.ancora = static_cast<std::int32_t>(AncoraAntes(terminal, byte.registro));
-  }
+  for (auto& [thread, linhas] : ciclos_) std::sort(linhas.first.begin(), linhas.first.end(), antes);
   // Each list its own size: a long recording's replay holds no room to spare.
+  for (auto* listas : {&ancoras_, &leituras_}) {
+    for (auto& [dono, lista] : *listas) {
+      std::sort(lista.begin(), lista.end(), antes);
+      lista.shrink_to_fit();
+    }
+  }
   for (auto& [chave, fila] : filas_) fila.registros.shrink_to_fit();
-  for (auto* listas : {&ancoras_, &leituras_})
-    for (auto& [dono, lista] : *listas) lista.shrink_to_fit();
-  for (auto& [terminal, fila] : bytes_) fila.shrink_to_fit();
+  tempo_.Ordena(gravacao_, [this](int terminal, std::size_t registro) { return AncoraAntes(terminal, registro); });
 }
 
 int Reproducao::Atende(const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora) {
   if (chamada.funcao == KovaSim_LerBuffer) return chamada.resultado;
-  ++numero_;
+  relatorio_.Chega();
   const int terminal = NomeiaTerminal(chamada.funcao) ? chamada.argumentos[0] : -1;
-  int resultado = chamada.resultado;
-  const auto encontrada = filas_.find({chamada.funcao, terminal});
-  if (encontrada == filas_.end()) {
-    ++desviadas_;
-    Anota(Tipo::kSemGravacao, alcance_, TextoDaChamada(chamada));
-  } else {
-    Fila& fila = encontrada->second;
-    const auto& registros = gravacao_;
-    const auto estado = [&](std::size_t j) { return estados_[fila.registros[j]]; };
-    while (fila.cabeca < fila.registros.size() && estado(fila.cabeca) != Estado::kPendente &&
-           estado(fila.cabeca) != Estado::kCiclo)
-      ++fila.cabeca;
-    // The recorded twin: at the head (idle cycles passed over), the line the
-    // program repeats after an empty read, or a few lines further.
-    const std::size_t fim = std::min(fila.registros.size(), fila.cabeca + kBusca);
-    std::size_t igual = fim;
-    std::size_t primeiraPendente = fim;
-    for (std::size_t j = fila.cabeca; j < fim && igual == fim; ++j) {
-      const Estado esse = estado(j);
-      if (esse != Estado::kPendente && esse != Estado::kCiclo) continue;
-      if (Iguais(registros[fila.registros[j]], chamada, textoInteiro)) igual = j;
-      if (esse == Estado::kPendente && primeiraPendente == fim) primeiraPendente = j;
-    }
-    const bool naCabeca = igual != fim && primeiraPendente >= igual;
-    const bool repete = !naCabeca && RepeteOCiclo(fila, chamada, textoInteiro);
-    const bool aMais = !naCabeca && !repete && fila.ultima >= 0 &&
-                       Iguais(registros[static_cast<std::size_t>(fila.ultima)], chamada, textoInteiro);
-    if (naCabeca || (!repete && !aMais && igual != fim)) {
-      resultado = Confere(fila, igual, chamada.thread, agora);
-    } else if (repete) {
-      ++conferidas_;
-      fila.numeroDaUltima = numero_;
-      resultado = registros[static_cast<std::size_t>(fila.ultima)].resultado;
-    } else if (aMais) {
-      ++desviadas_;
-      Anota(Tipo::kAMais, fila.ultima, TextoDaChamada(chamada));
-    } else if (primeiraPendente != fim) {
-      ++desviadas_;
-      const std::size_t gravada = fila.registros[primeiraPendente];
-      Usa(gravada, Estado::kOutra, agora);
-      Anota(Tipo::kOutrosArgumentos, static_cast<long>(gravada), TextoDaChamada(chamada));
-    } else {
-      ++desviadas_;
-      Anota(Tipo::kSemGravacao, alcance_, TextoDaChamada(chamada));
-    }
-  }
   Chamada respondida = chamada;
-  respondida.resultado = resultado;
-  Lembra(TextoDaChamada(respondida));
-  return resultado;
+  if (const auto fila = filas_.find({chamada.funcao, terminal}); fila != filas_.end())
+    respondida.resultado = Casa(fila->second, chamada, textoInteiro, agora);
+  else
+    relatorio_.Desvia(Tipo::kSemGravacao, alcance_, TextoDaChamada(chamada));
+  relatorio_.Lembra(TextoDaChamada(respondida));
+  return respondida.resultado;
+}
+
+int Reproducao::Casa(Fila& fila, const Chamada& chamada, std::string_view textoInteiro, std::uint32_t agora) {
+  const auto& registros = gravacao_;
+  const auto estado = [&](std::size_t j) { return estados_[fila.registros[j]]; };
+  while (fila.cabeca < fila.registros.size() && estado(fila.cabeca) != Estado::kPendente &&
+         estado(fila.cabeca) != Estado::kCiclo)
+    ++fila.cabeca;
+  // The recorded twin: at the head (idle cycles passed over), the line the
+  // program repeats after an empty read, or a few lines further.
+  const std::size_t fim = std::min(fila.registros.size(), fila.cabeca + kBusca);
+  std::size_t igual = fim;
+  std::size_t primeiraPendente = fim;
+  for (std::size_t j = fila.cabeca; j < fim && igual == fim; ++j) {
+    const Estado esse = estado(j);
+    if (esse != Estado::kPendente && esse != Estado::kCiclo) continue;
+    if (Iguais(registros[fila.registros[j]], chamada, textoInteiro)) igual = j;
+    if (esse == Estado::kPendente && primeiraPendente == fim) primeiraPendente = j;
+  }
+  const bool naCabeca = igual != fim && primeiraPendente >= igual;
+  const bool repete = !naCabeca && RepeteOCiclo(fila, chamada, textoInteiro);
+  const bool aMais = !naCabeca && !repete && fila.ultima >= 0 &&
+                     Iguais(registros[static_cast<std::size_t>(fila.ultima)], chamada, textoInteiro);
+  if (naCabeca || (!repete && !aMais && igual != fim)) return Confere(fila, igual, chamada.thread, agora);
+  if (repete) {
+    relatorio_.Confere();
+    fila.numeroDaUltima = relatorio_.Numero();
+    return registros[static_cast<std::size_t>(fila.ultima)].resultado;
+  }
+  if (aMais) {
+    relatorio_.Desvia(Tipo::kAMais, fila.ultima, TextoDaChamada(chamada));
+  } else if (primeiraPendente != fim) {
+    const std::size_t gravada = fila.registros[primeiraPendente];
+    Usa(gravada, Estado::kOutra, agora);
+    relatorio_.Desvia(Tipo::kOutrosArgumentos, static_cast<long>(gravada), TextoDaChamada(chamada));
+  } else {
+    relatorio_.Desvia(Tipo::kSemGravacao, alcance_, TextoDaChamada(chamada));
+  }
+  return chamada.resultado;
 }
 
 int Reproducao::Confere(Fila& fila, std::size_t j, std::uint32_t thread, std::uint32_t agora) {
-  for (std::size_t passada = fila.cabeca; passada < j; ++passada) {
-    const std::size_t registro = fila.registros[passada];
-    if (estados_[registro] != Estado::kPendente) continue;
-    Muda(registro, Estado::kSaltada);
-    Anota(Tipo::kNuncaFeita, static_cast<long>(registro), {});
-  }
-  ++conferidas_;
+  for (std::size_t passada = fila.cabeca; passada < j; ++passada) Salta(fila.registros[passada]);
+  relatorio_.Confere();
   const std::size_t gravada = fila.registros[j];
   const bool ciclo = estados_[gravada] == Estado::kCiclo;
   Usa(gravada, ciclo ? Estado::kCiclo : Estado::kFeita, agora);
   fila.cabeca = ciclo ? j : j + 1;
   fila.ultima = static_cast<long>(gravada);
   fila.threadDaUltima = thread;
-  fila.numeroDaUltima = numero_;
+  fila.numeroDaUltima = relatorio_.Numero();
   return gravacao_[gravada].resultado;
 }
 
@@ -198,21 +162,44 @@ bool Reproducao::Iguais(const gravadas::Gravada& gravado, const Chamada& chamada
 void Reproducao::Usa(std::size_t registro, Estado estado, std::uint32_t agora) {
   Muda(registro, estado);
   quando_[registro] = agora;
-  numeros_[registro] = static_cast<std::uint32_t>(std::min<std::uint64_t>(numero_, 0xFFFFFFFF));
+  numeros_[registro] = static_cast<std::uint32_t>(std::min<std::uint64_t>(relatorio_.Numero(), 0xFFFFFFFF));
   Alcanca(registro);
 }
 
-void Reproducao::Anota(Tipo tipo, long registro, std::string feita) {
-  ++anotados_;
-  if (desvios_.size() < kDesviosDescritos) desvios_.push_back({numero_, tipo, registro, std::move(feita)});
+SituacaoDaReproducao Reproducao::Situacao() const {
+  SituacaoDaReproducao situacao;
+  situacao.linha = alcance_ >= 0 ? gravadas::Linha(static_cast<std::size_t>(alcance_)) : 0;
+  situacao.linhas = gravacao_.size() + 1;
+  situacao.conferidas = relatorio_.Conferidas();
+  situacao.desviadas = relatorio_.Desviadas();
+  situacao.naoUsadas = saltadas_ + pendentesAntes_;
+  // The first divergence noted, or the first line the place passed that is
+  // still pending, whichever the program's calls came to first (a call never
+  // made before the call that stands in its place).
+  const RelatorioDaReproducao::Desvio* primeiro = relatorio_.Primeiro();
+  std::optional<RelatorioDaReproducao::Desvio> passada;
+  if (primeiraPassagem_ < passagens_.size()) {
+    const Passagem& passagem = passagens_[primeiraPassagem_];
+    passada = {passagem.numero, Tipo::kNuncaFeita, static_cast<long>(passagem.registro), {}};
+    if (primeiro == nullptr || passada->numero <= primeiro->numero) primeiro = &*passada;
+  }
+  if (primeiro != nullptr) situacao.primeiroDesvio = RelatorioDaReproducao::Resumo(gravacao_, *primeiro);
+  return situacao;
 }
 
-void Reproducao::Lembra(std::string texto) {
-  if (!feitas_.empty() && feitas_.back().texto == texto) {
-    ++feitas_.back().vezes;
-    return;
+bool Reproducao::SemDesvios() const { return relatorio_.Desviadas() == 0 && NaoUsadas() == 0; }
+
+std::string Reproducao::Relatorio(std::string_view nomeDaGravacao) const {
+  // A recorded call never made stands where the program made the first
+  // recorded call after it (or after the program's last call).
+  std::uint64_t seguinte = relatorio_.Numero() + 1;
+  std::vector<RelatorioDaReproducao::Desvio> nuncaFeitas;
+  for (std::size_t i = estados_.size(); i-- > 0;) {
+    if (numeros_[i] != 0) seguinte = numeros_[i];
+    if (estados_[i] == Estado::kPendente) nuncaFeitas.push_back({seguinte, Tipo::kNuncaFeita, static_cast<long>(i), {}});
   }
-  if (feitas_.size() < kLembradas) feitas_.push_back({numero_, std::move(texto), 1});
+  std::reverse(nuncaFeitas.begin(), nuncaFeitas.end());
+  return relatorio_.Texto(gravacao_, nomeDaGravacao, NaoUsadas(), nuncaFeitas);
 }
 
 namespace reproducao {

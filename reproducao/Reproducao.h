@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,19 +20,10 @@
 #include "Gravacao.h"
 #include "LinhasGravadas.h"
 #include "Rede.h"
+#include "RelatorioDaReproducao.h"
+#include "TempoDaReproducao.h"
 
 namespace kova {
-
-// How fast the recorded time passes: fator 2 is twice as fast; imediata
-// releases every byte at the first read after its anchor.
-struct Ritmo {
-  double fator = 1.0;
-  bool imediata = false;
-};
-
-// The speed as an operator writes it: "imediata", or a factor greater than
-// 0 ("2", "0.5" or "0,5"); no value for anything else.
-std::optional<Ritmo> RitmoDoTexto(std::string_view texto);
 
 // The environment that has the virtual terminal replay a recording from the
 // program's first library call: the recording and the speed (RitmoDoTexto;
@@ -42,11 +32,9 @@ std::optional<Ritmo> RitmoDoTexto(std::string_view texto);
 inline constexpr wchar_t kVariavelReproduz[] = L"KOVASIM_REPRODUZ";
 inline constexpr wchar_t kVariavelVelocidade[] = L"KOVASIM_VELOCIDADE";
 
-// Where the replay stands, for the panel and for the report's last line.
-// Everything in it follows recorded time, whatever the order of the lines in
-// the file: a thread's idle run is written when it ends, after other threads'
-// later lines. Kept up to date call by call, so reading it costs little
-// however long the recording.
+// Where the replay stands, for the panel and for the report's last line, in
+// recorded time whatever the order of the lines in the file; kept up to date
+// call by call, so reading it costs little however long the recording.
 struct SituacaoDaReproducao {
   std::size_t linha = 0;           // of the recording (the header is line 1): the latest in recorded time made so far; 0 before any
   std::size_t linhas = 0;          // the recording's last line
@@ -58,12 +46,11 @@ struct SituacaoDaReproducao {
 
 class Reproducao : public Atendente {
  public:
-  // The first line of a report without divergence begins with this text
-  // (Windows-1252, as the whole report).
+  // How the report's first line begins (Windows-1252, as the whole report),
+  // and the report file's when the recording could not be replayed at all
+  // (the reason on the next line).
   static constexpr std::string_view kSemDesvios = "Reprodu\xE7\xE3o sem desvios";
   static constexpr std::string_view kComDesvios = "Reprodu\xE7\xE3o com desvios";
-  // ... and the first line of the report file when the recording could not
-  // be replayed at all (the reason on the next line).
   static constexpr std::string_view kNaoReproduzida = "Grava\xE7\xE3o n\xE3o reproduzida";
 
   // Made ready off the network's lock (its indexes take a while for a long
@@ -71,7 +58,7 @@ class Reproducao : public Atendente {
   Reproducao(gravadas::Linhas gravacao, Ritmo ritmo);
 
   // agora: the model's clock when the replay starts.
-  void Comeca(std::uint32_t agora) { inicio_ = agora; }
+  void Comeca(std::uint32_t agora) { tempo_.Comeca(agora); }
 
   // A read of the terminal by the program's thread: the byte (or 0) the
   // recording releases now; no value when the recording never read this
@@ -93,29 +80,20 @@ class Reproducao : public Atendente {
   // the counts.
   std::string Relatorio(std::string_view nomeDaGravacao) const;
 
-  // Where the replay stands, written out (bytes, not text) for another load
-  // of the library in the same process; Retoma takes it up in a replay of
-  // the same recording made anew, which goes on from there as if it had been
-  // the same, its clock included. False when the bytes are not such a place
-  // of this recording: the replay is then not to be used.
+  // Where the replay stands, as bytes, for another load of the library in
+  // the process; Retoma takes it up in the same recording's replay made anew,
+  // which goes on as if it had been the same, its clock included. False when
+  // the bytes are no such place of this recording: the replay is not to be used.
   std::string Retrato() const;
   bool Retoma(std::string_view retrato);
 
  private:
-  // What Retrato writes and Retoma reads back, each field once
-  // (RetomadaDaReproducao.cpp).
+  // What Retrato writes and Retoma reads back, each field once.
   template <typename R, typename V>
   static void Campos(R& reproducao, V& visitante);
   // kCiclo: a line of an idle cycle, made any number of times.
   enum class Estado : std::uint8_t { kPendente, kFeita, kOutra, kSaltada, kCiclo };
-  enum class Tipo { kOutrosArgumentos, kSemGravacao, kNuncaFeita, kAMais };
-  // A byte a terminal sent, released by time after its anchor.
-  struct Byte {
-    std::uint32_t registro;
-    std::int32_t ancora;  // the recorded call it is tied to; -1: the replay's start
-  };
-  // Recorded milliseconds from the byte's anchor to it.
-  double Atraso(const Byte& byte) const;
+  using Tipo = RelatorioDaReproducao::Tipo;
   // A recorded function on one terminal (-1 for the calls that name none):
   // its calls in order, and the first one that may still be pending.
   struct Fila {
@@ -125,40 +103,25 @@ class Reproducao : public Atendente {
     std::uint32_t threadDaUltima = 0;  // the program's thread that matched it
     std::uint64_t numeroDaUltima = 0;  // the program's call that matched or repeated it last
   };
-  struct Desvio {
-    std::uint64_t numero;  // the program's call it stands at (from 1)
-    Tipo tipo;
-    long registro;         // the recorded call concerned, or the place reached; -1 none
-    std::string feita;     // the program's call; empty for a call never made
-  };
-  // The program's calls in order, identical calls in a row counted once.
-  struct Feita {
-    std::uint64_t numero;
-    std::string texto;
-    std::uint64_t vezes;
-  };
-
+  // The call matched in its fila: the result to give the program.
+  int Casa(Fila& fila, const Chamada& chamada, std::string_view texto, std::uint32_t agora);
   bool Iguais(const gravadas::Gravada& gravado, const Chamada& chamada, std::string_view texto) const;
   // The call repeats the fila's last line as a program repeats its idle
-  // cycle: that line came right after an empty read (or is a cycle's), and
-  // the same thread read nothing again since it last made it.
+  // cycle (README.md).
   bool RepeteOCiclo(const Fila& fila, const Chamada& chamada, std::string_view texto) const;
   void Usa(std::size_t registro, Estado estado, std::uint32_t agora);
   // The program's call answered from a recorded line: the line `j` of the
   // fila, the pending lines before it counted as never made.
   int Confere(Fila& fila, std::size_t j, std::uint32_t thread, std::uint32_t agora);
-  void Anota(Tipo tipo, long registro, std::string feita);
-  void Lembra(std::string texto);
-  // Where a line stands in recorded time: its time, then its place in the file.
-  using Chave = std::pair<double, std::size_t>;
-  Chave ChaveDe(std::size_t registro) const;
+  using Chave = gravadas::Linhas::Chave;
+  Chave ChaveDe(std::size_t registro) const { return gravacao_.ChaveDe(registro); }
   // Lines in recorded time: the first at `chave` or after it; the first after it.
   using Linhas = std::vector<std::uint32_t>;
   Linhas::const_iterator Desde(const Linhas& linhas, const Chave& chave) const;
   Linhas::const_iterator Depois(const Linhas& linhas, const Chave& chave) const;
-  // The byte's anchor: the last call before it in recorded time, other than
-  // a read or an idle cycle's, that names its terminal or names none; -1
-  // when there is none.
+  // The later of two lines in recorded time; -1 is none.
+  long MaisTarde(long uma, long outra) const;
+  // The byte's anchor (README.md); -1 when there is none.
   long AncoraAntes(int terminal, std::size_t registro) const;
   // The program's place on the terminal: the latest line in recorded time
   // it made that names the terminal or names none; -1 before any.
@@ -166,18 +129,14 @@ class Reproducao : public Atendente {
   // Whether the recording read the terminal after the program's place on
   // it and before the anchor: a read there is still to come.
   bool LidaAntes(int terminal, std::size_t ancora) const;
+  // A pending line counted as never made; false when it is not pending.
+  bool Salta(std::size_t registro);
   // The anchor counted as skipped, with the calls on its terminal (or on
   // none) between the program's place and it.
   void SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora);
-  // Whether the thread that read the byte in the recording read another
-  // terminal's byte before it that the program has not read yet: a
-  // thread's bytes come in the order it read them, whatever their terminals.
-  bool OutroVemAntes(const Byte& byte);
-  // The line made or skipped: the place reached, if it lies later in
-  // recorded time, overall and on its terminal; the lines it passes that are
-  // still pending counted as not used so far. A line other than an idle
-  // cycle's ends its thread's idle runs begun before it, as it ended them
-  // in the recording: their lines answer no more calls.
+  // The line made or skipped: the place reached, overall and on its
+  // terminal, the pending lines it passes counted as not used so far, and
+  // its thread's idle runs begun before it ended (README.md).
   void Alcanca(std::size_t registro);
   // Every change of a line's state, so that the counts follow it.
   void Muda(std::size_t registro, Estado estado);
@@ -185,18 +144,12 @@ class Reproducao : public Atendente {
   void Varre(int dono);
   // Whether the place on its terminal has passed the line in recorded time.
   bool Passada(std::size_t registro) const;
-  // The divergences at the end, in the program's order, with the recorded
-  // calls never made.
-  std::vector<Desvio> Desvios() const;
   // Recorded calls and bytes skipped or never made, at the end.
   std::uint64_t NaoUsadas() const { return saltadas_ + pendentes_; }
-  std::string TextoDoRegistro(std::size_t registro) const;
-  std::string ResumoDoDesvio(const Desvio& desvio) const;
-  void DescreveDesvio(const Desvio& desvio, std::string& texto) const;
 
   gravadas::Linhas gravacao_;
-  Ritmo ritmo_;
-  std::uint32_t inicio_ = 0;
+  TempoDaReproducao tempo_;
+  RelatorioDaReproducao relatorio_;
 
   std::vector<Estado> estados_;
   std::vector<bool> aposVazia_;         // a call that came right after an empty read of its thread
@@ -205,18 +158,13 @@ class Reproducao : public Atendente {
   // 4,294,967,295 calls the later ones stand at that number in the report.
   std::vector<std::uint32_t> numeros_;
   std::map<std::pair<int, int>, Fila> filas_;
-  std::map<int, std::deque<Byte>> bytes_;  // per terminal the recording reads, in recorded time
-  // Per terminal (-1: the calls that name none), in recorded time: the calls
-  // a byte can be tied to, and the reads.
+  // Per terminal (-1: none), in recorded time: the anchors, and the reads.
   std::map<int, Linhas> ancoras_;
   std::map<int, Linhas> leituras_;
   std::map<int, long> lugares_;  // per terminal (-1: none) the latest line in recorded time made so far
-  // Per recorded thread, its idle cycles' lines other than reads in
-  // recorded time, and how many of them have ended.
+  // Per recorded thread, its idle cycles' lines other than reads in recorded
+  // time, and how many of them have ended.
   std::map<std::uint32_t, std::pair<Linhas, std::size_t>> ciclos_;
-  // Per recorded thread, the bytes it read in recorded time, and how many
-  // of them from the first have been read in the replay.
-  std::map<std::uint32_t, std::pair<Linhas, std::size_t>> bytesDaThread_;
   long alcance_ = -1;            // the latest line in recorded time made or skipped so far
 
   // Per terminal (-1: the calls that name none), its lines in recorded time;
@@ -241,14 +189,7 @@ class Reproducao : public Atendente {
   std::uint64_t pendentes_ = 0;       // lines pending
   std::uint64_t pendentesAntes_ = 0;  // lines pending before the place
   std::uint64_t saltadas_ = 0;        // lines skipped
-
-  std::uint64_t numero_ = 0;  // the program's calls so far
   std::map<std::uint32_t, std::uint64_t> vazias_;  // per thread of the program: its last empty read's call number
-  std::uint64_t conferidas_ = 0;
-  std::uint64_t desviadas_ = 0;
-  std::vector<Feita> feitas_;
-  std::vector<Desvio> desvios_;       // the first kDesviosDescritos noted
-  std::uint64_t anotados_ = 0;        // every one noted
 };
 
 namespace reproducao {

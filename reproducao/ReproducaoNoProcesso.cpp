@@ -109,34 +109,27 @@ class RetratoGuardado {
 
 std::string NomeDoArquivo(const std::wstring& caminho) { return win::DaJanela(win::NomeDoArquivo(caminho)); }
 
-// The recording's lines, read piece by piece from its file (never whole in
-// memory as text), with the mark of its text, or why they cannot be.
-std::variant<gravadas::Linhas, std::wstring> LeLinhas(const std::wstring& caminho, std::uint64_t& marca) {
-  gravadas::Linhas linhas;
-  LeituraDoArquivo lida;
-  try {
-    lida = LeArquivoDaGravacao(caminho, linhas, 1ULL << 30, &marca);
-  } catch (const std::length_error&) {
-    return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": " + win::DeUtf8(std::string(kThreadsDemais)) + L".";
-  }
-  if (const auto* erro = std::get_if<ErroDoArquivo>(&lida)) {
-    if (erro->codigo == ERROR_FILE_TOO_LARGE) return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": arquivo grande demais.";
-    return (erro->abrindo ? L"N\u00e3o foi poss\u00edvel abrir " : L"N\u00e3o foi poss\u00edvel ler ") + caminho + L": " +
-           win::TextoDoErro(erro->codigo);
-  }
-  if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
-    return caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem);
-  return linhas;
-}
-
-// The replay of the recording at `caminho`, ready to start, with the mark
-// of its text, or why not; without the network's lock.
+// The replay of the recording at `caminho`, its lines read piece by piece
+// from its file (never whole in memory as text), ready to start, with the
+// mark of its text, or why not; without the network's lock.
 std::variant<std::unique_ptr<Reproducao>, std::wstring> Prepara(const std::wstring& caminho, const Ritmo& ritmo,
                                                                 std::uint64_t& marca) {
   try {
-    auto lidas = LeLinhas(caminho, marca);
-    if (auto* erro = std::get_if<std::wstring>(&lidas)) return std::move(*erro);
-    return std::make_unique<Reproducao>(std::move(std::get<gravadas::Linhas>(lidas)), ritmo);
+    gravadas::Linhas linhas;
+    LeituraDoArquivo lida;
+    try {
+      lida = LeArquivoDaGravacao(caminho, linhas, 1ULL << 30, &marca);
+    } catch (const std::length_error&) {
+      return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": " + win::DeUtf8(std::string(kThreadsDemais)) + L".";
+    }
+    if (const auto* erro = std::get_if<ErroDoArquivo>(&lida)) {
+      if (erro->codigo == ERROR_FILE_TOO_LARGE) return L"N\u00e3o foi poss\u00edvel ler " + caminho + L": arquivo grande demais.";
+      return (erro->abrindo ? L"N\u00e3o foi poss\u00edvel abrir " : L"N\u00e3o foi poss\u00edvel ler ") + caminho + L": " +
+             win::TextoDoErro(erro->codigo);
+    }
+    if (const auto* erro = std::get_if<formato::ErroDeLeitura>(&lida))
+      return caminho + L", linha " + std::to_wstring(erro->linha) + L": " + win::DeUtf8(erro->mensagem);
+    return std::make_unique<Reproducao>(std::move(linhas), ritmo);
   } catch (const std::bad_alloc&) {
     return caminho + L": " + win::DeUtf8(std::string(kMemoriaInsuficiente));
   }

@@ -16,11 +16,9 @@
 
 namespace kova::reproducao {
 
-// Starts replaying the recording at `caminho`; an empty text, or why it
-// cannot (the file cannot be read, is not a recording this library reads,
-// or memory ran out while loading it). The file is read, parsed and indexed
-// before the lock is taken, and the lock held only to start the replay: the
-// caller does not hold it.
+// Starts replaying the recording at `caminho`, read, parsed and indexed
+// before the lock is taken (the caller does not hold it); an empty text, or
+// why it cannot (unreadable, not a recording, memory running out).
 std::wstring Reproduz(Rede& rede, const std::wstring& caminho, const Ritmo& ritmo);
 
 // Starts a replay already loaded (CargaDaReproducao.h), with the lock held;
@@ -33,10 +31,8 @@ std::string Relatorio(const Rede& rede);
 
 // At every library call, before the lock: the first time, the replay the
 // environment names, when this process is the one it belongs to
-// (sim/CorridaDoAmbiente.h, which tells a recording that cannot be replayed
-// once). After an unload and a new load of the library in the process, that
-// replay goes on where the unload left it, with one report, and one that had
-// ended, or could not start, is not had again.
+// (sim/CorridaDoAmbiente.h); after an unload, going on where it was left
+// (README.md).
 void DoAmbiente(Rede& rede);
 
 // After every library call, the lock still held: the report file of the

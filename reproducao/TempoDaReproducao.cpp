@@ -1,210 +1,63 @@
-// When a replay releases the terminals' bytes: each tied to its anchor in
-// recorded time, and where the program stands on each terminal.
-#include "Reproducao.h"
+// When the replay releases the terminals' bytes (TempoDaReproducao.h).
+#include "TempoDaReproducao.h"
 
 #include <algorithm>
-#include <iterator>
-
-#include "FormatoPainel.h"
-#include "LinhasGravadas.h"
-#include "Series.h"
+#include <charconv>
+#include <string>
+#include <system_error>
 
 namespace kova {
 
-using gravadas::Dono;
-
-Reproducao::Chave Reproducao::ChaveDe(std::size_t registro) const {
-  return {gravacao_.Milissegundos(registro), registro};
+std::optional<Ritmo> RitmoDoTexto(std::string_view texto) {
+  if (texto == "imediata") return Ritmo{1.0, true};
+  std::string numero(texto);
+  std::replace(numero.begin(), numero.end(), ',', '.');
+  // Read with the C locale's point whatever locale the program set (the
+  // library runs inside it, sharing its C runtime).
+  double fator = 0;
+  const char* fim = numero.data() + numero.size();
+  const auto [parou, erro] = std::from_chars(numero.data(), fim, fator);
+  if (numero.empty() || erro != std::errc{} || parou != fim || !(fator > 0) || fator > 1e6) return std::nullopt;
+  return Ritmo{fator, false};
 }
 
-Reproducao::Linhas::const_iterator Reproducao::Desde(const Linhas& linhas, const Chave& chave) const {
-  return std::lower_bound(linhas.begin(), linhas.end(), chave,
-                          [this](std::size_t i, const Chave& c) { return ChaveDe(i) < c; });
+TempoDaReproducao::TempoDaReproducao(Ritmo ritmo) : ritmo_(ritmo) {
+  if (!(ritmo_.fator > 0)) ritmo_.imediata = true;
 }
 
-Reproducao::Linhas::const_iterator Reproducao::Depois(const Linhas& linhas, const Chave& chave) const {
-  return std::upper_bound(linhas.begin(), linhas.end(), chave,
-                          [this](const Chave& c, std::size_t i) { return c < ChaveDe(i); });
+void TempoDaReproducao::Acrescenta(int terminal, std::uint32_t registro, std::uint32_t thread) {
+  bytes_[terminal].push_back({registro, -1});
+  bytesDaThread_[thread].first.push_back(registro);
 }
 
-double Reproducao::Atraso(const Byte& byte) const {
-  const double base = byte.ancora >= 0 ? gravacao_.Milissegundos(static_cast<std::size_t>(byte.ancora)) : 0;
-  return std::max(gravacao_.Milissegundos(byte.registro) - base, 0.0);
-}
-
-long Reproducao::AncoraAntes(int terminal, std::size_t registro) const {
-  const Chave chave = ChaveDe(registro);
-  long ancora = -1;
-  for (const int dono : {terminal, -1}) {
-    const auto lista = ancoras_.find(dono);
-    if (lista == ancoras_.end()) continue;
-    const auto desde = Desde(lista->second, chave);
-    if (desde == lista->second.begin()) continue;
-    const std::size_t candidata = *std::prev(desde);
-    if (ancora < 0 || ChaveDe(static_cast<std::size_t>(ancora)) < ChaveDe(candidata))
-      ancora = static_cast<long>(candidata);
-  }
-  return ancora;
-}
-
-long Reproducao::Lugar(int terminal) const {
-  long lugar = -1;
-  for (const int dono : {terminal, -1}) {
-    const auto feito = lugares_.find(dono);
-    if (feito == lugares_.end()) continue;
-    if (lugar < 0 || ChaveDe(static_cast<std::size_t>(lugar)) < ChaveDe(static_cast<std::size_t>(feito->second)))
-      lugar = feito->second;
-  }
-  return lugar;
-}
-
-bool Reproducao::LidaAntes(int terminal, std::size_t ancora) const {
-  const auto& registros = gravacao_;
-  const auto leituras = leituras_.find(terminal);
-  if (leituras == leituras_.end()) return false;
-  const auto& lista = leituras->second;
-  const long lugar = Lugar(terminal);
-  auto primeira = lista.begin();
-  if (lugar >= 0) {
-    auto desde = static_cast<std::size_t>(lugar);
-    if (const gravadas::Gravada lugarDela = registros[desde]; lugarDela.repeticoes > 1) {
-      // A program still repeating the idle cycle it reached reads in it: the
-      // cycle's reads, from the first of its lines on, count as after the
-      // place. A run's lines stand together in the file, each begun before
-      // the one above it was made for the last time.
-      const std::uint32_t thread = lugarDela.thread;
-      for (std::size_t passos = 1; passos < formato::Series::kChamadasPorCiclo && desde > 0; ++passos) {
-        const gravadas::Gravada acima = registros[desde - 1];
-        if (acima.repeticoes <= 1 || acima.thread != thread ||
-            registros.Milissegundos(desde) > acima.milissegundos + acima.duracao)
-          break;
-        --desde;
-      }
-      primeira = Desde(lista, ChaveDe(desde));
-    } else {
-      primeira = Depois(lista, ChaveDe(desde));
-    }
-  }
-  return primeira != lista.end() && ChaveDe(*primeira) < ChaveDe(ancora);
-}
-
-std::optional<int> Reproducao::LerBuffer(int terminal, std::uint32_t thread, std::uint32_t agora) {
-  ++numero_;
-  const auto lida = bytes_.find(terminal);
-  if (lida == bytes_.end()) {
-    ++desviadas_;
-    std::string feita = "LerBuffer(" + std::to_string(terminal) + ")";
-    Anota(Tipo::kSemGravacao, alcance_, feita);
-    Lembra(std::move(feita));
-    return std::nullopt;
-  }
-  ++conferidas_;
-  int byte = 0;
-  auto& fila = lida->second;
-  if (!fila.empty()) {
-    const Byte proximo = fila.front();
-    if (proximo.ancora >= 0 && estados_[proximo.ancora] == Estado::kPendente &&
-        !LidaAntes(terminal, static_cast<std::size_t>(proximo.ancora))) {
-      // The recording reads this terminal only after the anchor: a read here
-      // stands where the program skipped it.
-      SaltaAte(terminal, static_cast<std::size_t>(proximo.ancora), agora);
-    }
-    if (proximo.ancora < 0 || estados_[proximo.ancora] != Estado::kPendente) {
-      const double base = proximo.ancora >= 0 ? quando_[proximo.ancora] : inicio_;
-      const double devido = ritmo_.imediata ? base : base + Atraso(proximo) / ritmo_.fator;
-      if (agora >= devido && !OutroVemAntes(proximo)) {
-        byte = gravacao_[proximo.registro].resultado;
-        Usa(proximo.registro, Estado::kFeita, agora);
-        fila.pop_front();
-      }
-    }
-  }
-  if (byte == 0) vazias_[thread] = numero_;
-  Chamada chamada;
-  chamada.funcao = KovaSim_LerBuffer;
-  chamada.numeroArgumentos = 1;
-  chamada.argumentos[0] = terminal;
-  chamada.resultado = byte;
-  Lembra(TextoDaChamada(chamada));
-  return byte;
-}
-
-bool Reproducao::OutroVemAntes(const Byte& byte) {
-  auto& [linhas, lidos] = bytesDaThread_[gravacao_[byte.registro].thread];
-  while (lidos < linhas.size() && estados_[linhas[lidos]] != Estado::kPendente) ++lidos;
-  return lidos < linhas.size() && linhas[lidos] != byte.registro && ChaveDe(linhas[lidos]) < ChaveDe(byte.registro);
-}
-
-void Reproducao::Alcanca(std::size_t registro) {
-  if (alcance_ < 0 || ChaveDe(static_cast<std::size_t>(alcance_)) < ChaveDe(registro))
-    alcance_ = static_cast<long>(registro);
-  const gravadas::Gravada alcancada = gravacao_[registro];
-  if (const auto ciclos = ciclos_.find(alcancada.thread); ciclos != ciclos_.end() && alcancada.repeticoes <= 1) {
-    auto& [linhas, encerradas] = ciclos->second;
-    for (; encerradas < linhas.size() && ChaveDe(linhas[encerradas]) < ChaveDe(registro); ++encerradas)
-      if (estados_[linhas[encerradas]] == Estado::kCiclo) estados_[linhas[encerradas]] = Estado::kFeita;
-  }
-  const int dono = Dono(alcancada);
-  long& lugar = lugares_.try_emplace(dono, -1).first->second;
-  if (lugar < 0 || ChaveDe(static_cast<std::size_t>(lugar)) < ChaveDe(registro)) lugar = static_cast<long>(registro);
-  if (dono >= 0) {
-    Varre(dono);
-  } else {
-    for (const auto& [cada, varredura] : varreduras_) Varre(cada);
-  }
-  Varre(-1);
-}
-
-void Reproducao::Varre(int dono) {
-  const auto encontrada = varreduras_.find(dono);
-  const long ate = dono >= 0 ? Lugar(dono) : alcance_;
-  if (encontrada == varreduras_.end() || ate < 0) return;
-  Varredura& varredura = encontrada->second;
-  const Chave chave = ChaveDe(static_cast<std::size_t>(ate));
-  for (; varredura.varridas < varredura.linhas.size() && ChaveDe(varredura.linhas[varredura.varridas]) < chave;
-       ++varredura.varridas) {
-    const std::size_t passada = varredura.linhas[varredura.varridas];
-    if (estados_[passada] != Estado::kPendente) continue;
-    ++pendentesAntes_;
-    passagens_.push_back({numero_, passada});
+void TempoDaReproducao::Ordena(const gravadas::Linhas& gravacao,
+                               const std::function<long(int, std::size_t)>& ancora) {
+  const auto antes = [&](std::size_t a, std::size_t b) { return gravacao.ChaveDe(a) < gravacao.ChaveDe(b); };
+  for (auto& [thread, linhas] : bytesDaThread_) std::sort(linhas.first.begin(), linhas.first.end(), antes);
+  for (auto& [terminal, fila] : bytes_) {
+    std::stable_sort(fila.begin(), fila.end(),
+                     [&](const Byte& a, const Byte& b) { return antes(a.registro, b.registro); });
+    for (Byte& byte : fila) byte.ancora = static_cast<std::int32_t>(ancora(terminal, byte.registro));
+    fila.shrink_to_fit();  // a long recording's replay holds no room to spare
   }
 }
 
-bool Reproducao::Passada(std::size_t registro) const {
-  const Varredura& varredura = varreduras_.at(Dono(gravacao_[registro]));
-  return varredura.varridas > 0 && !(ChaveDe(varredura.linhas[varredura.varridas - 1]) < ChaveDe(registro));
+const TempoDaReproducao::Byte* TempoDaReproducao::Proximo(int terminal) const {
+  const auto fila = bytes_.find(terminal);
+  return fila == bytes_.end() || fila->second.empty() ? nullptr : &fila->second.front();
 }
 
-void Reproducao::Muda(std::size_t registro, Estado estado) {
-  Estado& antes = estados_[registro];
-  if (antes == Estado::kPendente && estado != Estado::kPendente) {
-    --pendentes_;
-    if (Passada(registro)) --pendentesAntes_;
-  }
-  if (antes == Estado::kSaltada) --saltadas_;
-  if (estado == Estado::kSaltada) ++saltadas_;
-  antes = estado;
-  while (primeiraPassagem_ < passagens_.size() &&
-         estados_[passagens_[primeiraPassagem_].registro] != Estado::kPendente)
-    ++primeiraPassagem_;
-}
-
-void Reproducao::SaltaAte(int terminal, std::size_t ancora, std::uint32_t agora) {
-  const auto salta = [&](std::size_t registro) {
-    if (estados_[registro] != Estado::kPendente) return;
-    Muda(registro, Estado::kSaltada);
-    quando_[registro] = agora;
-    Anota(Tipo::kNuncaFeita, static_cast<long>(registro), {});
-  };
-  const long lugar = Lugar(terminal);
-  for (const int dono : {terminal, -1}) {
-    const auto lista = ancoras_.find(dono);
-    if (lista == ancoras_.end()) continue;
-    auto i = lugar >= 0 ? Depois(lista->second, ChaveDe(static_cast<std::size_t>(lugar))) : lista->second.begin();
-    for (; i != lista->second.end() && ChaveDe(*i) < ChaveDe(ancora); ++i) salta(*i);
-  }
-  salta(ancora);
-  Alcanca(ancora);
+bool TempoDaReproducao::Devido(const gravadas::Linhas& gravacao, const Byte& byte, std::uint32_t quandoDaAncora,
+                               std::uint32_t agora, const std::function<bool(std::size_t)>& lido) {
+  const double base = byte.ancora >= 0 ? quandoDaAncora : inicio_;
+  const double desdeAncora = byte.ancora >= 0 ? gravacao.Milissegundos(static_cast<std::size_t>(byte.ancora)) : 0;
+  const double atraso = std::max(gravacao.Milissegundos(byte.registro) - desdeAncora, 0.0);
+  if (agora < (ritmo_.imediata ? base : base + atraso / ritmo_.fator)) return false;
+  // A thread's bytes come in the order it read them, whatever their terminals.
+  auto& [linhas, lidos] = bytesDaThread_[gravacao[byte.registro].thread];
+  while (lidos < linhas.size() && lido(linhas[lidos])) ++lidos;
+  return !(lidos < linhas.size() && linhas[lidos] != byte.registro &&
+           gravacao.ChaveDe(linhas[lidos]) < gravacao.ChaveDe(byte.registro));
 }
 
 }  // namespace kova
