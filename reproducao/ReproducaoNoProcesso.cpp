@@ -1,5 +1,5 @@
-// Reading a recording's file, ending a replay with its report written, the
-// replay the environment asks for, and that replay going on across loads of
+// A replay started from a recording's file (read by LeituraDoArquivo.cpp),
+// ended with its report written, the replay the environment asks for, and that replay going on across loads of
 // the library in the process.
 #include "ReproducaoNoProcesso.h"
 
