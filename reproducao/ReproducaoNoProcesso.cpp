@@ -1,6 +1,6 @@
 // A replay started from a recording's file (read by LeituraDoArquivo.cpp),
-// ended with its report written, the replay the environment asks for, and that replay going on across loads of
-// the library in the process.
+// ended with its report written; the replay the environment asks for, and
+// that replay going on across loads of the library in the process.
 #include "ReproducaoNoProcesso.h"
 
 #include <windows.h>
