@@ -18,6 +18,7 @@
 #include "Gravacao.h"
 #include "LinhasGravadas.h"
 #include "Rede.h"
+#include "Registros.h"
 #include "Reproducao.h"
 #include "Series.h"
 
@@ -133,12 +134,8 @@ struct Gravada {
 // One recorded call.
 kova::formato::Registro Linha(double ms, KovaSimFuncao funcao, kova::formato::Argumentos argumentos, int resultado,
                               std::uint32_t thread = 1) {
-  kova::formato::Registro registro;
-  registro.milissegundos = ms;
+  kova::formato::Registro registro = teste::Linha(ms, funcao, std::move(argumentos), resultado);
   registro.thread = thread;
-  registro.funcao = funcao;
-  registro.argumentos = std::move(argumentos);
-  registro.resultado = resultado;
   return registro;
 }
 
