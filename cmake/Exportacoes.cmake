@@ -1,4 +1,4 @@
-# From the list of the device library's functions, device/LUMQSB32.spec, the
+# From the list of the device library's functions, device/LUMQSB32.funcoes, the
 # build writes the rows of device::kFuncoes (FuncoesDaLista.inc), a check of
 # device/LUMQSB32.h against the list (ConfereLUMQSB32.cpp), and the
 # definition files of our LUMQSB32.DLLs and of the import library (a file is
@@ -8,7 +8,7 @@
 #   4 for every kind); a DLL is linked with --kill-at and the import library
 #   made with dlltool -k, so the DLLs export, and the programs import, the
 #   plain names.
-set(KOVA_LISTA_DAS_FUNCOES ${CMAKE_CURRENT_LIST_DIR}/../device/LUMQSB32.spec)
+set(KOVA_LISTA_DAS_FUNCOES ${CMAKE_CURRENT_LIST_DIR}/../device/LUMQSB32.funcoes)
 cmake_path(NORMAL_PATH KOVA_LISTA_DAS_FUNCOES)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KOVA_LISTA_DAS_FUNCOES})
 
@@ -46,7 +46,7 @@ kova_le_lista()
 # kova_escreve_tabela(<folder>): writes FuncoesDaLista.inc (the rows of
 # device::kFuncoes) and ConfereLUMQSB32.cpp into <folder>.
 function(kova_escreve_tabela pasta)
-  set(origem "// Written by the build from device/LUMQSB32.spec (cmake/Exportacoes.cmake)")
+  set(origem "// Written by the build from device/LUMQSB32.funcoes (cmake/Exportacoes.cmake)")
   file(GENERATE OUTPUT ${pasta}/FuncoesDaLista.inc CONTENT "${origem}.\n${KOVA_TABELA_CPP}")
   file(GENERATE OUTPUT ${pasta}/ConfereLUMQSB32.cpp CONTENT "${origem}:
 // LUMQSB32.h declares each function of the list, with its arguments' kinds.
@@ -62,7 +62,7 @@ endfunction()
 # name as that one plain symbol (a stand-in library for tests).
 function(kova_escreve_def arquivo)
   cmake_parse_arguments(arg "" "COMO" "SEM" ${ARGN})
-  set(texto "; Written by the build (cmake/Exportacoes.cmake): the functions of device/LUMQSB32.spec.
+  set(texto "; Written by the build (cmake/Exportacoes.cmake): the functions of device/LUMQSB32.funcoes.
 LIBRARY \"LUMQSB32.DLL\"\nEXPORTS\n")
   foreach(funcao IN LISTS KOVA_FUNCOES_DO_DISPOSITIVO)
     string(REGEX REPLACE "@[0-9]+$" "" nome "${funcao}")

@@ -1,4 +1,4 @@
-// The eleven functions of the device library, as device/LUMQSB32.spec lists
+// The eleven functions of the device library, as device/LUMQSB32.funcoes lists
 // them: the start-up check looks each one up by name, the virtual terminal
 // numbers and names the calls of its trace by their place, the recording
 // format counts their integer arguments.

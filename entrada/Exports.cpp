@@ -1,7 +1,7 @@
 // The exported functions of our LUMQSB32.DLL: the eleven functions of the
 // device library and the KovaSim_ control functions, each a thin call into the
 // one network of virtual terminals. The eleven are exported by the definition
-// file the build writes from device/LUMQSB32.spec, the KovaSim_ functions by
+// file the build writes from device/LUMQSB32.funcoes, the KovaSim_ functions by
 // their KOVASIM_API (dllexport, entrada/CMakeLists.txt); all by plain names.
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The eleven functions of the device library, as the recorder exports them:
 // each hands the call to the real library and records it. The definition
-// file the build writes from device/LUMQSB32.spec decides the export names.
+// file the build writes from device/LUMQSB32.funcoes decides the export names.
 #include <windows.h>
 
 #include <initializer_list>

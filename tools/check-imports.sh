@@ -8,7 +8,7 @@ objdump=$1
 exe=$2
 
 # The eleven names, written here by hand on purpose: the definition files and
-# the start-up check are all made from device/LUMQSB32.spec, so a name lost or
+# the start-up check are all made from device/LUMQSB32.funcoes, so a name lost or
 # misspelt there would reach the program, the virtual terminal and the
 # recorder alike and they would still agree with one another. This list is
 # the independent witness of what the program imports; a twelfth function is
