@@ -90,6 +90,14 @@ inline std::uint16_t CarregaComControle(HMODULE& biblioteca) {
   return porta;
 }
 
+// CarregaComControle, then the calls measured for `segundos` with no client
+// and shown as "alone": the port; 0 when the API did not start.
+inline std::uint16_t CarregaEMedeSozinha(HMODULE& biblioteca, double segundos) {
+  const std::uint16_t porta = CarregaComControle(biblioteca);
+  if (porta != 0) Mostra("alone", Sonda(biblioteca, segundos), 0, segundos);
+  return porta;
+}
+
 // The header with the secret of this process's API (its port file).
 inline kova::cliente::Cabecalhos ChaveDoControle() {
   return {kova::cliente::Autorizacao(

@@ -19,10 +19,8 @@ int main(int argc, char** argv) {
   const double segundos = argc > 1 ? std::atof(argv[1]) : 5.0;
   const int clientes = argc > 2 ? std::atoi(argv[2]) : 4;
   HMODULE biblioteca = nullptr;
-  const std::uint16_t porta = bench::CarregaComControle(biblioteca);
+  const std::uint16_t porta = bench::CarregaEMedeSozinha(biblioteca, segundos);
   if (porta == 0) return 2;
-
-  bench::Mostra("alone", bench::Sonda(biblioteca, segundos), 0, segundos);
 
   // The flood twice: the journal as the first rounds left it, then full
   // (a million calls).

@@ -61,10 +61,8 @@ int main(int argc, char** argv) {
   const int quantas = argc > 2 ? std::atoi(argv[2]) : 50;
   const int clientes = argc > 3 ? std::atoi(argv[3]) : 4;
   HMODULE biblioteca = nullptr;
-  const std::uint16_t porta = bench::CarregaComControle(biblioteca);
+  const std::uint16_t porta = bench::CarregaEMedeSozinha(biblioteca, segundos);
   if (porta == 0) return 2;
-
-  bench::Mostra("alone", bench::Sonda(biblioteca, segundos), 0, segundos);
 
   Esperas esperas(porta, quantas);
   while (Pendentes(porta) < quantas) Sleep(10);
